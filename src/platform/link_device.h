@@ -1,0 +1,28 @@
+#pragma once
+// A byte stream to the caller: a serial device, an inherited socket or
+// terminal, or standard input and output. Never blocks for long.
+#include <cstddef>
+#include <string_view>
+
+namespace dw {
+
+class LinkDevice {
+public:
+    virtual ~LinkDevice() = default;
+
+    // Sends every byte it can; bytes that cannot go because the peer is
+    // gone (or never drains) are dropped. Returns how many were sent.
+    virtual std::size_t send(std::string_view bytes) = 0;
+    // Reads what has arrived, up to max bytes, without waiting.
+    virtual std::size_t receive(char* buffer, std::size_t max) = 0;
+    // True once the carrier (DCD, the peer, the descriptor) is gone.
+    virtual bool carrierLost() = 0;
+    // Lowers (false) or raises (true) DTR; lowering hangs the caller up.
+    virtual void setDtr(bool high) = 0;
+    // Discards input the operating system holds and not yet received.
+    virtual void discardInput() = 0;
+    // The descriptor an idle wait can sleep on, or -1.
+    virtual int waitDescriptor() const = 0;
+};
+
+}  // namespace dw

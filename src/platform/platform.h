@@ -1,0 +1,72 @@
+#pragma once
+// Everything the door needs from the machine: the BIOS clock, the calendar,
+// the sysop's keyboard and screen, the caller's link, files and the shell.
+// The POSIX implementation serves a real machine; tests use a simulated one.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/date_time.h"
+#include "platform/link_device.h"
+#include "platform/local_key.h"
+#include "platform/video_memory.h"
+
+namespace dw {
+
+// Ticks of the PC timer in one day: 18.2065 a second.
+inline constexpr std::uint32_t kTicksPerDay = 1573040;
+
+// An advisory lock held for as long as the object lives.
+class FileLock {
+public:
+    virtual ~FileLock() = default;
+};
+
+// A request to end the call that came from outside (SIGHUP, SIGTERM, SIGINT).
+enum class StopRequest { None, HangUp, Terminate };
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Clock: ticks since local midnight (wraps to 0 at midnight), and the
+    // local date and time.
+    virtual std::uint32_t biosTicks() = 0;
+    virtual DateTime now() = 0;
+
+    // Sysop's keyboard. peekKey looks at the next key without taking it.
+    virtual std::optional<LocalKey> peekKey() = 0;
+    virtual std::optional<LocalKey> readKey() = 0;
+
+    // Sysop's screen: shows the cells and cursor (only what changed).
+    virtual void present(const VideoMemory& screen) = 0;
+
+    // Caller's link by the drop file's port number: 1 to 4 a serial
+    // device, larger an inherited descriptor. Null when it cannot be opened.
+    virtual std::unique_ptr<LinkDevice> openLink(int port) = 0;
+
+    // Sleeps until a local key, a byte on the link, a stop request, or
+    // the timeout. The only place where the door waits.
+    virtual void waitForActivity(LinkDevice* link, int timeoutMillis) = 0;
+
+    // Files, by the path as given.
+    virtual int countMatches(const std::string& path) = 0;  // DOS wildcards * and ?
+    virtual std::optional<std::string> readFile(const std::string& path) = 0;
+    // Replaces a whole file safely: a temporary file in the same folder,
+    // flushed and renamed over the old one. False on any failure, and then
+    // the old file is untouched.
+    virtual bool writeFileAtomic(const std::string& path, std::string_view bytes) = 0;
+    // Holds an advisory lock shared by every node on the lock file at
+    // path until the returned object is destroyed; null when it fails.
+    virtual std::unique_ptr<FileLock> lockFile(const std::string& path) = 0;
+
+    // The sysop's shell on the local terminal; false when there is none.
+    virtual bool runShell() = 0;
+
+    // A stop request from outside that has not been taken yet.
+    virtual StopRequest takeStopRequest() = 0;
+};
+
+}  // namespace dw
