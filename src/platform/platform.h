@@ -24,6 +24,15 @@ public:
     virtual ~FileLock() = default;
 };
 
+// What the old PC probes would find. A POSIX machine is plain DOS on a
+// colour adapter, with no DESQview and no FOSSIL driver.
+struct PcEnvironment {
+    int multitasker = 0;   // 0 DOS, 1 Windows, 2 DESQview, 3 DoubleDOS, 4 PC-MOS, 5 OS/2
+    int adapterCode = 7;   // VGA with a colour display
+    bool desqViewWindow = false;
+    bool fossilDriver = false;
+};
+
 // A request to end the call that came from outside (SIGHUP, SIGTERM, SIGINT).
 enum class StopRequest { None, HangUp, Terminate };
 
@@ -35,6 +44,8 @@ public:
     // local date and time.
     virtual std::uint32_t biosTicks() = 0;
     virtual DateTime now() = 0;
+    // How long until the tick count next changes.
+    virtual int millisToNextTick() = 0;
 
     // Sysop's keyboard. peekKey looks at the next key without taking it.
     virtual std::optional<LocalKey> peekKey() = 0;
@@ -47,9 +58,11 @@ public:
     // device, larger an inherited descriptor. Null when it cannot be opened.
     virtual std::unique_ptr<LinkDevice> openLink(int port) = 0;
 
-    // Sleeps until a local key, a byte on the link, a stop request, or
-    // the timeout. The only place where the door waits.
+    // Sleeps until a local key, a byte on the link (when link is not null),
+    // a stop request, or the timeout; at once when one is already there.
     virtual void waitForActivity(LinkDevice* link, int timeoutMillis) = 0;
+    // A timed pause that no key or byte ends; only a stop request does.
+    virtual void sleep(int millis) = 0;
 
     // Files, by the path as given.
     virtual int countMatches(const std::string& path) = 0;  // DOS wildcards * and ?
@@ -65,8 +78,12 @@ public:
     // The sysop's shell on the local terminal; false when there is none.
     virtual bool runShell() = 0;
 
-    // A stop request from outside that has not been taken yet.
-    virtual StopRequest takeStopRequest() = 0;
+    // The answers of the multitasker, adapter, DESQview and FOSSIL probes.
+    virtual PcEnvironment probeEnvironment() { return {}; }
+
+    // A stop asked for from outside (a signal); once asked it stays, since
+    // the call is ending.
+    virtual StopRequest stopRequest() = 0;
 };
 
 }  // namespace dw

@@ -1,0 +1,333 @@
+#include "platform/posix/posix_platform.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/posix/descriptor_link.h"
+#include "platform/posix/posix_files.h"
+#include "platform/posix/serial_link.h"
+
+namespace dw {
+
+namespace {
+
+constexpr int kStopSignals[] = {SIGHUP, SIGTERM, SIGINT};
+constexpr std::size_t kKeyboardChunk = 64;
+constexpr std::int64_t kMicrosPerDay = std::int64_t{86400} * 1000000;
+
+// The first stop signal's request, kept for the rest of the run; the
+// self-pipe wakes a wait that is already asleep when the signal comes.
+std::atomic<int> gStop{static_cast<int>(StopRequest::None)};
+static_assert(std::atomic<int>::is_always_lock_free);
+int gWakeRead = -1;
+int gWakeWrite = -1;
+PosixPlatform* gLive = nullptr;
+
+// Records the first stop request and wakes the wait.
+void onStopSignal(int signalNumber) {
+    int savedErrno = errno;
+    int expected = static_cast<int>(StopRequest::None);
+    StopRequest request = signalNumber == SIGHUP ? StopRequest::HangUp : StopRequest::Terminate;
+    gStop.compare_exchange_strong(expected, static_cast<int>(request));
+    if (gWakeWrite >= 0) {
+        char wake = 0;
+        if (write(gWakeWrite, &wake, 1) < 0) {
+        }
+    }
+    errno = savedErrno;
+}
+
+std::int64_t monotonicMillis() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+struct WallClock {
+    std::tm local{};
+    long nanoseconds = 0;
+};
+
+int secondsOfDay(const std::tm& local) { return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec; }
+
+bool stopPending() { return gStop.load() != static_cast<int>(StopRequest::None); }
+
+WallClock readWallClock() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    WallClock clock;
+    localtime_r(&now.tv_sec, &clock.local);
+    clock.nanoseconds = now.tv_nsec;
+    return clock;
+}
+
+// Empties the self-pipe so the next wait sleeps again.
+void drainWakePipe() {
+    char sink[64];
+    while (gWakeRead >= 0 && read(gWakeRead, sink, sizeof sink) > 0) {
+    }
+}
+
+// After the shell the door must be the terminal's foreground again, or its
+// next change of mode would stop it.
+void reclaimForeground() {
+    pid_t foreground = tcgetpgrp(STDIN_FILENO);
+    if (foreground == -1 || foreground == getpgrp()) return;
+    struct sigaction ignore {}, previous{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGTTOU, &ignore, &previous);
+    tcsetpgrp(STDIN_FILENO, getpgrp());
+    sigaction(SIGTTOU, &previous, nullptr);
+}
+
+}  // namespace
+
+std::uint32_t ticksSinceMidnight(int secondsOfDay, int microseconds) {
+    std::int64_t micros = static_cast<std::int64_t>(secondsOfDay) * 1000000 + microseconds;
+    std::int64_t ticks = micros * kTicksPerDay / kMicrosPerDay;
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(ticks, 0, kTicksPerDay - 1));
+}
+
+int millisToNextTickAt(int secondsOfDay, int microseconds) {
+    std::int64_t micros = std::min(static_cast<std::int64_t>(secondsOfDay) * 1000000 + microseconds, kMicrosPerDay - 1);
+    std::int64_t nextTick = std::int64_t{ticksSinceMidnight(secondsOfDay, microseconds)} + 1;
+    std::int64_t nextMicros = (nextTick * kMicrosPerDay + kTicksPerDay - 1) / kTicksPerDay;
+    return static_cast<int>((nextMicros - micros + 999) / 1000);
+}
+
+PosixPlatform::PosixPlatform(bool localConsole)
+    : terminal_(localConsole ? STDIN_FILENO : -1, STDOUT_FILENO) {
+    keyboard_ = terminal_.isTerminal();
+    screen_ = localConsole && isatty(STDOUT_FILENO) == 1;
+
+    int wake[2];
+    if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) == 0) {
+        gWakeRead = wake[0];
+        gWakeWrite = wake[1];
+    }
+    gStop.store(static_cast<int>(StopRequest::None));
+    struct sigaction stop {};
+    stop.sa_handler = onStopSignal;
+    stop.sa_flags = SA_RESTART;
+    sigemptyset(&stop.sa_mask);
+    for (int signalNumber : kStopSignals) sigaddset(&stop.sa_mask, signalNumber);
+    for (std::size_t i = 0; i < 3; ++i) sigaction(kStopSignals[i], &stop, &previousStop_[i]);
+
+    // A caller who hangs up must show as a lost carrier, not kill the door.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &previousPipe_);
+
+    gLive = this;
+    static bool exitHookRegistered = false;
+    if (!exitHookRegistered) exitHookRegistered = std::atexit(leaveScreenAtExit) == 0;
+}
+
+PosixPlatform::~PosixPlatform() {
+    leaveScreen();
+    gLive = nullptr;
+    sigaction(SIGPIPE, &previousPipe_, nullptr);
+    for (std::size_t i = 0; i < 3; ++i) sigaction(kStopSignals[i], &previousStop_[i], nullptr);
+    int wakeRead = gWakeRead, wakeWrite = gWakeWrite;
+    gWakeRead = gWakeWrite = -1;
+    if (wakeRead >= 0) close(wakeRead);
+    if (wakeWrite >= 0) close(wakeWrite);
+}
+
+std::uint32_t PosixPlatform::biosTicks() {
+    WallClock clock = readWallClock();
+    return ticksSinceMidnight(secondsOfDay(clock.local), static_cast<int>(clock.nanoseconds / 1000));
+}
+
+int PosixPlatform::millisToNextTick() {
+    WallClock clock = readWallClock();
+    return millisToNextTickAt(secondsOfDay(clock.local), static_cast<int>(clock.nanoseconds / 1000));
+}
+
+DateTime PosixPlatform::now() {
+    WallClock clock = readWallClock();
+    return DateTime{clock.local.tm_year + 1900,
+                    clock.local.tm_mon + 1,
+                    clock.local.tm_mday,
+                    clock.local.tm_hour,
+                    clock.local.tm_min,
+                    std::min(clock.local.tm_sec, 59),
+                    static_cast<int>(clock.nanoseconds / 10000000)};
+}
+
+std::optional<LocalKey> PosixPlatform::peekKey() {
+    readKeyboard();
+    return decoder_.peek(monotonicMillis());
+}
+
+std::optional<LocalKey> PosixPlatform::readKey() {
+    readKeyboard();
+    return decoder_.take(monotonicMillis());
+}
+
+// Reads one chunk of what was typed, only while no decoded key is waiting,
+// so a flood of input stays with the terminal instead of piling up here.
+void PosixPlatform::readKeyboard() {
+    if (!keyboard_ || decoder_.peek(monotonicMillis())) return;
+    char bytes[kKeyboardChunk];
+    ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (count > 0) {
+        decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(count)), monotonicMillis());
+    } else if (count < 0 && errno != EINTR && errno != EAGAIN) {
+        keyboard_ = false;  // the terminal has gone away
+    }
+}
+
+void PosixPlatform::present(const VideoMemory& screen) {
+    if (!screen_) return;
+    std::string bytes;
+    painter_.paint(screen, bytes);
+    painted_ = true;
+    writeScreen(bytes);
+}
+
+// Writes all of bytes to the terminal; when it cannot, the picture there is
+// unknown and the next present starts over.
+void PosixPlatform::writeScreen(std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+            continue;
+        }
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && errno == EAGAIN) {
+            pollfd out{STDOUT_FILENO, POLLOUT, 0};
+            if (poll(&out, 1, 1000) > 0) continue;
+            painter_.invalidate();
+            return;
+        }
+        screen_ = false;  // the terminal is gone
+        return;
+    }
+}
+
+// Leaves the terminal clean (colours, cursor) once, at the end.
+void PosixPlatform::leaveScreen() {
+    if (!painted_ || !screen_) return;
+    painted_ = false;
+    writeScreen(painter_.finish());
+    painter_ = ConsolePainter{};
+}
+
+void PosixPlatform::leaveScreenAtExit() {
+    if (gLive != nullptr) gLive->leaveScreen();
+}
+
+std::unique_ptr<LinkDevice> PosixPlatform::openLink(int port) {
+    if (port >= 1 && port <= 4) return openSerialLink("/dev/ttyS" + std::to_string(port - 1));
+    if (port > 4) return openDescriptorLink(port, port);
+    return nullptr;
+}
+
+// One poll on the keyboard, the link and the self-pipe, cut short when a
+// pending ESC must be settled.
+void PosixPlatform::waitForActivity(LinkDevice* link, int timeoutMillis) {
+    readKeyboard();
+    std::int64_t now = monotonicMillis();
+    if (decoder_.peek(now) || stopPending()) return;
+
+    pollfd watched[3];
+    nfds_t count = 0;
+    int keyboardSlot = -1;
+    if (keyboard_) {
+        keyboardSlot = static_cast<int>(count);
+        watched[count++] = {STDIN_FILENO, POLLIN, 0};
+    }
+    int linkFd = link != nullptr ? link->waitDescriptor() : -1;
+    if (linkFd >= 0) watched[count++] = {linkFd, POLLIN, 0};
+    if (gWakeRead >= 0) watched[count++] = {gWakeRead, POLLIN, 0};
+
+    std::int64_t timeout = std::max(timeoutMillis, 0);
+    // A pending ESC becomes the Escape key when its window closes.
+    if (auto deadline = decoder_.deadline()) timeout = std::clamp<std::int64_t>(*deadline - now, 0, timeout);
+    int ready = poll(watched, count, static_cast<int>(timeout));
+    if (ready <= 0) return;
+    if (keyboardSlot >= 0 && (watched[keyboardSlot].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        readKeyboard();
+        keyboard_ = false;  // hung up: polling it again would return at once forever
+    }
+    drainWakePipe();
+}
+
+// Sleeps on the self-pipe alone, so that only a stop signal ends it early.
+void PosixPlatform::sleep(int millis) {
+    std::int64_t until = monotonicMillis() + std::max(millis, 0);
+    for (;;) {
+        std::int64_t left = until - monotonicMillis();
+        if (left <= 0 || stopPending()) return;
+        pollfd wake{gWakeRead, POLLIN, 0};
+        poll(&wake, gWakeRead >= 0 ? 1 : 0, static_cast<int>(left));
+        drainWakePipe();
+    }
+}
+
+int PosixPlatform::countMatches(const std::string& path) { return posixfiles::countMatches(path); }
+
+std::optional<std::string> PosixPlatform::readFile(const std::string& path) { return posixfiles::readFile(path); }
+
+bool PosixPlatform::writeFileAtomic(const std::string& path, std::string_view bytes) {
+    return posixfiles::writeFileAtomic(path, bytes);
+}
+
+std::unique_ptr<FileLock> PosixPlatform::lockFile(const std::string& path) { return posixfiles::lockFile(path); }
+
+// The sysop's shell in the terminal's own mode; afterwards raw again, and
+// the next present repaints the whole screen the shell wrote over.
+bool PosixPlatform::runShell() {
+    if (!keyboard_) return false;
+    if (screen_) writeScreen("\x1b[0m\x1b[?25h\x1b[2J\x1b[H");
+    terminal_.suspend();
+
+    // Like system(): Ctrl-C and Ctrl-\ in the shell are the shell's, not ours.
+    struct sigaction ignore {}, previousInt{}, previousQuit{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &previousInt);
+    sigaction(SIGQUIT, &ignore, &previousQuit);
+
+    const char* shell = std::getenv("SHELL");
+    if (shell == nullptr || *shell == '\0') shell = "/bin/sh";
+    pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGQUIT, SIG_DFL);
+        std::signal(SIGPIPE, SIG_DFL);
+        execl(shell, shell, static_cast<char*>(nullptr));
+        execl("/bin/sh", "sh", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (child > 0) {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    sigaction(SIGINT, &previousInt, nullptr);
+    sigaction(SIGQUIT, &previousQuit, nullptr);
+
+    reclaimForeground();
+    terminal_.resume();
+    decoder_.reset();
+    painter_.invalidate();
+    return child > 0;
+}
+
+StopRequest PosixPlatform::stopRequest() { return static_cast<StopRequest>(gStop.load()); }
+
+}  // namespace dw

@@ -1,0 +1,68 @@
+#pragma once
+// The door's machine on Linux and other POSIX systems: the wall clock, the
+// sysop's keyboard and screen on the process's terminal, the caller's link,
+// files, the shell, and SIGHUP / SIGTERM / SIGINT as requests to stop.
+#include <signal.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "platform/posix/console_painter.h"
+#include "platform/posix/key_decoder.h"
+#include "platform/posix/terminal_mode.h"
+
+namespace dw {
+
+// BIOS ticks at a time of day given as seconds since local midnight plus
+// microseconds, truncated; a leap second counts as the day's last tick.
+std::uint32_t ticksSinceMidnight(int secondsOfDay, int microseconds);
+// Milliseconds, rounded up, from that time of day to the next tick.
+int millisToNextTickAt(int secondsOfDay, int microseconds);
+
+// One at a time: it owns the process's signal handlers and terminal.
+class PosixPlatform : public Platform {
+public:
+    // With localConsole false the process's terminal is left alone (no
+    // keys, no screen), for a caller who is on standard input and output.
+    explicit PosixPlatform(bool localConsole = true);
+    ~PosixPlatform() override;
+    PosixPlatform(const PosixPlatform&) = delete;
+    PosixPlatform& operator=(const PosixPlatform&) = delete;
+
+    std::uint32_t biosTicks() override;
+    DateTime now() override;
+    int millisToNextTick() override;
+    std::optional<LocalKey> peekKey() override;
+    std::optional<LocalKey> readKey() override;
+    void present(const VideoMemory& screen) override;
+    std::unique_ptr<LinkDevice> openLink(int port) override;
+    void waitForActivity(LinkDevice* link, int timeoutMillis) override;
+    void sleep(int millis) override;
+    int countMatches(const std::string& path) override;
+    std::optional<std::string> readFile(const std::string& path) override;
+    bool writeFileAtomic(const std::string& path, std::string_view bytes) override;
+    std::unique_ptr<FileLock> lockFile(const std::string& path) override;
+    bool runShell() override;
+    StopRequest stopRequest() override;
+
+private:
+    void readKeyboard();
+    void writeScreen(std::string_view bytes);
+    void leaveScreen();
+    static void leaveScreenAtExit();
+
+    TerminalMode terminal_;
+    KeyDecoder decoder_;
+    ConsolePainter painter_;
+    bool keyboard_ = false;  // stdin is our terminal and has not gone away
+    bool screen_ = false;    // stdout is a terminal that still takes bytes
+    bool painted_ = false;   // the terminal shows our picture and needs finish()
+    struct sigaction previousStop_[3] = {};
+    struct sigaction previousPipe_ = {};
+};
+
+}  // namespace dw

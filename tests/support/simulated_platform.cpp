@@ -1,0 +1,246 @@
+#include "support/simulated_platform.h"
+
+#include <algorithm>
+#include <fnmatch.h>
+
+#include "platform/calendar.h"
+
+namespace dw::test {
+
+namespace {
+constexpr std::int64_t kMicrosPerDay = 86'400'000'000;
+
+class SimulatedLock : public FileLock {};
+}  // namespace
+
+// The caller's end of the line, seen from the door.
+class SimulatedPlatform::Link : public LinkDevice {
+public:
+    explicit Link(SimulatedPlatform& machine) : machine_(machine) {}
+    ~Link() override { machine_.linkOpen_ = false; }
+
+    std::size_t send(std::string_view bytes) override {
+        if (!machine_.carrier_) return 0;
+        machine_.received_.append(bytes);
+        machine_.sends_.emplace_back(bytes);
+        return bytes.size();
+    }
+    std::size_t receive(char* buffer, std::size_t max) override {
+        machine_.deliverDue();
+        const std::size_t n = std::min(max, machine_.inbound_.size());
+        std::copy_n(machine_.inbound_.begin(), n, buffer);
+        machine_.inbound_.erase(0, n);
+        return n;
+    }
+    bool carrierLost() override {
+        machine_.deliverDue();
+        return !machine_.carrier_;
+    }
+    void setDtr(bool high) override { machine_.dtrHigh_ = high; }
+    void discardInput() override { machine_.inbound_.clear(); }
+    int waitDescriptor() const override { return -1; }
+
+private:
+    SimulatedPlatform& machine_;
+};
+
+SimulatedPlatform::SimulatedPlatform(DateTime start)
+    : start_(start),
+      startMicrosOfDay_(((start.hour * 60LL + start.minute) * 60 + start.second) * 1'000'000LL +
+                        start.hundredths * 10'000LL) {}
+
+void SimulatedPlatform::localKeyAt(std::int64_t atMillis, LocalKey key) {
+    timed_.push_back({atMillis * 1000, Event{EventKind::LocalKey, key, {}, StopRequest::None}});
+    std::stable_sort(timed_.begin(), timed_.end(),
+                     [](const TimedEvent& a, const TimedEvent& b) { return a.atMicros < b.atMicros; });
+}
+
+void SimulatedPlatform::callerBytesAt(std::int64_t atMillis, std::string bytes) {
+    timed_.push_back({atMillis * 1000, Event{EventKind::CallerBytes, {}, std::move(bytes), StopRequest::None}});
+    std::stable_sort(timed_.begin(), timed_.end(),
+                     [](const TimedEvent& a, const TimedEvent& b) { return a.atMicros < b.atMicros; });
+}
+
+void SimulatedPlatform::carrierDropAt(std::int64_t atMillis) {
+    timed_.push_back({atMillis * 1000, Event{EventKind::CarrierDrop, {}, {}, StopRequest::None}});
+    std::stable_sort(timed_.begin(), timed_.end(),
+                     [](const TimedEvent& a, const TimedEvent& b) { return a.atMicros < b.atMicros; });
+}
+
+void SimulatedPlatform::stopRequestAt(std::int64_t atMillis, StopRequest request) {
+    timed_.push_back({atMillis * 1000, Event{EventKind::Stop, {}, {}, request}});
+    std::stable_sort(timed_.begin(), timed_.end(),
+                     [](const TimedEvent& a, const TimedEvent& b) { return a.atMicros < b.atMicros; });
+}
+
+void SimulatedPlatform::localKeyWhenIdle(LocalKey key, std::int64_t delayMillis) {
+    idle_.push_back({delayMillis * 1000, Event{EventKind::LocalKey, key, {}, StopRequest::None}});
+}
+
+void SimulatedPlatform::localTextWhenIdle(const std::string& text, std::int64_t delayMillis) {
+    for (char c : text) localKeyWhenIdle(LocalKey{static_cast<std::uint8_t>(c), 0, false}, delayMillis);
+}
+
+void SimulatedPlatform::callerWhenIdle(std::string bytes, std::int64_t delayMillis) {
+    idle_.push_back({delayMillis * 1000, Event{EventKind::CallerBytes, {}, std::move(bytes), StopRequest::None}});
+}
+
+void SimulatedPlatform::carrierDropWhenIdle(std::int64_t delayMillis) {
+    idle_.push_back({delayMillis * 1000, Event{EventKind::CarrierDrop, {}, {}, StopRequest::None}});
+}
+
+void SimulatedPlatform::deliver(Event& event) {
+    switch (event.kind) {
+        case EventKind::LocalKey: keys_.push_back(event.key); break;
+        case EventKind::CallerBytes:
+            if (carrier_) inbound_ += event.bytes;
+            break;
+        case EventKind::CarrierDrop: carrier_ = false; break;
+        case EventKind::Stop:
+            if (stop_ == StopRequest::None) stop_ = event.stop;
+            break;
+    }
+}
+
+// Moves every event whose time has come into the machine's buffers.
+void SimulatedPlatform::deliverDue() {
+    while (!timed_.empty() && timed_.front().atMicros <= nowMicros_) {
+        deliver(timed_.front().event);
+        timed_.erase(timed_.begin());
+    }
+    while (idleDueMicros_ && *idleDueMicros_ <= nowMicros_ && !idle_.empty()) {
+        deliver(idle_.front().event);
+        idle_.pop_front();
+        idleDueMicros_.reset();
+    }
+}
+
+std::optional<std::int64_t> SimulatedPlatform::nextEventMicros() const {
+    std::optional<std::int64_t> next;
+    if (!timed_.empty()) next = timed_.front().atMicros;
+    if (idleDueMicros_ && (!next || *idleDueMicros_ < *next)) next = idleDueMicros_;
+    return next;
+}
+
+bool SimulatedPlatform::somethingPending(bool withLink) const {
+    return !keys_.empty() || (withLink && !inbound_.empty()) || stop_ != StopRequest::None;
+}
+
+std::uint32_t SimulatedPlatform::biosTicks() {
+    const std::int64_t ofDay = (startMicrosOfDay_ + nowMicros_) % kMicrosPerDay;
+    return static_cast<std::uint32_t>(ofDay * kTicksPerDay / kMicrosPerDay);
+}
+
+int SimulatedPlatform::millisToNextTick() {
+    const std::int64_t ofDay = (startMicrosOfDay_ + nowMicros_) % kMicrosPerDay;
+    const std::int64_t nextTick = ofDay * kTicksPerDay / kMicrosPerDay + 1;
+    const std::int64_t nextMicros = (nextTick * kMicrosPerDay + kTicksPerDay - 1) / kTicksPerDay;
+    return static_cast<int>((nextMicros - ofDay + 999) / 1000);
+}
+
+DateTime SimulatedPlatform::now() {
+    const std::int64_t total = startMicrosOfDay_ + nowMicros_;
+    const std::int64_t days = daysFromCivil(start_.year, start_.month, start_.day) + total / kMicrosPerDay;
+    const std::int64_t ofDay = total % kMicrosPerDay;
+    const CivilDate date = civilFromDays(days);
+    const std::int64_t seconds = ofDay / 1'000'000;
+    return DateTime{date.year,
+                    date.month,
+                    date.day,
+                    static_cast<int>(seconds / 3600),
+                    static_cast<int>(seconds / 60 % 60),
+                    static_cast<int>(seconds % 60),
+                    static_cast<int>(ofDay / 10'000 % 100)};
+}
+
+std::optional<LocalKey> SimulatedPlatform::peekKey() {
+    deliverDue();
+    if (keys_.empty()) return std::nullopt;
+    return keys_.front();
+}
+
+std::optional<LocalKey> SimulatedPlatform::readKey() {
+    deliverDue();
+    if (keys_.empty()) return std::nullopt;
+    const LocalKey key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+void SimulatedPlatform::present(const VideoMemory& screen) {
+    presented_ = screen;
+    ++presentCount_;
+}
+
+std::unique_ptr<LinkDevice> SimulatedPlatform::openLink(int port) {
+    openedPort_ = port;
+    linkOpen_ = true;
+    return std::make_unique<Link>(*this);
+}
+
+// Jumps the clock to the next event or the timeout, whichever comes first.
+void SimulatedPlatform::waitForActivity(LinkDevice* link, int timeoutMillis) {
+    ++waitCount_;
+    deliverDue();
+    if (somethingPending(link != nullptr)) return;
+    if (!idle_.empty() && !idleDueMicros_) {
+        idleDueMicros_ = nowMicros_ + idle_.front().delayMicros;
+    }
+    std::int64_t until = nowMicros_ + std::max(0, timeoutMillis) * 1000LL;
+    if (const auto next = nextEventMicros(); next && *next < until) until = std::max(*next, nowMicros_);
+    nowMicros_ = until;
+    deliverDue();
+}
+
+void SimulatedPlatform::sleep(int millis) {
+    ++waitCount_;
+    deliverDue();
+    if (stop_ != StopRequest::None) return;
+    std::int64_t until = nowMicros_ + std::max(0, millis) * 1000LL;
+    // Idle-queued input starts its delay once the door pauses, too.
+    if (!idle_.empty() && !idleDueMicros_) idleDueMicros_ = nowMicros_ + idle_.front().delayMicros;
+    // A stop request ends the pause early, as a signal would.
+    for (const TimedEvent& e : timed_) {
+        if (e.atMicros >= until) break;
+        if (e.event.kind == EventKind::Stop) {
+            until = std::max(e.atMicros, nowMicros_);
+            break;
+        }
+    }
+    nowMicros_ = until;
+    deliverDue();
+}
+
+int SimulatedPlatform::countMatches(const std::string& path) {
+    return static_cast<int>(std::count_if(files.begin(), files.end(), [&](const auto& entry) {
+        return fnmatch(path.c_str(), entry.first.c_str(), FNM_PATHNAME) == 0;
+    }));
+}
+
+std::optional<std::string> SimulatedPlatform::readFile(const std::string& path) {
+    const auto found = files.find(path);
+    if (found == files.end()) return std::nullopt;
+    return found->second;
+}
+
+bool SimulatedPlatform::writeFileAtomic(const std::string& path, std::string_view bytes) {
+    if (failWrites) return false;
+    files[path] = std::string(bytes);
+    return true;
+}
+
+std::unique_ptr<FileLock> SimulatedPlatform::lockFile(const std::string& /*path*/) {
+    return std::make_unique<SimulatedLock>();
+}
+
+bool SimulatedPlatform::runShell() {
+    ++shellCount_;
+    return true;
+}
+
+StopRequest SimulatedPlatform::stopRequest() {
+    deliverDue();
+    return stop_;
+}
+
+}  // namespace dw::test

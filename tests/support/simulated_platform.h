@@ -1,0 +1,114 @@
+#pragma once
+// A whole machine for tests: a virtual clock that only moves when the door
+// waits, scripted local keys and caller bytes, the caller's received bytes
+// captured, files in memory. A two-minute timeout costs microseconds.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace dw::test {
+
+class SimulatedPlatform : public Platform {
+public:
+    explicit SimulatedPlatform(DateTime start = {2026, 12, 17, 10, 0, 0, 0});
+
+    // --- scripting -------------------------------------------------------
+    // Events at an absolute time, in milliseconds since the start.
+    void localKeyAt(std::int64_t atMillis, LocalKey key);
+    void callerBytesAt(std::int64_t atMillis, std::string bytes);
+    void carrierDropAt(std::int64_t atMillis);
+    void stopRequestAt(std::int64_t atMillis, StopRequest request);
+    // Events in a queue: each becomes due delayMillis after the door first
+    // waits (finds nothing to do) once the one before it was delivered.
+    void localKeyWhenIdle(LocalKey key, std::int64_t delayMillis = 100);
+    void localTextWhenIdle(const std::string& text, std::int64_t delayMillis = 100);
+    void callerWhenIdle(std::string bytes, std::int64_t delayMillis = 100);
+    void carrierDropWhenIdle(std::int64_t delayMillis = 100);
+
+    // --- inspection ------------------------------------------------------
+    std::int64_t elapsedMillis() const { return nowMicros_ / 1000; }
+    const std::string& callerReceived() const { return received_; }
+    // Each send of the link on its own, in order.
+    const std::vector<std::string>& callerSends() const { return sends_; }
+    void clearCallerReceived() {
+        received_.clear();
+        sends_.clear();
+    }
+    const VideoMemory& presentedScreen() const { return presented_; }
+    int presentCount() const { return presentCount_; }
+    int waitCount() const { return waitCount_; }
+    int shellCount() const { return shellCount_; }
+    int openedPort() const { return openedPort_; }
+    bool linkOpen() const { return linkOpen_; }
+    bool dtrHigh() const { return dtrHigh_; }
+    std::map<std::string, std::string> files;
+    bool failWrites = false;  // every writeFileAtomic fails, as on a full disk
+
+    // --- Platform --------------------------------------------------------
+    std::uint32_t biosTicks() override;
+    DateTime now() override;
+    int millisToNextTick() override;
+    std::optional<LocalKey> peekKey() override;
+    std::optional<LocalKey> readKey() override;
+    void present(const VideoMemory& screen) override;
+    std::unique_ptr<LinkDevice> openLink(int port) override;
+    void waitForActivity(LinkDevice* link, int timeoutMillis) override;
+    void sleep(int millis) override;
+    int countMatches(const std::string& path) override;
+    std::optional<std::string> readFile(const std::string& path) override;
+    bool writeFileAtomic(const std::string& path, std::string_view bytes) override;
+    std::unique_ptr<FileLock> lockFile(const std::string& path) override;
+    bool runShell() override;
+    StopRequest stopRequest() override;
+
+private:
+    enum class EventKind { LocalKey, CallerBytes, CarrierDrop, Stop };
+    struct Event {
+        EventKind kind;
+        LocalKey key{};
+        std::string bytes;
+        StopRequest stop = StopRequest::None;
+    };
+    struct TimedEvent {
+        std::int64_t atMicros;
+        Event event;
+    };
+    struct IdleEvent {
+        std::int64_t delayMicros;
+        Event event;
+    };
+    class Link;
+
+    void deliverDue();
+    void deliver(Event& event);
+    std::optional<std::int64_t> nextEventMicros() const;
+    bool somethingPending(bool withLink) const;
+
+    DateTime start_;
+    std::int64_t startMicrosOfDay_;
+    std::int64_t nowMicros_ = 0;
+    std::vector<TimedEvent> timed_;   // kept sorted by time
+    std::deque<IdleEvent> idle_;
+    std::optional<std::int64_t> idleDueMicros_;  // when the head of idle_ is due
+    std::deque<LocalKey> keys_;
+    std::string inbound_;             // caller bytes arrived, not yet received
+    std::string received_;            // what the caller was sent
+    std::vector<std::string> sends_;
+    bool carrier_ = true;
+    bool linkOpen_ = false;
+    bool dtrHigh_ = true;
+    int openedPort_ = -1;
+    StopRequest stop_ = StopRequest::None;
+    VideoMemory presented_{};
+    int presentCount_ = 0;
+    int waitCount_ = 0;
+    int shellCount_ = 0;
+};
+
+}  // namespace dw::test
