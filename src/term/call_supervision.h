@@ -1,0 +1,19 @@
+#pragma once
+// What the kit asks of call supervision while it prints and waits. The door
+// implements it; the kit never calls upward by name.
+namespace dw {
+
+class CallSupervision {
+public:
+    virtual ~CallSupervision() = default;
+    // The sysop's hot keys and the carrier watch.
+    virtual void pollSysopKeys() = 0;
+    // A key wait begins: the inactivity count starts again.
+    virtual void startKeyWait() = 0;
+    // The inactivity warning and hang-up of the current key wait.
+    virtual void inactivityCheck() = 0;
+    // The caller's time is used up.
+    virtual void timeLimitExceeded() = 0;
+};
+
+}  // namespace dw

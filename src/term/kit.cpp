@@ -1,0 +1,62 @@
+#include "term/kit.h"
+
+#include "term/text_integer.h"
+
+namespace dw {
+
+void Kit::setSupervision(CallSupervision* supervision) {
+    supervision_ = supervision;
+    status.setSupervision(supervision);
+    input.setSupervision(supervision);
+}
+
+void Kit::clearVideo() { video.cells.fill(Cell{' ', 7}); }
+
+void Kit::startClock() {
+    clock.clockStart = static_cast<std::int32_t>(platform.biosTicks());
+    clock.lastTicks = platform.biosTicks();
+    clock.allowedTicks = integerValue(state.texts[text::kMinutesLeft]) * kTicksPerMinute - kTicksPerSecond;
+}
+
+void Kit::openDoorKit(const DoorTexts& texts, const DoorSettings& settings, LinkKind& linkKind,
+                      int /*flowControl*/, int& /*interruptLine*/) {
+    clearVideo();
+    state.texts = texts;
+    state.settings = settings;
+    state.screenRows = state.settings[setting::kScreenRows];
+    if (state.screenRows > 24) {
+        state.screenRows = 25;
+        state.settings[setting::kStatusShown] = 0;
+    }
+
+    // The probes: on this machine they answer once, from the platform.
+    state.environment = platform.probeEnvironment();
+    state.avatarLocal = state.settings[setting::kAvatarLocal] != 0;
+    screen.reset(state.screenRows, state.avatarLocal);
+
+    state.inactivitySeconds = state.settings[setting::kInactivitySeconds];
+    state.port = integerValue(state.texts[text::kPortText]);
+    state.emulation = emulationFromLevel(integerValue(state.texts[text::kGraphicsFlag]));
+    out.setEmulation(state.emulation);
+    out.setClockCheck(&status);
+
+    state.localMode = state.port == 0;
+    if (state.localMode) linkKind = LinkKind::Local;
+    if (linkKind == LinkKind::Fossil && !state.localMode) {
+        clearVideo();
+        if (!state.environment.fossilDriver) linkKind = LinkKind::Uart;
+    }
+
+    // A port that cannot be opened gives a link that never receives.
+    port.open(state.localMode ? 0 : state.port);
+    port.setCarrierWatch(1);
+    if (linkKind == LinkKind::Fossil) state.texts[text::kBaudText] += " (Fossil)";
+    state.linkKind = linkKind;
+
+    startClock();
+    status.clockCheck(1);
+    if (supervision_) supervision_->pollSysopKeys();
+    out.kitClearScreen();
+}
+
+}  // namespace dw

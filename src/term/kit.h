@@ -1,0 +1,50 @@
+#pragma once
+// The terminal kit of one call: the local screen, the link, the printers,
+// the input, the status line and the clock, composed around a Platform.
+#include "platform/platform.h"
+#include "term/call_supervision.h"
+#include "term/kit_clock.h"
+#include "term/kit_input.h"
+#include "term/kit_output.h"
+#include "term/kit_state.h"
+#include "term/local_screen.h"
+#include "term/serial_port.h"
+#include "term/status_line.h"
+
+namespace dw {
+
+class Kit {
+public:
+    explicit Kit(Platform& machine) : platform(machine) {}
+    Kit(const Kit&) = delete;
+    Kit& operator=(const Kit&) = delete;
+
+    // Link start: takes the game's tables, runs the probes, resets the local
+    // screen, opens the link, starts the clock and paints the status line.
+    // linkKind is the wanted kind on entry and the chosen one on return;
+    // flow control and the interrupt line only matter to PC hardware.
+    void openDoorKit(const DoorTexts& texts, const DoorSettings& settings, LinkKind& linkKind, int flowControl,
+                     int& interruptLine);
+
+    void setSupervision(CallSupervision* supervision);
+    // The caller's allowance from DoorTexts entry 35, counted from now.
+    void startClock();
+    // Brings the sysop's screen up to date.
+    void present() { platform.present(video); }
+
+    Platform& platform;
+    VideoMemory video;
+    KitState state;
+    KitClock clock;
+    LocalScreen screen{video};
+    SerialPort port{platform};
+    KitOutput out{port, screen};
+    StatusLine status{platform, video, state, clock, out};
+    KitInput input{platform, port, video, state, status};
+
+private:
+    void clearVideo();
+    CallSupervision* supervision_ = nullptr;
+};
+
+}  // namespace dw

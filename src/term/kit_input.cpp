@@ -1,0 +1,103 @@
+#include "term/kit_input.h"
+
+#include <cstdlib>
+
+namespace dw {
+
+std::string keyText(const LocalKey& key) {
+    if (key.charCode != 0) return std::string(1, static_cast<char>(key.charCode));
+    return std::string{'\0', static_cast<char>(key.scanCode)};
+}
+
+void KitInput::pollSysopKeys() {
+    if (supervision_) supervision_->pollSysopKeys();
+}
+
+std::size_t KitInput::keyPending() {
+    pollSysopKeys();
+    if (biosKeyWaiting()) return 1;
+    return port_.bytesWaiting();
+}
+
+std::string KitInput::readKeyNow() {
+    clock_.clockCheck(0);
+    if (const auto key = platform_.readKey()) return keyText(*key);
+    if (port_.bytesWaiting() > 0) return std::string(1, static_cast<char>(port_.readByte()));
+    return {};
+}
+
+void KitInput::releaseTimeSlice() {
+    platform_.present(video_);
+    platform_.waitForActivity(port_.device(), platform_.millisToNextTick());
+}
+
+std::size_t KitInput::waitForInput() {
+    if (supervision_) supervision_->startKeyWait();
+    for (;;) {
+        if (const std::size_t pending = keyPending()) return pending;
+        // Without the release the door would spin; setting 20 asks for it,
+        // and a door on a shared machine never does otherwise.
+        releaseTimeSlice();
+        pollSysopKeys();
+        clock_.clockCheck(0);
+        if (supervision_) supervision_->inactivityCheck();
+    }
+}
+
+std::string KitInput::waitKey() {
+    clock_.clockCheck(0);
+    for (;;) {
+        waitForInput();
+        std::string key = readKeyNow();
+        if (!key.empty()) return key;
+    }
+}
+
+void KitInput::purgeInput() {
+    port_.purgeInput();
+    while (platform_.readKey()) {
+    }
+}
+
+bool KitInput::altHeld() {
+    const auto key = platform_.peekKey();
+    return key && key->alt;
+}
+
+int KitInput::readBiosKey() {
+    const auto key = platform_.readKey();
+    if (!key) return 0;
+    return key->charCode != 0 ? key->charCode : -key->scanCode;
+}
+
+bool KitInput::biosKeyWaiting() { return platform_.peekKey().has_value(); }
+
+std::uint32_t KitInput::biosTicks() { return platform_.biosTicks(); }
+
+void KitInput::waitTicks(int count) {
+    platform_.present(video_);
+    for (int changes = std::abs(count); changes > 0; --changes) {
+        const std::uint8_t low = static_cast<std::uint8_t>(platform_.biosTicks());
+        while (static_cast<std::uint8_t>(platform_.biosTicks()) == low) {
+            platform_.sleep(platform_.millisToNextTick());
+            // A stop request cuts the pause short; the call is ending.
+            if (platform_.stopRequest() != StopRequest::None) return;
+        }
+    }
+}
+
+void KitInput::pauseSeconds(int seconds) {
+    platform_.present(video_);
+    const std::uint32_t start = platform_.biosTicks();
+    // Whole ticks that cover the seconds asked for.
+    const std::int64_t wait = (static_cast<std::int64_t>(seconds) * kTicksPerDay + 86'399) / 86'400;
+    for (;;) {
+        if (biosKeyWaiting()) return;
+        std::int64_t passed = static_cast<std::int64_t>(platform_.biosTicks()) - start;
+        if (passed < 0) passed += kTicksPerDay;
+        if (passed >= wait) return;
+        platform_.waitForActivity(nullptr, platform_.millisToNextTick());
+    }
+}
+
+}  // namespace dw

@@ -1,0 +1,55 @@
+#pragma once
+// Keys from the sysop's keyboard and the caller's bytes as one stream. Local
+// keys win. Every wait sleeps in the platform until something arrives or the
+// next clock tick; the status-line clock and the call's watch run meanwhile.
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+#include "term/call_supervision.h"
+#include "term/clock_check.h"
+#include "term/kit_state.h"
+#include "term/serial_port.h"
+
+namespace dw {
+
+class KitInput {
+public:
+    KitInput(Platform& platform, SerialPort& port, VideoMemory& video, KitState& state, ClockCheck& clock)
+        : platform_(platform), port_(port), video_(video), state_(state), clock_(clock) {}
+
+    void setSupervision(CallSupervision* supervision) { supervision_ = supervision; }
+
+    std::size_t keyPending();
+    std::string readKeyNow();
+    std::size_t waitForInput();
+    std::string waitKey();
+    void purgeInput();
+
+    bool altHeld();
+    int readBiosKey();
+    bool biosKeyWaiting();
+    std::uint32_t biosTicks();
+    void waitTicks(int count);
+
+    // Gives the machine back its time until a key, a caller byte or the
+    // next tick; the sysop's screen is brought up to date first.
+    void releaseTimeSlice();
+    // A pause of about seconds that a local key ends early (the key stays).
+    void pauseSeconds(int seconds);
+
+private:
+    void pollSysopKeys();
+
+    Platform& platform_;
+    SerialPort& port_;
+    VideoMemory& video_;
+    KitState& state_;
+    ClockCheck& clock_;
+    CallSupervision* supervision_ = nullptr;
+};
+
+// A key as a text: its character, or NUL and the scan code.
+std::string keyText(const LocalKey& key);
+
+}  // namespace dw

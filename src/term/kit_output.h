@@ -1,0 +1,48 @@
+#pragma once
+// The kit's printers: every byte goes to the caller first, then through the
+// local-screen interpreter, then the clock check. Colour changes and cursor
+// moves are computed against the local screen, which mirrors the caller's.
+#include <string>
+#include <string_view>
+
+#include "term/clock_check.h"
+#include "term/emulation.h"
+#include "term/local_screen.h"
+#include "term/serial_port.h"
+
+namespace dw {
+
+// An integer in decimal without blanks ("12", "-5").
+std::string numberText(long value);
+
+class KitOutput {
+public:
+    KitOutput(SerialPort& port, LocalScreen& screen) : port_(port), screen_(screen) {}
+
+    void setEmulation(Emulation emulation) { emulation_ = emulation; }
+    Emulation emulation() const { return emulation_; }
+    // The clock check run after each print; none until the status line exists.
+    void setClockCheck(ClockCheck* clock) { clock_ = clock; }
+
+    void kitPrint(std::string_view text);
+    void kitPrintLine(std::string_view text);
+    void kitPrintUnclocked(std::string_view text);
+    void kitSendRemote(std::string_view text);
+    void kitNewLines(int count);
+    void kitBackspaces(int count);
+    void kitLocate(int row, int column);
+    std::string colourChangeText(int foreground, int background) const;
+    void kitSetColour(int foreground, int background);
+    void kitClearScreen();
+    void kitBeep();
+
+private:
+    void runClockCheck(int mode);
+
+    SerialPort& port_;
+    LocalScreen& screen_;
+    Emulation emulation_ = Emulation::Ascii;
+    ClockCheck* clock_ = nullptr;
+};
+
+}  // namespace dw

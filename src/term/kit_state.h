@@ -1,0 +1,28 @@
+#pragma once
+// What the kit sets up at link start and reads for the rest of the call.
+#include "platform/platform.h"
+#include "term/emulation.h"
+#include "term/kit_tables.h"
+
+namespace dw {
+
+enum class LinkKind {
+    Local = -1,  // no port: local mode
+    Fossil = 0,  // the FOSSIL driver (wanted on entry to the link start)
+    Uart = 1,    // the kit's own driver
+};
+
+struct KitState {
+    DoorTexts texts;         // the kit's own copies; the game's tables are not read again
+    DoorSettings settings;
+    int screenRows = 25;
+    Emulation emulation = Emulation::Ascii;
+    int port = 0;
+    bool localMode = true;
+    LinkKind linkKind = LinkKind::Local;
+    int inactivitySeconds = 120;
+    bool avatarLocal = true;
+    PcEnvironment environment;
+};
+
+}  // namespace dw

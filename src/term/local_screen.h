@@ -1,0 +1,141 @@
+#pragma once
+// The sysop's copy of the caller's screen: the bytes sent to the caller
+// (plain text, ANSI sequences, AVATAR codes) painted into the PC text screen
+// inside a window. Its cursor and attribute are also the kit's record of
+// the caller's cursor and colours.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/video_memory.h"
+
+namespace dw {
+
+class LocalScreen {
+public:
+    // Active ^V^Y repeats at once, the outermost included; a deeper one is
+    // parsed and dropped.
+    static constexpr int kMaxRepeatDepth = 8;
+    // Pattern bytes that one outermost ^V^Y may feed, nested ones included;
+    // a single 255 x 255 repeat (65025) fits whole.
+    static constexpr std::size_t kMaxRepeatExpansion = 131072;
+    static constexpr std::size_t kMaxPattern = 255;
+
+    explicit LocalScreen(VideoMemory& video);
+
+    // Attribute 7, no sequence in progress, then initWindow.
+    void reset(int screenRows, bool avatarLocal);
+    // Window columns 1..80, rows 1..screenRows (at most 25); cursor and saved
+    // position at its top left.
+    void initWindow(int screenRows);
+    // Interprets every byte, then places the hardware cursor once.
+    void show(std::string_view bytes);
+    void interpretByte(std::uint8_t byte);
+    // Blanks the window in the current attribute and homes the cursor.
+    void clearWindow();
+
+    int cursorRow() const { return cursorRow_; }
+    int cursorColumn() const { return cursorColumn_; }
+    std::uint8_t currentAttribute() const { return attribute_; }
+    int windowLeft() const { return windowLeft_; }
+    int windowTop() const { return windowTop_; }
+    int windowRight() const { return windowRight_; }
+    int windowBottom() const { return windowBottom_; }
+    bool avatarLocal() const { return avatarLocal_; }
+    void setAvatarLocal(bool on) { avatarLocal_ = on; }
+
+private:
+    enum class ParseState : std::uint8_t {
+        Normal,           // outside any sequence
+        Escape,           // after ESC, waiting for "["
+        Csi,              // after ESC[, reading parameters up to the final byte
+        MusicStart,       // after an "M" inside ESC[: "F" starts a music string
+        Music,            // inside a music string, until ^N or ESC
+        AvatarCommand,    // after ^V, waiting for the command byte
+        AvatarArguments,  // collecting the fixed arguments of a ^V command or ^Y
+        RepeatLength,     // ^V^Y: waiting for the pattern length
+        RepeatPattern,    // ^V^Y: collecting the pattern
+        RepeatCount,      // ^V^Y: waiting for the repeat count
+    };
+
+    // One AVATAR command: its code, how many argument bytes follow, what it does.
+    struct AvatarCommand {
+        std::uint8_t code;
+        std::uint8_t argumentCount;
+        void (LocalScreen::*run)();
+    };
+    static constexpr std::size_t kMaxArguments = 5;
+    static constexpr int kCsiParameters = 11;
+    static constexpr int kCsiStored = 10;
+
+    static const AvatarCommand* findAvatarCommand(std::uint8_t code);
+
+    std::size_t paintRun(const std::uint8_t* bytes, std::size_t at, std::size_t size);
+    void ordinaryByte(std::uint8_t byte);
+    void csiByte(std::uint8_t byte);
+    void musicByte(std::uint8_t byte);
+    void avatarCommandByte(std::uint8_t byte);
+    void avatarArgumentByte(std::uint8_t byte);
+    void repeatByte(std::uint8_t byte);
+
+    void storeCsiParameter();
+    int csiParameter(int index) const;
+    void selectGraphicRendition();
+
+    void printGlyph(std::uint8_t character);
+    void advance();
+    void newLine();
+    void clampCursor();
+    Cell* rowStart(int row);
+
+    // AVATAR commands; arguments are in arguments_.
+    void setAttribute();
+    void blinkOn();
+    void cursorUp();
+    void cursorDown();
+    void cursorLeft();
+    void cursorRight();
+    void clearToEndOfLine();
+    void moveCursor();
+    void insertModeOn();
+    void scrollAreaUp();
+    void scrollAreaDown();
+    void clearArea();
+    void fillArea();
+    void deleteCharacter();
+    void startPatternRepeat();
+    void repeatCharacter();
+    void runPatternRepeat(std::uint8_t count);
+
+    VideoMemory& video_;
+    int screenRows_ = VideoMemory::kRows;
+    int windowLeft_ = 1;
+    int windowTop_ = 1;
+    int windowRight_ = VideoMemory::kColumns;
+    int windowBottom_ = VideoMemory::kRows;
+    int cursorRow_ = 1;
+    int cursorColumn_ = 1;
+    int savedRow_ = 1;
+    int savedColumn_ = 1;
+    std::uint8_t attribute_ = 7;
+    bool avatarLocal_ = false;
+    bool insertMode_ = false;
+
+    ParseState state_ = ParseState::Normal;
+    std::array<int, kCsiParameters> csiParams_{};
+    int csiCount_ = 0;
+    int csiValue_ = 0;
+    bool csiDigitSeen_ = false;
+
+    const AvatarCommand* command_ = nullptr;
+    std::array<std::uint8_t, kMaxArguments> arguments_{};
+    std::size_t argumentsHeld_ = 0;
+    std::array<std::uint8_t, kMaxPattern> pattern_{};
+    std::size_t patternLength_ = 0;
+
+    int repeatDepth_ = 0;
+    std::size_t repeatBudget_ = 0;
+};
+
+}  // namespace dw

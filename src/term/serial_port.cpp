@@ -1,0 +1,67 @@
+#include "term/serial_port.h"
+
+#include <algorithm>
+
+namespace dw {
+
+bool SerialPort::open(int port) {
+    close();
+    if (port == 0) return true;
+    device_ = platform_.openLink(port);
+    return device_ != nullptr;
+}
+
+void SerialPort::sendText(std::string_view text) {
+    if (device_ && !text.empty()) device_->send(text);
+}
+
+// Moves what the device has received into the buffer while there is room;
+// the rest waits in the operating system, so memory stays bounded.
+void SerialPort::pump() {
+    if (!device_) return;
+    std::array<char, 512> chunk;
+    while (count_ < kReceiveCapacity) {
+        const std::size_t room = std::min(chunk.size(), kReceiveCapacity - count_);
+        const std::size_t n = device_->receive(chunk.data(), room);
+        for (std::size_t i = 0; i < n; ++i) {
+            buffer_[(head_ + count_) % kReceiveCapacity] = static_cast<std::uint8_t>(chunk[i]);
+            ++count_;
+        }
+        if (n < room) return;
+    }
+}
+
+std::size_t SerialPort::bytesWaiting() {
+    if (count_ == 0) pump();
+    return count_;
+}
+
+std::uint8_t SerialPort::readByte() {
+    if (count_ == 0) pump();
+    if (count_ == 0) return 0;
+    const std::uint8_t byte = buffer_[head_];
+    head_ = (head_ + 1) % kReceiveCapacity;
+    --count_;
+    return byte;
+}
+
+bool SerialPort::carrierLost() { return device_ && device_->carrierLost(); }
+
+void SerialPort::purgeInput() {
+    if (!device_) return;
+    device_->discardInput();
+    head_ = 0;
+    count_ = 0;
+}
+
+void SerialPort::setDtr(bool high) {
+    if (device_) device_->setDtr(high);
+}
+
+void SerialPort::close() {
+    device_.reset();
+    head_ = 0;
+    count_ = 0;
+}
+
+}  // namespace dw

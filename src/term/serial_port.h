@@ -1,0 +1,50 @@
+#pragma once
+// The serial-port kit: one caller link with its own receive buffer, opened
+// by port number. Port 0 opens nothing and every operation is then a no-op.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace dw {
+
+class SerialPort {
+public:
+    // Bytes the kit holds; more stay with the operating system.
+    static constexpr std::size_t kReceiveCapacity = 4096;
+
+    explicit SerialPort(Platform& platform) : platform_(platform) {}
+
+    // Opens the link for port (0 = none). False when a port was asked for
+    // and could not be opened; the port then never receives anything.
+    bool open(int port);
+    // With 1, bytes that cannot be sent for lack of carrier are dropped and
+    // the kit raises nothing itself; the only mode the door uses.
+    void setCarrierWatch(int mode) { carrierWatch_ = mode; }
+    void sendText(std::string_view text);
+    std::size_t bytesWaiting();
+    std::uint8_t readByte();
+    bool carrierLost();
+    void purgeInput();
+    void setDtr(bool high);
+    void close();
+
+    bool isOpen() const { return device_ != nullptr; }
+    // The device an idle wait sleeps on; null when no port is open.
+    LinkDevice* device() { return device_.get(); }
+
+private:
+    void pump();
+
+    Platform& platform_;
+    std::unique_ptr<LinkDevice> device_;
+    int carrierWatch_ = 0;
+    std::array<std::uint8_t, kReceiveCapacity> buffer_{};
+    std::size_t head_ = 0;
+    std::size_t count_ = 0;
+};
+
+}  // namespace dw

@@ -1,0 +1,117 @@
+#include "term/status_line.h"
+
+#include <string>
+
+#include "term/kit_control_texts.h"
+
+namespace dw {
+
+namespace {
+
+// n / d to the nearest integer, halves to even.
+long roundedQuotient(long n, long d) {
+    long q = n / d;
+    long r = n % d;
+    if (r < 0) {
+        r += d;
+        --q;
+    }
+    if (2 * r > d || (2 * r == d && (q & 1) != 0)) ++q;
+    return q;
+}
+
+}  // namespace
+
+void StatusLine::fastWrite(std::string_view text, int row, int column, int attribute) {
+    // Text past column 80 runs on into the next row and off the screen.
+    int offset = (row - 1) * VideoMemory::kColumns + (column - 1);
+    for (const char c : text) {
+        if (offset >= 0 && offset < VideoMemory::kColumns * VideoMemory::kRows) {
+            video_.cells[static_cast<std::size_t>(offset)] =
+                Cell{static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(attribute)};
+        }
+        ++offset;
+    }
+}
+
+long StatusLine::remainingSeconds() {
+    return roundedQuotient(static_cast<long>(clock_.allowedTicks - clock_.elapsed(platform_.biosTicks())) * 10, 182);
+}
+
+void StatusLine::timeField(long remaining) {
+    if (state_.settings[setting::kStatusShown] == 0) return;
+    std::string field;
+    if (state_.settings[setting::kClockRunning] == 1) {
+        const long minutes = remaining / 60 + 1;
+        if (minutes >= 0) field += ' ';
+        field += numberText(minutes);
+        field += state_.texts[text::kMinutes];
+    } else {
+        field = state_.texts[text::kPaused];
+    }
+    fastWrite(field, 25, 72, state_.settings[setting::kStatusAttribute]);
+}
+
+void StatusLine::paintStatusArea() {
+    if (state_.settings[setting::kStatusShown] == 0) return;
+    const int attribute = state_.settings[setting::kStatusAttribute];
+    clearStatusArea();
+    fastWrite(state_.texts[text::kUserName], 25, 2, attribute);
+    fastWrite(state_.localMode ? state_.texts[text::kLocalMode] : state_.texts[text::kBaudText], 25,
+              state_.settings[setting::kConnectionColumn], attribute);
+    if (state_.screenRows < 24) fastWrite(state_.texts[text::kBanner], 24, 1, attribute);
+    clockCheck(0);
+}
+
+void StatusLine::clockCheck(int mode) {
+    // The tick count restarts at midnight; the offset keeps the elapsed time.
+    const std::uint32_t ticks = platform_.biosTicks();
+    if (ticks < clock_.lastTicks) clock_.tickOffset += kMidnightTicks;
+    clock_.lastTicks = ticks;
+
+    if (mode == 1) {
+        paintStatusArea();
+        return;
+    }
+    if (mode != 0) return;
+
+    const long remaining = remainingSeconds();
+    timeField(remaining);
+    if (remaining < -1) {
+        // The time-limit routine prints and waits itself; it must not re-enter.
+        if (!inTimeLimit_ && supervision_) {
+            inTimeLimit_ = true;
+            struct Clear {
+                bool& flag;
+                ~Clear() { flag = false; }
+            } clear{inTimeLimit_};
+            supervision_->timeLimitExceeded();
+        }
+        return;
+    }
+    const int warnBelow = state_.settings[setting::kLowTimeSeconds];
+    if (warnBelow > 0 && remaining < warnBelow && !clock_.timeWarned) {
+        clock_.timeWarned = true;
+        out_.kitBeep();
+        std::string warning(kCrLf);
+        warning += state_.texts[text::kLowTime];
+        warning += kCrLf;
+        out_.kitPrintUnclocked(warning);
+    }
+}
+
+void StatusLine::statusMessage(std::string_view text) {
+    const int attribute = state_.settings[setting::kStatusAttribute];
+    fastWrite(std::string(80, ' '), 25, 1, attribute);
+    fastWrite(text, 25, (80 - static_cast<int>(text.size())) / 2, attribute);
+}
+
+void StatusLine::clearStatusArea() {
+    if (state_.settings[setting::kStatusShown] == 0) return;
+    const std::string blanks(80, ' ');
+    for (int row = state_.screenRows + 1; row <= 25; ++row) {
+        fastWrite(blanks, row, 1, state_.settings[setting::kStatusAttribute]);
+    }
+}
+
+}  // namespace dw
