@@ -1,0 +1,33 @@
+#pragma once
+// The caller and the call as the drop file describes them. Filled once at
+// start-up and fixed for the rest of the run; every field except the kind is
+// text, because that is how the kit takes them over.
+#include <string>
+
+namespace dw {
+
+// Which drop file start-up was given; the codes are fixed.
+enum class DropFileKind {
+    Unrecognised = -1,  // a path was named but matches no known drop file
+    Local = 0,          // no drop file: the sysop at the console
+    Dorinfo,            // DORINFO1.DEF and its numbered variants
+    DoorSys,            // DOOR.SYS
+    InfoBbs,            // INFO.BBS
+    CallInfo,           // CALLINFO.BBS
+    SfDoors,            // SFDOORS.DAT
+    ChainTxt,           // CHAIN.TXT
+    PcBoard,            // PCBOARD.SYS
+};
+
+struct CallerInfo {
+    std::string dropFilePath;  // upper-cased; only shown in the error line
+    DropFileKind dropFileKind = DropFileKind::Unrecognised;
+    std::string userName;
+    std::string location;
+    std::string baudText;      // exactly as the status line shows it
+    std::string portText;      // "0" = local, no serial link
+    std::string graphicsFlag;  // "1" ANSI, "" none, or the BBS's own digit
+    std::string minutesLeft;   // decimal text
+};
+
+}  // namespace dw

@@ -1,0 +1,161 @@
+#include "door/drop_file_reader.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "door/decimal_value.h"
+#include "door/drop_file_kind.h"
+#include "door/file_exists.h"
+#include "door/text_lines.h"
+#include "door/upper_case.h"
+
+namespace dw {
+namespace {
+
+constexpr std::size_t kPcBoardBlock = 127;
+
+// The lines of a text drop file, numbered from 1 as the formats number them.
+class Lines {
+public:
+    explicit Lines(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+    const std::string& operator()(std::size_t number) const { return lines_[number - 1]; }
+    std::size_t count() const { return lines_.size(); }
+
+private:
+    std::vector<std::string> lines_;
+};
+
+std::string lastCharacter(const std::string& text) { return text.empty() ? "" : text.substr(text.size() - 1); }
+std::string flagIf(bool set) { return set ? "1" : ""; }
+
+// CALLINFO.BBS gives the speed as a code; codes other than 1 to 4 stay digits.
+std::string callInfoBaud(const std::string& line) {
+    const std::int32_t code = nearestInteger(decimalValue(line));
+    switch (code) {
+        case 1: return "300 Baud";
+        case 2: return "1200 Baud";
+        case 3: return "9600 Baud";
+        case 4: return "2400 Baud";
+        default: return std::to_string(code);
+    }
+}
+
+// One reader per text kind: which line fills which field.
+void readDorinfo(const Lines& line, CallerInfo& c) {
+    c.portText = lastCharacter(line(4));
+    c.baudText = line(5);
+    c.userName = line(7) + " " + line(8);
+    c.graphicsFlag = line(10);
+    c.minutesLeft = line(12);
+}
+
+void readDoorSys(const Lines& line, CallerInfo& c) {
+    c.portText = line(1).size() >= 4 ? line(1).substr(3, 1) : "";
+    c.baudText = line(2) + " Baud";
+    c.userName = line(10);
+    c.minutesLeft = line(19);
+    c.graphicsFlag = flagIf(line(20) == "GR" || line(20) == "RIP");
+}
+
+void readInfoBbs(const Lines& line, CallerInfo& c) {
+    c.userName = line(1);
+    c.baudText = line(2);
+    c.portText = line(5) == "TRUE" ? "0" : line(3);
+    c.minutesLeft = line(7);
+    c.graphicsFlag = flagIf(line(8) == "TRUE");
+}
+
+void readCallInfo(const Lines& line, CallerInfo& c) {
+    c.userName = line(1);
+    c.baudText = callInfoBaud(line(2));
+    c.minutesLeft = line(5);
+    c.graphicsFlag = flagIf(line(6) != "MONO");
+    c.portText = line(28) == "LOCAL" ? "0" : lastCharacter(line(29));
+}
+
+void readSfDoors(const Lines& line, CallerInfo& c) {
+    c.userName = line(2);
+    c.baudText = line(5) + " Baud";
+    c.portText = line(6);
+    c.minutesLeft = line(7);
+    c.graphicsFlag = flagIf(line(10) == "TRUE");
+}
+
+void readChainTxt(const Lines& line, CallerInfo& c) {
+    c.userName = line(3);
+    c.graphicsFlag = line(14);
+    c.minutesLeft = std::to_string(nearestInteger(decimalValue(line(16))) / 60);
+    c.baudText = line(20);
+    c.portText = line(21);
+}
+
+struct TextKind {
+    DropFileKind kind;
+    std::size_t linesNeeded;
+    void (*read)(const Lines&, CallerInfo&);
+};
+
+constexpr TextKind kTextKinds[] = {
+    {DropFileKind::Dorinfo, 12, readDorinfo},   {DropFileKind::DoorSys, 20, readDoorSys},
+    {DropFileKind::InfoBbs, 9, readInfoBbs},    {DropFileKind::CallInfo, 29, readCallInfo},
+    {DropFileKind::SfDoors, 11, readSfDoors},   {DropFileKind::ChainTxt, 32, readChainTxt},
+};
+
+// PCBOARD.SYS is a binary block with its fields at fixed offsets.
+bool readPcBoard(std::string_view bytes, CallerInfo& c) {
+    if (bytes.size() < kPcBoardBlock) return false;
+    c.graphicsFlag = flagIf(bytes[11] == 'Y');
+    c.baudText = withoutTrailingBlanks(bytes.substr(18, 5));
+    c.userName = withoutTrailingBlanks(bytes.substr(84, 25));
+    c.minutesLeft = std::to_string(static_cast<unsigned char>(bytes[109]));
+    c.portText = std::string(1, bytes[125]);
+    return true;
+}
+
+// Fills the caller's fields from the file's bytes; false when it is too short.
+bool readFields(DropFileKind kind, std::string_view bytes, CallerInfo& c) {
+    if (kind == DropFileKind::PcBoard) return readPcBoard(bytes, c);
+    for (const TextKind& text : kTextKinds) {
+        if (text.kind != kind) continue;
+        const Lines lines(splitTextLines(bytes));
+        if (lines.count() < text.linesNeeded) return false;
+        text.read(lines, c);
+        return true;
+    }
+    return false;
+}
+
+CallerInfo localCaller() {
+    CallerInfo c;
+    c.dropFilePath = "No file Name";
+    c.dropFileKind = DropFileKind::Local;
+    c.userName = "Unknown";
+    c.location = "Nowhere";
+    c.baudText = "0 BAUD,N,8,1";
+    c.portText = "0";
+    c.graphicsFlag = "1";
+    c.minutesLeft = "20";
+    return c;
+}
+
+}  // namespace
+
+DropFileResult readCallerInfo(Platform& platform, const CommandTail& tail) {
+    if (tail.dropFilePath.empty()) return {localCaller(), {}};
+
+    CallerInfo caller;
+    caller.dropFilePath = upperCase(tail.dropFilePath);
+    const DropFileResult failed{std::nullopt, "ERROR: " + caller.dropFilePath + " not found or BBS type not recognized."};
+    if (!fileExists(platform, tail.dropFilePath)) return failed;
+    caller.dropFileKind = recogniseDropFile(caller.dropFilePath);
+    if (caller.dropFileKind == DropFileKind::Unrecognised) return failed;
+
+    // Linux names are case-sensitive, so the file is opened by the name as given.
+    const std::optional<std::string> bytes = platform.readFile(tail.dropFilePath);
+    if (!bytes || !readFields(caller.dropFileKind, *bytes, caller)) return failed;
+    return {caller, {}};
+}
+
+}  // namespace dw

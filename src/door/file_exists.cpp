@@ -1,0 +1,7 @@
+#include "door/file_exists.h"
+
+namespace dw {
+
+bool fileExists(Platform& platform, const std::string& path) { return platform.countMatches(path) == 1; }
+
+}  // namespace dw

@@ -1,0 +1,37 @@
+#pragma once
+// The door's start-up, from the command tail to the open link: the caller
+// from the drop file, the kit's tables, the configuration, the link start,
+// the leave event armed, and the ANSI warning for callers without graphics.
+#include <optional>
+#include <string>
+
+#include "door/caller_info.h"
+#include "door/game_config.h"
+#include "door/supervisor.h"
+#include "term/kit.h"
+
+namespace dw {
+
+struct StartedCall {
+    CallerInfo caller;  // userName proper-cased
+    GameConfig config;
+};
+
+class StartUp {
+public:
+    StartUp(Kit& kit, Supervisor& supervisor) : kit_(kit), supervisor_(supervisor) {}
+
+    // Runs every step in order. nullopt when the drop file or the
+    // configuration cannot be used: the error line is then on the local
+    // screen and no link was opened. L at the ANSI warning says goodbye.
+    std::optional<StartedCall> run(const std::string& commandTail);
+
+private:
+    void showError(const std::string& line);
+    void graphicsCheck(const StartedCall& call);
+
+    Kit& kit_;
+    Supervisor& supervisor_;
+};
+
+}  // namespace dw

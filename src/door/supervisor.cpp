@@ -1,0 +1,135 @@
+#include "door/supervisor.h"
+
+#include "door/door_exit.h"
+#include "term/kit_control_texts.h"
+#include "term/text_integer.h"
+
+namespace dw {
+
+namespace {
+// Codes of readBiosKey for the sysop's hot keys (minus the scan code).
+constexpr int kAltR = -19, kAltX = -45, kAltH = -35, kAltJ = -36, kAltMinus = -130, kAltEquals = -131,
+              kAltC = -46;
+// What Alt-minus and Alt-equals take from or give to the caller, in ticks.
+constexpr std::int32_t kTimeStep = 60;
+}  // namespace
+
+std::int32_t Supervisor::nowSeconds() const {
+    std::int64_t ticks = kit_.platform.biosTicks();
+    if (ticks < waitStartTicks_) ticks += kMidnightTicks;
+    return static_cast<std::int32_t>(ticks / kTicksPerSecond);
+}
+
+void Supervisor::resetInactivity() {
+    waitStartTicks_ = kit_.platform.biosTicks();
+    inactivityStart_ = nowSeconds();
+}
+
+void Supervisor::startKeyWait() {
+    resetInactivity();
+    inactivityWarned_ = false;
+}
+
+int Supervisor::minutesLeftNow() {
+    kit_.status.clockCheck(0);
+    return integerValue(kit_.state.texts[text::kMinutesLeft]) -
+           kit_.clock.elapsed(kit_.platform.biosTicks()) / kTicksPerMinute;
+}
+
+void Supervisor::pollSysopKeys() {
+    const DoorSettings& settings = kit_.state.settings;
+    // A signal from the BBS or the system ends the call like a lost carrier.
+    bool lost = kit_.platform.stopRequest() != StopRequest::None;
+    if (settings[setting::kCarrierWatch] == 1 && kit_.port.carrierLost()) lost = true;
+    if (kit_.input.altHeld() && !inShell_) {
+        if (const int code = kit_.input.readBiosKey(); code != 0) sysopKey(code);
+    }
+    if (lost) carrierLost();
+}
+
+void Supervisor::sysopKey(int code) {
+    DoorSettings& settings = kit_.state.settings;
+    const bool timeChangeAllowed =
+        settings[setting::kTimeChangeAllowed] == 1 && settings[setting::kClockRunning] != 0;
+    switch (code) {
+        case kAltR:
+        case kAltX:
+            if (settings[setting::kAltRxAllowed] == 1) returnToBbs();
+            return;
+        case kAltH:
+            hangUp();
+            returnToBbs();
+        case kAltMinus:
+        case kAltEquals:
+            if (timeChangeAllowed) {
+                resetInactivity();
+                kit_.clock.clockStart += code == kAltMinus ? -kTimeStep : kTimeStep;
+            }
+            return;
+        case kAltC:
+            resetInactivity();
+            return;
+        case kAltJ:
+            return;
+        default:
+            return;  // read and ignored
+    }
+}
+
+void Supervisor::inactivityCheck() {
+    const std::int32_t idle = nowSeconds() - inactivityStart_;
+    const int limit = kit_.state.inactivitySeconds;
+    if (idle > limit - 30 && !inactivityWarned_) {
+        kit_.out.kitBeep();
+        kit_.out.kitPrintLine(kit_.state.texts[text::kInactivityWarning]);
+        inactivityWarned_ = true;
+    }
+    if (idle > limit) {
+        kit_.out.kitPrintLine(kit_.state.texts[text::kInactivityHangUp]);
+        kit_.input.waitTicks(54);
+        hangUp();
+        returnToBbs();
+    }
+}
+
+void Supervisor::hangUp() {
+    kit_.status.statusMessage(kit_.state.texts[text::kHangingUp]);
+    if (kit_.state.localMode) return;
+    kit_.port.setDtr(false);
+    kit_.input.waitTicks(kit_.state.settings[setting::kHangUpTicks]);
+    kit_.port.setDtr(true);
+}
+
+void Supervisor::carrierLost() {
+    kit_.status.statusMessage(kit_.state.texts[text::kNoCarrier]);
+    kit_.input.waitTicks(kit_.state.settings[setting::kCarrierLossTicks]);
+    returnToBbs();
+}
+
+void Supervisor::timeLimitExceeded() {
+    kit_.status.fastWrite(kit_.state.texts[text::kExceeded], kit_.state.screenRows + 1, 70,
+                          kit_.state.settings[setting::kStatusAttribute]);
+    kit_.out.kitBeep();
+    kit_.out.kitPrintUnclocked(kit_.state.texts[text::kTimeLimit]);
+    hangUp();
+    returnToBbs();
+}
+
+void Supervisor::returnToBbs() {
+    // Unclocked: the clock check could itself end the call again.
+    if (kit_.state.emulation != Emulation::Ascii) kit_.out.kitPrintUnclocked("\x1b[0m");
+    if (kit_.state.localMode) {
+        kit_.video.cells.fill(Cell{' ', 7});
+        kit_.screen.show("\x1b[1;1H");
+    } else {
+        kit_.status.statusMessage(kit_.state.texts[text::kReturningToBbs]);
+    }
+    if (leaveEnabled_ && !leaveHandlerRan_) {
+        leaveHandlerRan_ = true;
+        throw LeaveCall{};
+    }
+    kit_.port.close();
+    throw DoorExit{};
+}
+
+}  // namespace dw

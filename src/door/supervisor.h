@@ -1,0 +1,46 @@
+#pragma once
+// Supervision of the call for the sysop: the time limit, inactivity, the
+// carrier and the sysop's hot keys. Every forced end goes through
+// returnToBbs, which raises the leave event first.
+#include <cstdint>
+
+#include "term/call_supervision.h"
+#include "term/kit.h"
+
+namespace dw {
+
+class Supervisor : public CallSupervision {
+public:
+    explicit Supervisor(Kit& kit) : kit_(kit) {}
+
+    void pollSysopKeys() override;
+    void startKeyWait() override;
+    void inactivityCheck() override;
+    void timeLimitExceeded() override;
+
+    void resetInactivity();
+    int minutesLeftNow();
+    void hangUp();
+    [[noreturn]] void carrierLost();
+    // Ends the call: throws LeaveCall while the leave event is armed and its
+    // handler has not run, else closes the link and throws DoorExit.
+    [[noreturn]] void returnToBbs();
+
+    void enableLeaveEvent(bool on) { leaveEnabled_ = on; }
+    bool leaveHandlerRan() const { return leaveHandlerRan_; }
+
+private:
+    // Whole seconds of the tick count, counting on past midnight.
+    std::int32_t nowSeconds() const;
+    void sysopKey(int code);
+
+    Kit& kit_;
+    std::int32_t inactivityStart_ = 0;
+    std::uint32_t waitStartTicks_ = 0;
+    bool inactivityWarned_ = false;
+    bool leaveEnabled_ = false;
+    bool leaveHandlerRan_ = false;
+    bool inShell_ = false;
+};
+
+}  // namespace dw
