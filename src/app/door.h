@@ -1,0 +1,28 @@
+#pragma once
+// One whole call of the door around a Platform: start-up, then the visit.
+#include <string>
+
+#include "door/supervisor.h"
+#include "platform/platform.h"
+#include "term/kit.h"
+
+namespace dw {
+
+class Door {
+public:
+    Door(Platform& platform, std::string commandTail)
+        : platform_(platform), commandTail_(std::move(commandTail)) {}
+
+    // Runs the call to its end, whichever way it ends. Always 0.
+    int run();
+
+private:
+    void runCall();
+
+    Platform& platform_;
+    std::string commandTail_;
+    Kit kit_{platform_};
+    Supervisor supervisor_{kit_};
+};
+
+}  // namespace dw
