@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "platform/posix/posix_platform.h"
+
+namespace dw {
+namespace {
+
+struct TickCase {
+    int secondsOfDay;
+    int microseconds;
+    std::uint32_t ticks;
+    int millisToNext;
+};
+
+// One tick is 86400 s / 1573040 = 54925.4 microseconds.
+const TickCase kTicks[] = {
+    {0, 0, 0, 55},
+    {0, 54925, 0, 1},
+    {0, 54926, 1, 55},
+    {1, 0, 18, 44},
+    {43200, 0, 786520, 55},
+    {86399, 999999, 1573039, 1},
+    {86400, 0, 1573039, 1},  // a leap second stays in the day's last tick
+};
+
+TEST(PosixPlatform, TicksSinceMidnightAndToTheNext) {
+    for (const TickCase& c : kTicks) {
+        SCOPED_TRACE(c.secondsOfDay * 1000000LL + c.microseconds);
+        EXPECT_EQ(ticksSinceMidnight(c.secondsOfDay, c.microseconds), c.ticks);
+        EXPECT_EQ(millisToNextTickAt(c.secondsOfDay, c.microseconds), c.millisToNext);
+    }
+}
+
+TEST(PosixPlatform, ClockReadsTheLocalTime) {
+    PosixPlatform platform(false);
+    DateTime now = platform.now();
+    std::time_t wall = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&wall, &local);
+    EXPECT_EQ(now.year, local.tm_year + 1900);
+    EXPECT_EQ(now.month, local.tm_mon + 1);
+    EXPECT_LT(platform.biosTicks(), kTicksPerDay);
+    int toNext = platform.millisToNextTick();
+    EXPECT_GE(toNext, 1);
+    EXPECT_LE(toNext, 55);
+}
+
+// A link whose only part the wait uses is its descriptor.
+class SocketLink : public LinkDevice {
+public:
+    explicit SocketLink(int fd) : fd_(fd) {}
+    std::size_t send(std::string_view) override { return 0; }
+    std::size_t receive(char*, std::size_t) override { return 0; }
+    bool carrierLost() override { return false; }
+    void setDtr(bool) override {}
+    void discardInput() override {}
+    int waitDescriptor() const override { return fd_; }
+
+private:
+    int fd_;
+};
+
+using Clock = std::chrono::steady_clock;
+
+long long millisSince(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+TEST(PosixPlatform, WaitEndsOnLinkBytesOrTimeout) {
+    PosixPlatform platform(false);
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    SocketLink link(pair[0]);
+
+    auto start = Clock::now();
+    platform.waitForActivity(&link, 30);
+    EXPECT_GE(millisSince(start), 30);
+
+    ASSERT_EQ(write(pair[1], "x", 1), 1);
+    start = Clock::now();
+    platform.waitForActivity(&link, 5000);
+    EXPECT_LT(millisSince(start), 1000);
+
+    start = Clock::now();
+    platform.waitForActivity(nullptr, 20);  // no link: the byte does not count
+    EXPECT_GE(millisSince(start), 20);
+    close(pair[0]);
+    close(pair[1]);
+}
+
+TEST(PosixPlatform, NoConsoleMeansNoKeysNoShellNoLink) {
+    PosixPlatform platform(false);
+    EXPECT_EQ(platform.peekKey(), std::nullopt);
+    EXPECT_EQ(platform.readKey(), std::nullopt);
+    EXPECT_FALSE(platform.runShell());
+    EXPECT_EQ(platform.openLink(0), nullptr);
+    EXPECT_EQ(platform.openLink(-3), nullptr);
+    EXPECT_EQ(platform.openLink(987), nullptr);  // no such descriptor
+}
+
+struct StopCase {
+    const char* name;
+    int first;
+    int second;
+    StopRequest request;
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class PosixPlatformStop : public ::testing::TestWithParam<StopCase> {};
+
+// A signal from another thread while the door sleeps or waits ends the
+// pause at once; the first request stays for the rest of the run.
+TEST_P(PosixPlatformStop, SignalEndsWaitAndStays) {
+    const StopCase& c = GetParam();
+    PosixPlatform platform(false);
+    EXPECT_EQ(platform.stopRequest(), StopRequest::None);
+
+    auto start = Clock::now();
+    std::thread sender([&c] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        kill(getpid(), c.first);
+    });
+    platform.waitForActivity(nullptr, 5000);
+    sender.join();
+    EXPECT_LT(millisSince(start), 1000);
+    EXPECT_EQ(platform.stopRequest(), c.request);
+
+    kill(getpid(), c.second);
+    EXPECT_EQ(platform.stopRequest(), c.request);
+    start = Clock::now();
+    platform.sleep(5000);  // a pending request ends a pause before it starts
+    platform.waitForActivity(nullptr, 5000);
+    EXPECT_LT(millisSince(start), 1000);
+}
+
+const StopCase kStops[] = {
+    {"HangUp", SIGHUP, SIGTERM, StopRequest::HangUp},
+    {"Terminate", SIGTERM, SIGHUP, StopRequest::Terminate},
+    {"Interrupt", SIGINT, SIGHUP, StopRequest::Terminate},
+};
+INSTANTIATE_TEST_SUITE_P(Signals, PosixPlatformStop, ::testing::ValuesIn(kStops),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PosixPlatform, SleepLastsItsTimeAndEndsOnASignal) {
+    PosixPlatform platform(false);
+    auto start = Clock::now();
+    platform.sleep(30);
+    EXPECT_GE(millisSince(start), 30);
+
+    start = Clock::now();
+    std::thread sender([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        kill(getpid(), SIGTERM);
+    });
+    platform.sleep(5000);
+    sender.join();
+    EXPECT_LT(millisSince(start), 1000);
+    EXPECT_EQ(platform.stopRequest(), StopRequest::Terminate);
+}
+
+}  // namespace
+}  // namespace dw

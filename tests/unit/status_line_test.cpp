@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "support/open_kit.h"
+
+namespace dw::test {
+namespace {
+
+struct RecordingSupervision : CallSupervision {
+    int timeUps = 0;
+    void pollSysopKeys() override {}
+    void startKeyWait() override {}
+    void inactivityCheck() override {}
+    void timeLimitExceeded() override { ++timeUps; }
+};
+
+// Moves the machine's clock on by a number of ticks (at most a day).
+void passTicks(SimulatedPlatform& machine, std::int64_t ticks) {
+    machine.sleep(static_cast<int>(ticks * 86'400'000 / kTicksPerDay) + 1);
+}
+
+TEST(StatusLine, PaintsNameConnectionTimeAndBanner) {
+    SimulatedPlatform machine;
+    Kit kit(machine);
+    openKit(kit, remoteCaller("30"));
+    EXPECT_EQ(screenRow(kit.video, 25),
+              " John Smith                              2400 Baud                      30 min. ");
+    EXPECT_EQ(screenRow(kit.video, 24),
+              " Fernbright Doors                      Ductwright v 6.17          (ANSI)  (DOS) ");
+    for (int c = 1; c <= 80; ++c) {
+        EXPECT_EQ(kit.video.at(25, c).attribute, 0x2F);
+        EXPECT_EQ(kit.video.at(24, c).attribute, 0x2F);
+    }
+    EXPECT_EQ(machine.callerReceived().find("John"), std::string::npos);  // never sent to the caller
+}
+
+TEST(StatusLine, TimeFieldFigures) {
+    struct Case {
+        std::int32_t allowed;  // ticks left when the field is drawn
+        const char* field;
+    } cases[] = {
+        {30 * 1092 - 18, " 30 min. "},  // just started: 1799.x seconds gives 29 + 1
+        {1092, " 2 min. "},             // exactly 60 seconds
+        {1074, " 1 min. "},             // 59 seconds
+        {-18, " 1 min. "},              // -1 second still shows 1
+    };
+    for (const Case& c : cases) {
+        SimulatedPlatform machine;
+        Kit kit(machine);
+        openKit(kit, remoteCaller("30"));
+        kit.clock.allowedTicks = kit.clock.elapsed(machine.biosTicks()) + c.allowed;
+        kit.video.cells.fill(Cell{});
+        kit.status.clockCheck(0);
+        EXPECT_EQ(screenRow(kit.video, 25, 72, 71 + static_cast<int>(std::string(c.field).size())), c.field)
+            << c.allowed;
+    }
+}
+
+TEST(StatusLine, StatusRowsFollowTheWindowHeight) {
+    for (int rows : {23, 24, 30}) {
+        SimulatedPlatform machine;
+        Kit kit(machine);
+        openKit(kit, CallerInfo{"", DropFileKind::Local, "Unknown", "Nowhere", "0 BAUD,N,8,1", "0", "1", "20"},
+                [rows](DoorTexts&, DoorSettings& s) { s[setting::kScreenRows] = static_cast<std::int16_t>(rows); });
+        const std::string row24 = screenRow(kit.video, 24);
+        if (rows == 23) {
+            EXPECT_EQ(row24.substr(0, 17), " Fernbright Doors");
+        } else {
+            EXPECT_EQ(row24, std::string(80, ' '));
+        }
+        if (rows == 30) {
+            EXPECT_EQ(kit.state.screenRows, 25);
+            EXPECT_EQ(screenRow(kit.video, 25), std::string(80, ' '));  // no status area at all
+        } else {
+            EXPECT_EQ(screenRow(kit.video, 25, 42, 51), "Local Mode");
+        }
+    }
+}
+
+TEST(StatusLine, LongNameIsOverwrittenByTheConnection) {
+    SimulatedPlatform machine;
+    Kit kit(machine);
+    CallerInfo caller = remoteCaller();
+    caller.userName = std::string(45, 'N');
+    openKit(kit, caller);
+    EXPECT_EQ(screenRow(kit.video, 25, 2, 50), std::string(40, 'N') + "2400 Baud");
+}
+
+TEST(StatusLine, MessageIsCentred) {
+    SimulatedPlatform machine;
+    Kit kit(machine);
+    openKit(kit, remoteCaller());
+    kit.status.statusMessage(" Hanging Up...");
+    EXPECT_EQ(screenRow(kit.video, 25), std::string(32, ' ') + " Hanging Up..." + std::string(34, ' '));
+}
+
+TEST(StatusLine, LowTimeWarningOnlyWhenAThresholdIsSet) {
+    for (std::int16_t threshold : {0, 120}) {
+        SimulatedPlatform machine;
+        Kit kit(machine);
+        openKit(kit, remoteCaller("2"),
+                [threshold](DoorTexts&, DoorSettings& s) { s[setting::kLowTimeSeconds] = threshold; });
+        kit.status.clockCheck(0);
+        kit.status.clockCheck(0);
+        // Given once, by the first check at link start, before its clear screen.
+        const std::string warning =
+            threshold ? "\a\r\n\r\n**** Warning: Less than 2 minutes remaining this call.\r\n\r\n" : "";
+        EXPECT_EQ(machine.callerReceived(), warning + "\x1b[0m\x1b[2J");
+    }
+}
+
+TEST(StatusLine, TimeUpCallsTheLimitRoutine) {
+    SimulatedPlatform machine;
+    Kit kit(machine);
+    RecordingSupervision supervision;
+    kit.setSupervision(&supervision);
+    openKit(kit, remoteCaller("1"));
+    passTicks(machine, 1092 - 18 + 18);  // one second past the allowance: -1 still allowed
+    kit.status.clockCheck(0);
+    EXPECT_EQ(supervision.timeUps, 0);
+    passTicks(machine, 19);
+    kit.status.clockCheck(0);
+    EXPECT_EQ(supervision.timeUps, 1);
+}
+
+TEST(StatusLine, CallOverMidnightKeepsItsTime) {
+    SimulatedPlatform machine(DateTime{2026, 12, 17, 23, 59, 0, 0});
+    Kit kit(machine);
+    openKit(kit, remoteCaller("30"));
+    const long before = kit.status.remainingSeconds();
+    machine.sleep(120'000);  // two minutes, across midnight
+    kit.status.clockCheck(0);
+    const long after = kit.status.remainingSeconds();
+    // The kit counts a day as 1573032 ticks, 8 fewer than the timer: half a second.
+    EXPECT_NEAR(before - after, 120, 1);
+    EXPECT_EQ(screenRow(kit.video, 25, 72, 80), " 28 min. ");
+}
+
+}  // namespace
+}  // namespace dw::test
