@@ -14,6 +14,9 @@ public:
     virtual void inactivityCheck() = 0;
     // The caller's time is used up.
     virtual void timeLimitExceeded() = 0;
+    // The carrier watch alone, for waits that take no hot keys: a caller
+    // who hung up must not hold the node until the time limit.
+    virtual void watchCarrier() {}
 };
 
 }  // namespace dw

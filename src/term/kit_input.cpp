@@ -29,6 +29,7 @@ std::string KitInput::readKeyNow() {
 void KitInput::releaseTimeSlice() {
     platform_.present(video_);
     platform_.waitForActivity(port_.device(), platform_.millisToNextTick());
+    if (supervision_) supervision_->watchCarrier();
 }
 
 std::size_t KitInput::waitForInput() {
