@@ -1,0 +1,24 @@
+#include "screens/day_ladder.h"
+
+namespace dw {
+
+namespace {
+bool dayOpen(std::string_view dayFlags, int day) {
+    return day >= 1 && static_cast<std::size_t>(day) <= dayFlags.size() && dayFlags[static_cast<std::size_t>(day - 1)] == '0';
+}
+}  // namespace
+
+std::optional<int> findMissedDay(std::string_view dayFlags, int todayNumber) {
+    for (int day = todayNumber - 1; day >= 1; --day) {
+        if (dayOpen(dayFlags, day)) return todayNumber - day;
+    }
+    return std::nullopt;
+}
+
+DayLadder dayCheck(std::string_view dayFlags, int todayNumber) {
+    if (dayOpen(dayFlags, todayNumber)) return {DayChoice::Today};
+    if (const auto offset = findMissedDay(dayFlags, todayNumber)) return {DayChoice::MissedDay, *offset};
+    return {DayChoice::AlreadyPlayed};
+}
+
+}  // namespace dw
