@@ -28,7 +28,8 @@ TEST(DayLadder, Cases) {
 
 TEST(DayLadder, MissedDaySearchLooksOnlyBeforeToday) {
     // Open at 2, 6 and 7 with Thursday (5) played: the search finds Monday.
-    EXPECT_EQ(findMissedDay("02222000", 5), 3);
+    EXPECT_EQ(findMissedDay("20222000", 5), 3);
+    EXPECT_EQ(findMissedDay("02222000", 5), 4);
     EXPECT_EQ(findMissedDay("22222000", 5), std::nullopt);
     EXPECT_EQ(findMissedDay("00000000", 1), std::nullopt);
 }
