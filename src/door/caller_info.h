@@ -2,7 +2,10 @@
 // The caller and the call as the drop file describes them. Filled once at
 // start-up and fixed for the rest of the run; every field except the kind is
 // text, because that is how the kit takes them over.
+#include <optional>
 #include <string>
+
+#include "platform/link_request.h"
 
 namespace dw {
 
@@ -17,6 +20,7 @@ enum class DropFileKind {
     SfDoors,            // SFDOORS.DAT
     ChainTxt,           // CHAIN.TXT
     PcBoard,            // PCBOARD.SYS
+    Door32,             // DOOR32.SYS, of the BBS software of today
 };
 
 struct CallerInfo {
@@ -28,6 +32,8 @@ struct CallerInfo {
     std::string portText;      // "0" = local, no serial link
     std::string graphicsFlag;  // "1" ANSI, "" none, or the BBS's own digit
     std::string minutesLeft;   // decimal text
+    // The connection, when the drop file names more than a port number.
+    std::optional<LinkRequest> link;
 };
 
 }  // namespace dw

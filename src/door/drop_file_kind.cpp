@@ -17,6 +17,7 @@ DropFileKind recogniseDropFile(std::string_view path) {
     if (contains(path, "SF") && contains(path, ".DAT")) kind = DropFileKind::SfDoors;
     if (contains(path, "CHAIN.TXT")) kind = DropFileKind::ChainTxt;
     if (contains(path, "PCBOARD")) kind = DropFileKind::PcBoard;
+    if (contains(path, "DOOR32.SYS")) kind = DropFileKind::Door32;
     return kind;
 }
 

@@ -91,6 +91,25 @@ void readChainTxt(const Lines& line, CallerInfo& c) {
     c.portText = line(21);
 }
 
+// DOOR32.SYS: a comm type (0 local, 1 serial, 2 telnet) and a handle; a
+// handle below 3 means the caller is on standard input and output.
+void readDoor32(const Lines& line, CallerInfo& c) {
+    const std::int32_t commType = nearestInteger(decimalValue(line(1)));
+    const std::int32_t handle = nearestInteger(decimalValue(line(2)));
+    c.baudText = line(3) + " Baud";
+    c.userName = line(6);
+    c.minutesLeft = line(9);
+    const std::int32_t emulation = nearestInteger(decimalValue(line(10)));
+    c.graphicsFlag = emulation >= 0 && emulation <= 2 ? std::to_string(emulation) : "1";
+    if (commType == 0) {
+        c.portText = "0";
+        return;
+    }
+    c.portText = handle >= 3 ? std::to_string(handle) : "1";
+    c.link = handle >= 3 ? LinkRequest{LinkRequest::Kind::Descriptor, handle, commType == 2}
+                         : LinkRequest{LinkRequest::Kind::StandardIo, 0, false};
+}
+
 struct TextKind {
     DropFileKind kind;
     std::size_t linesNeeded;
@@ -101,6 +120,7 @@ constexpr TextKind kTextKinds[] = {
     {DropFileKind::Dorinfo, 12, readDorinfo},   {DropFileKind::DoorSys, 20, readDoorSys},
     {DropFileKind::InfoBbs, 9, readInfoBbs},    {DropFileKind::CallInfo, 29, readCallInfo},
     {DropFileKind::SfDoors, 11, readSfDoors},   {DropFileKind::ChainTxt, 32, readChainTxt},
+    {DropFileKind::Door32, 11, readDoor32},
 };
 
 // PCBOARD.SYS is a binary block with its fields at fixed offsets.

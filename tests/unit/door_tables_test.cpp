@@ -6,7 +6,7 @@ namespace dw::test {
 namespace {
 
 TEST(DoorTables, CallerDetailsAndFixedTexts) {
-    CallerInfo caller{"", DropFileKind::DoorSys, "Mary-Ann Smith", "Here", "9600 Baud", "2", "1", "45"};
+    CallerInfo caller{"", DropFileKind::DoorSys, "Mary-Ann Smith", "Here", "9600 Baud", "2", "1", "45", {}};
     const DoorTexts t = buildDoorTexts(caller);
     EXPECT_EQ(t[3], "\r\nHello Mary-Ann Smith, this is the Sysop.\r\n");
     EXPECT_EQ(t[2], "\xfe ESC to End Chat Mode\r\n");

@@ -59,7 +59,7 @@ TEST(StatusLine, StatusRowsFollowTheWindowHeight) {
     for (int rows : {23, 24, 30}) {
         SimulatedPlatform machine;
         Kit kit(machine);
-        openKit(kit, CallerInfo{"", DropFileKind::Local, "Unknown", "Nowhere", "0 BAUD,N,8,1", "0", "1", "20"},
+        openKit(kit, CallerInfo{"", DropFileKind::Local, "Unknown", "Nowhere", "0 BAUD,N,8,1", "0", "1", "20", {}},
                 [rows](DoorTexts&, DoorSettings& s) { s[setting::kScreenRows] = static_cast<std::int16_t>(rows); });
         const std::string row24 = screenRow(kit.video, 24);
         if (rows == 23) {
