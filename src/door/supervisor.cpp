@@ -41,7 +41,7 @@ void Supervisor::pollSysopKeys() {
     // A signal from the BBS or the system ends the call like a lost carrier.
     bool lost = kit_.platform.stopRequest() != StopRequest::None;
     if (settings[setting::kCarrierWatch] == 1 && kit_.port.carrierLost()) lost = true;
-    if (kit_.input.altHeld() && !inShell_) {
+    if (kit_.input.altHeld() && !shell_.inShell()) {
         if (const int code = kit_.input.readBiosKey(); code != 0) sysopKey(code);
     }
     if (lost) carrierLost();
@@ -68,8 +68,10 @@ void Supervisor::sysopKey(int code) {
             return;
         case kAltC:
             resetInactivity();
+            if (settings[setting::kChatActive] == 0) chat_.sysopChat();
             return;
         case kAltJ:
+            shell_.dosShell();
             return;
         default:
             return;  // read and ignored

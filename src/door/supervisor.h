@@ -4,6 +4,8 @@
 // returnToBbs, which raises the leave event first.
 #include <cstdint>
 
+#include "door/dos_shell.h"
+#include "door/sysop_chat.h"
 #include "term/call_supervision.h"
 #include "term/kit.h"
 
@@ -28,6 +30,7 @@ public:
 
     void enableLeaveEvent(bool on) { leaveEnabled_ = on; }
     bool leaveHandlerRan() const { return leaveHandlerRan_; }
+    bool inShell() const { return shell_.inShell(); }
 
 private:
     // Whole seconds of the tick count, counting on past midnight.
@@ -40,7 +43,8 @@ private:
     bool inactivityWarned_ = false;
     bool leaveEnabled_ = false;
     bool leaveHandlerRan_ = false;
-    bool inShell_ = false;
+    SysopChat chat_{kit_, *this};
+    DosShell shell_{kit_};
 };
 
 }  // namespace dw

@@ -289,10 +289,11 @@ bool PosixPlatform::writeFileAtomic(const std::string& path, std::string_view by
 std::unique_ptr<FileLock> PosixPlatform::lockFile(const std::string& path) { return posixfiles::lockFile(path); }
 
 // The sysop's shell in the terminal's own mode; afterwards raw again, and
-// the next present repaints the whole screen the shell wrote over.
+// the next present repaints the whole screen the shell wrote over. What
+// was painted above the cursor stays up, so the shell starts below its hint.
 bool PosixPlatform::runShell() {
     if (!keyboard_) return false;
-    if (screen_) writeScreen("\x1b[0m\x1b[?25h\x1b[2J\x1b[H");
+    if (screen_) writeScreen("\x1b[0m\x1b[?25h\x1b[J");
     terminal_.suspend();
 
     // Like system(): Ctrl-C and Ctrl-\ in the shell are the shell's, not ours.

@@ -1,0 +1,23 @@
+#include "door/chat_clock.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace dw {
+
+void ChatClock::pauseClock(int minutesLeftNow) {
+    // The count is 16-bit; an allowance beyond it is held at the limit, not
+    // wrapped into a negative one that would end the call after chat.
+    using Limits = std::numeric_limits<std::int16_t>;
+    savedMinutes_ = static_cast<std::int16_t>(std::clamp<int>(minutesLeftNow, Limits::min(), Limits::max()));
+    kit_.state.settings[setting::kClockRunning] = 0;
+}
+
+void ChatClock::resumeClock() {
+    kit_.clock.allowedTicks =
+        kit_.clock.elapsed(kit_.platform.biosTicks()) + savedMinutes_ * kTicksPerMinute - kTicksPerSecond;
+    kit_.status.clockCheck(0);
+    kit_.state.settings[setting::kClockRunning] = 1;
+}
+
+}  // namespace dw

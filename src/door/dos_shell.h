@@ -1,0 +1,22 @@
+#pragma once
+// The sysop's DOS shell (Alt-J): the caller is told to wait while the sysop
+// works in the command interpreter; the caller's clock keeps running.
+#include "term/kit.h"
+
+namespace dw {
+
+class DosShell {
+public:
+    explicit DosShell(Kit& kit) : kit_(kit) {}
+
+    // Runs the sysop's command interpreter and returns when the sysop leaves it.
+    void dosShell();
+    // Set while the shell sequence runs; the hot keys are ignored then.
+    bool inShell() const { return inShell_; }
+
+private:
+    Kit& kit_;
+    bool inShell_ = false;
+};
+
+}  // namespace dw

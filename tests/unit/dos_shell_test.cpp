@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "door/door_exit.h"
+#include "support/supervised_call.h"
+
+namespace dw::test {
+namespace {
+
+// A machine whose shell can do something while it runs, and can be missing.
+class ShellMachine : public SimulatedPlatform {
+public:
+    bool runShell() override {
+        SimulatedPlatform::runShell();
+        if (duringShell) duringShell();
+        return shellAvailable;
+    }
+
+    std::function<void()> duringShell;
+    bool shellAvailable = true;
+};
+
+const std::string kShelled = "\r\n\r\nThe Sysop has shelled to DOS...\r\n";
+const std::string kBack = "\r\n\r\nThe Sysop has Returned from DOS, Thanks for Waiting!\r\n\r\n";
+
+std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+
+class DosShellRun : public ::testing::TestWithParam<bool> {};
+
+// The caller is told before and after; the sysop sees the hint while the
+// shell runs; the status area the shell wrote over is drawn again.
+TEST_P(DosShellRun, MessagesHintAndStatusArea) {
+    SupervisedCall<ShellMachine> call;
+    call.machine.shellAvailable = GetParam();
+    const std::string row24 = screenRow(call.kit.video, 24);
+    const std::string row25 = screenRow(call.kit.video, 25);
+    VideoMemory shown;
+    call.machine.duringShell = [&] {
+        shown = call.machine.presentedScreen();
+        for (int column = 1; column <= 80; ++column) {
+            call.kit.video.at(24, column) = Cell{'#', 7};
+            call.kit.video.at(25, column) = Cell{'#', 7};
+        }
+    };
+
+    call.hotKey(kAltJKey);
+
+    EXPECT_EQ(call.machine.shellCount(), 1);
+    EXPECT_EQ(call.machine.callerReceived(), kShelled + kBack);
+    EXPECT_EQ(screenRow(shown, 1), padded(""));
+    EXPECT_EQ(screenRow(shown, 2), padded("Sysop DOS Shell Function:"));
+    EXPECT_EQ(screenRow(shown, 4), padded("Type EXIT to return to door"));
+    EXPECT_EQ(screenRow(shown, 24), row24);
+    EXPECT_EQ(shown.cursorRow, 23);
+    EXPECT_EQ(shown.cursorColumn, 1);
+
+    EXPECT_EQ(screenRow(call.kit.video, 24), row24);
+    EXPECT_EQ(screenRow(call.kit.video, 25), row25);
+    // Back at the top: the return message lands between the hint's lines.
+    EXPECT_EQ(screenRow(call.kit.video, 2), padded("Sysop DOS Shell Function:"));
+    EXPECT_EQ(screenRow(call.kit.video, 3), padded("The Sysop has Returned from DOS, Thanks for Waiting!"));
+    EXPECT_EQ(call.kit.video.cursorRow, 5);
+    EXPECT_EQ(call.kit.video.cursorColumn, 1);
+    EXPECT_EQ(call.kit.state.settings[setting::kScreenDisturbed], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, DosShellRun, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "WithShell" : "NoLocalTerminal");
+                         });
+
+// No hot key acts while the shell runs; the key waits for the door's next poll.
+TEST(DosShell, HotKeysWaitUntilTheShellEnds) {
+    SupervisedCall<ShellMachine> call;
+    bool inShellMeanwhile = false;
+    call.machine.duringShell = [&] {
+        inShellMeanwhile = call.supervisor.inShell();
+        call.hotKey(kAltHKey);
+    };
+
+    call.hotKey(kAltJKey);
+
+    EXPECT_TRUE(inShellMeanwhile);
+    EXPECT_FALSE(call.supervisor.inShell());
+    EXPECT_EQ(call.machine.callerReceived(), kShelled + kBack);
+    EXPECT_THROW(call.supervisor.pollSysopKeys(), DoorExit);  // Alt-H, once the shell is over
+    EXPECT_EQ(call.machine.callerReceived(), kShelled + kBack + "\x1b[0m");
+}
+
+// The caller's clock runs on during the shell: five minutes in it leave a
+// thirty-minute caller 25.
+TEST(DosShell, ClockKeepsRunning) {
+    SupervisedCall<ShellMachine> call;
+    call.machine.duringShell = [&] { call.machine.sleep(5 * 60'000); };
+
+    call.hotKey(kAltJKey);
+
+    EXPECT_EQ(screenRow(call.kit.video, 25, 72, 80), " 25 min. ");
+}
+
+// Time that runs out during the shell ends the call when the door comes
+// back, and the hot keys are not left blocked.
+TEST(DosShell, TimeUsedUpInTheShellEndsTheCall) {
+    SupervisedCall<ShellMachine> call(remoteCaller("2"));
+    call.supervisor.enableLeaveEvent(true);
+    call.machine.duringShell = [&] { call.machine.sleep(3 * 60'000); };
+
+    EXPECT_THROW(call.hotKey(kAltJKey), LeaveCall);
+
+    EXPECT_FALSE(call.supervisor.inShell());
+    EXPECT_EQ(call.machine.callerReceived(),
+              kShelled + "\a\r\n\r\n**** Time Limit Exceeded. Call Back Tomorrow ****\r\n\r\n\x1b[0m");
+}
+
+// Alt-J in chat: the shell's messages come in the middle of the chat, which
+// goes on afterwards.
+TEST(DosShell, ShellFromInsideChat) {
+    SupervisedCall<ShellMachine> call;
+    call.machine.callerWhenIdle("a");
+    call.machine.localKeyWhenIdle(kAltJKey);
+    call.machine.callerWhenIdle("b");
+    call.machine.localKeyWhenIdle(kEscKey);
+
+    call.hotKey(kAltCKey);
+
+    EXPECT_EQ(call.machine.shellCount(), 1);
+    EXPECT_EQ(call.machine.callerReceived(),
+              "\x0c\r\n\r\nSysop Chat Mode Entered...\r\n\r\nHello John Smith, this is the Sysop.\r\n\r\n" "a" +
+                  kShelled + kBack + "b" + "\r\n\r\nSysop Chat Mode Ended.\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace dw::test
