@@ -148,16 +148,7 @@ bool readFields(DropFileKind kind, std::string_view bytes, CallerInfo& c) {
 }
 
 CallerInfo localCaller() {
-    CallerInfo c;
-    c.dropFilePath = "No file Name";
-    c.dropFileKind = DropFileKind::Local;
-    c.userName = "Unknown";
-    c.location = "Nowhere";
-    c.baudText = "0 BAUD,N,8,1";
-    c.portText = "0";
-    c.graphicsFlag = "1";
-    c.minutesLeft = "20";
-    return c;
+    return CallerInfo{"No file Name", DropFileKind::Local, "Unknown", "Nowhere", "0 BAUD,N,8,1", "0", "1", "20", {}};
 }
 
 }  // namespace
