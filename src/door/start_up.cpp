@@ -41,7 +41,7 @@ std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
     LinkKind linkKind = LinkKind::Fossil;
     int interruptLine = call.config.serialIrq;
     kit_.setSupervision(&supervisor_);
-    kit_.openDoorKit(texts, settings, linkKind, 2, interruptLine);
+    kit_.openDoorKit(texts, settings, linkKind, 2, interruptLine, call.caller.link);
     supervisor_.enableLeaveEvent(true);
     kit_.out.kitClearScreen();
     graphicsCheck(call);

@@ -36,11 +36,18 @@ int Supervisor::minutesLeftNow() {
            kit_.clock.elapsed(kit_.platform.biosTicks()) / kTicksPerMinute;
 }
 
-void Supervisor::pollSysopKeys() {
-    const DoorSettings& settings = kit_.state.settings;
+bool Supervisor::callGone() {
     // A signal from the BBS or the system ends the call like a lost carrier.
-    bool lost = kit_.platform.stopRequest() != StopRequest::None;
-    if (settings[setting::kCarrierWatch] == 1 && kit_.port.carrierLost()) lost = true;
+    if (kit_.platform.stopRequest() != StopRequest::None) return true;
+    return kit_.state.settings[setting::kCarrierWatch] == 1 && kit_.port.carrierLost();
+}
+
+void Supervisor::watchCarrier() {
+    if (callGone()) carrierLost();
+}
+
+void Supervisor::pollSysopKeys() {
+    const bool lost = callGone();
     if (kit_.input.altHeld() && !shell_.inShell()) {
         if (const int code = kit_.input.readBiosKey(); code != 0) sysopKey(code);
     }

@@ -19,6 +19,7 @@ public:
     void startKeyWait() override;
     void inactivityCheck() override;
     void timeLimitExceeded() override;
+    void watchCarrier() override;
 
     void resetInactivity();
     int minutesLeftNow();
@@ -33,6 +34,8 @@ public:
     bool inShell() const { return shell_.inShell(); }
 
 private:
+    // The carrier is gone, or the BBS or the system asked the door to stop.
+    bool callGone();
     // Whole seconds of the tick count, counting on past midnight.
     std::int32_t nowSeconds() const;
     void sysopKey(int code);

@@ -10,6 +10,7 @@
 
 #include "platform/date_time.h"
 #include "platform/link_device.h"
+#include "platform/link_request.h"
 #include "platform/local_key.h"
 #include "platform/video_memory.h"
 
@@ -54,9 +55,11 @@ public:
     // Sysop's screen: shows the cells and cursor (only what changed).
     virtual void present(const VideoMemory& screen) = 0;
 
-    // Caller's link by the drop file's port number: 1 to 4 a serial
-    // device, larger an inherited descriptor. Null when it cannot be opened.
-    virtual std::unique_ptr<LinkDevice> openLink(int port) = 0;
+    // Caller's link: by the drop file's port number (1 to 4 a serial
+    // device, or standard input and output when that is not a terminal;
+    // larger an inherited descriptor), by descriptor, or standard input and
+    // output. Null when it cannot be opened.
+    virtual std::unique_ptr<LinkDevice> openLink(const LinkRequest& request) = 0;
 
     // Sleeps until a local key, a byte on the link (when link is not null),
     // a stop request, or the timeout; at once when one is already there.

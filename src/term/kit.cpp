@@ -19,7 +19,7 @@ void Kit::startClock() {
 }
 
 void Kit::openDoorKit(const DoorTexts& texts, const DoorSettings& settings, LinkKind& linkKind,
-                      int /*flowControl*/, int& /*interruptLine*/) {
+                      int /*flowControl*/, int& /*interruptLine*/, const std::optional<LinkRequest>& link) {
     clearVideo();
     state.texts = texts;
     state.settings = settings;
@@ -48,7 +48,7 @@ void Kit::openDoorKit(const DoorTexts& texts, const DoorSettings& settings, Link
     }
 
     // A port that cannot be opened gives a link that never receives.
-    port.open(state.localMode ? 0 : state.port);
+    port.open(state.localMode ? 0 : state.port, link);
     port.setCarrierWatch(1);
     if (linkKind == LinkKind::Fossil) state.texts[text::kBaudText] += " (Fossil)";
     state.linkKind = linkKind;

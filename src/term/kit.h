@@ -23,8 +23,10 @@ public:
     // screen, opens the link, starts the clock and paints the status line.
     // linkKind is the wanted kind on entry and the chosen one on return;
     // flow control and the interrupt line only matter to PC hardware.
+    // A drop file may name the connection itself (a socket handle, standard
+    // input and output) instead of a port.
     void openDoorKit(const DoorTexts& texts, const DoorSettings& settings, LinkKind& linkKind, int flowControl,
-                     int& interruptLine);
+                     int& interruptLine, const std::optional<LinkRequest>& link = std::nullopt);
 
     void setSupervision(CallSupervision* supervision);
     // The caller's allowance from DoorTexts entry 35, counted from now.

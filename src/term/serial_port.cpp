@@ -4,10 +4,10 @@
 
 namespace dw {
 
-bool SerialPort::open(int port) {
+bool SerialPort::open(int port, const std::optional<LinkRequest>& request) {
     close();
     if (port == 0) return true;
-    device_ = platform_.openLink(port);
+    device_ = platform_.openLink(request.value_or(LinkRequest{LinkRequest::Kind::ByPort, port, false}));
     return device_ != nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -18,9 +19,10 @@ public:
 
     explicit SerialPort(Platform& platform) : platform_(platform) {}
 
-    // Opens the link for port (0 = none). False when a port was asked for
-    // and could not be opened; the port then never receives anything.
-    bool open(int port);
+    // Opens the link for port (0 = none), or the one the drop file asked
+    // for. False when a link was asked for and could not be opened; the
+    // port then never receives anything.
+    bool open(int port, const std::optional<LinkRequest>& request = std::nullopt);
     // With 1, bytes that cannot be sent for lack of carrier are dropped and
     // the kit raises nothing itself; the only mode the door uses.
     void setCarrierWatch(int mode) { carrierWatch_ = mode; }

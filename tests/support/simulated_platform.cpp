@@ -172,8 +172,9 @@ void SimulatedPlatform::present(const VideoMemory& screen) {
     ++presentCount_;
 }
 
-std::unique_ptr<LinkDevice> SimulatedPlatform::openLink(int port) {
-    openedPort_ = port;
+std::unique_ptr<LinkDevice> SimulatedPlatform::openLink(const LinkRequest& request) {
+    openedPort_ = request.number;
+    openedLink_ = request;
     linkOpen_ = true;
     return std::make_unique<Link>(*this);
 }

@@ -45,6 +45,7 @@ public:
     int waitCount() const { return waitCount_; }
     int shellCount() const { return shellCount_; }
     int openedPort() const { return openedPort_; }
+    const LinkRequest& openedLink() const { return openedLink_; }
     bool linkOpen() const { return linkOpen_; }
     bool dtrHigh() const { return dtrHigh_; }
     std::map<std::string, std::string> files;
@@ -57,7 +58,7 @@ public:
     std::optional<LocalKey> peekKey() override;
     std::optional<LocalKey> readKey() override;
     void present(const VideoMemory& screen) override;
-    std::unique_ptr<LinkDevice> openLink(int port) override;
+    std::unique_ptr<LinkDevice> openLink(const LinkRequest& request) override;
     void waitForActivity(LinkDevice* link, int timeoutMillis) override;
     void sleep(int millis) override;
     int countMatches(const std::string& path) override;
@@ -104,6 +105,7 @@ private:
     bool linkOpen_ = false;
     bool dtrHigh_ = true;
     int openedPort_ = -1;
+    LinkRequest openedLink_{};
     StopRequest stop_ = StopRequest::None;
     VideoMemory presented_{};
     int presentCount_ = 0;

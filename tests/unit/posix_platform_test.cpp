@@ -100,9 +100,10 @@ TEST(PosixPlatform, NoConsoleMeansNoKeysNoShellNoLink) {
     EXPECT_EQ(platform.peekKey(), std::nullopt);
     EXPECT_EQ(platform.readKey(), std::nullopt);
     EXPECT_FALSE(platform.runShell());
-    EXPECT_EQ(platform.openLink(0), nullptr);
-    EXPECT_EQ(platform.openLink(-3), nullptr);
-    EXPECT_EQ(platform.openLink(987), nullptr);  // no such descriptor
+    EXPECT_EQ(platform.openLink({LinkRequest::Kind::ByPort, 0, false}), nullptr);
+    EXPECT_EQ(platform.openLink({LinkRequest::Kind::ByPort, -3, false}), nullptr);
+    EXPECT_EQ(platform.openLink({LinkRequest::Kind::ByPort, 987, false}), nullptr);  // no such descriptor
+    EXPECT_EQ(platform.openLink({LinkRequest::Kind::Descriptor, 988, true}), nullptr);
 }
 
 struct StopCase {

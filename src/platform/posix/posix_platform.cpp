@@ -15,6 +15,7 @@
 #include "platform/posix/descriptor_link.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/serial_link.h"
+#include "platform/telnet_link.h"
 
 namespace dw {
 
@@ -230,10 +231,27 @@ void PosixPlatform::leaveScreenAtExit() {
     if (gLive != nullptr) gLive->leaveScreen();
 }
 
-std::unique_ptr<LinkDevice> PosixPlatform::openLink(int port) {
-    if (port >= 1 && port <= 4) return openSerialLink("/dev/ttyS" + std::to_string(port - 1));
-    if (port > 4) return openDescriptorLink(port, port);
-    return nullptr;
+std::unique_ptr<LinkDevice> PosixPlatform::openLink(const LinkRequest& request) {
+    using Kind = LinkRequest::Kind;
+    const int n = request.number;
+    // BBS software today connects a native door's caller to its standard
+    // input and output, and still writes COM1 into the drop file.
+    const bool standardIo = request.kind == Kind::StandardIo ||
+                            (request.kind == Kind::ByPort && n >= 1 && n <= 4 && isatty(STDIN_FILENO) != 1);
+    std::unique_ptr<LinkDevice> link;
+    if (standardIo) {
+        // The terminal is the caller's now: no local keys, no painting on it.
+        leaveScreen();
+        keyboard_ = false;
+        screen_ = false;
+        link = openDescriptorLink(STDIN_FILENO, STDOUT_FILENO);
+    } else if (request.kind == Kind::ByPort && n >= 1 && n <= 4) {
+        link = openSerialLink("/dev/ttyS" + std::to_string(n - 1));
+    } else if (n > 2 && (request.kind == Kind::Descriptor || n > 4)) {
+        link = openDescriptorLink(n, n);
+    }
+    if (link && request.telnet) link = std::make_unique<TelnetLink>(std::move(link));
+    return link;
 }
 
 // One poll on the keyboard, the link and the self-pipe, cut short when a

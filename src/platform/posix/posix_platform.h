@@ -39,7 +39,7 @@ public:
     std::optional<LocalKey> peekKey() override;
     std::optional<LocalKey> readKey() override;
     void present(const VideoMemory& screen) override;
-    std::unique_ptr<LinkDevice> openLink(int port) override;
+    std::unique_ptr<LinkDevice> openLink(const LinkRequest& request) override;
     void waitForActivity(LinkDevice* link, int timeoutMillis) override;
     void sleep(int millis) override;
     int countMatches(const std::string& path) override;
