@@ -1,0 +1,69 @@
+#include "game/play_prompts.h"
+
+#include "door/upper_case.h"
+#include "game/game_screen.h"
+#include "term/colour_code_printer.h"
+
+namespace dw {
+
+std::string pollKey(Kit& kit) {
+    for (;;) {
+        std::string key = kit.input.readKeyNow();
+        if (!key.empty()) return upperCase(key);
+        kit.input.releaseTimeSlice();
+    }
+}
+
+int readRowKey(Kit& kit) {
+    for (;;) {
+        const std::string key = pollKey(kit);
+        int rowKey = -1;
+        if (key == "Q") {
+            rowKey = kQuitRowKey;
+        } else if (key == "X") {
+            rowKey = kDoneRowKey;
+        } else if (key == "K") {
+            rowKey = kKillRowKey;
+        } else if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'J') {
+            rowKey = key[0] - 'A';
+        }
+        if (rowKey < 0) continue;
+        printWithCodes(kit.out, key, 20, kQueueColumn);
+        return rowKey;
+    }
+}
+
+int readColumnNumber(Kit& kit) {
+    for (;;) {
+        const std::string key = pollKey(kit);
+        if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
+            printWithCodes(kit.out, key, 21, kQueueColumn);
+            printWithCodes(kit.out, "@X00                    @X0D", 22, 3);
+            return key[0] - '0' + 1;
+        }
+        printWithCodes(kit.out, "Enter A Number (0-9)", 22, 3);
+    }
+}
+
+bool surePrompt(Kit& kit) {
+    printWithCodes(kit.out, "@X0E  Sure  (Y/N)   ? ", 22, kMessageColumn);
+    for (;;) {
+        const std::string key = pollKey(kit);
+        if (key == "Y") {
+            printWithCodes(kit.out, key, 22, kQueueColumn);
+            return true;
+        }
+        if (key == "N") return false;
+    }
+}
+
+bool quitConfirmed(Kit& kit) {
+    for (;;) {
+        printWithCodes(kit.out, "WANNA QUIT? (Y/N)", 21, kMessageColumn);
+        const std::string key = upperCase(kit.input.waitKey());
+        if (key == "Y") return true;
+        if (key == "N") return false;
+    }
+}
+
+}  // namespace dw
