@@ -1,0 +1,30 @@
+#pragma once
+// The caller's own row: found (or set up) at start-up, and given the day's
+// result at the end of play.
+#include "records/player_values.h"
+#include "records/serial_date.h"
+
+namespace dw {
+
+// How the day's play ended, as the load end leaves it.
+struct DayEnd {
+    int playEndState = 0;     // 0 not ended (carrier lost in a load), 1 load limit reached, 2 stopped or declined
+    int missedDayNumber = 0;  // weekday being made up, 0 when today's turn was played
+};
+
+// Takes the champion and high-score copies from rows 1 and 2.
+void copyChampionAndHighScore(const ScoreTable& table, PlayerValues& values);
+
+// Start-up: finds the caller's row and copies its values, or sets up a
+// new row for the caller in memory (nothing is written until the save).
+void takeCallerRow(ScoreTable& table, PlayerValues& values, const VisitCalendar& calendar);
+
+// Every day marked played in from is marked played in into (first seven days).
+void mergePlayedDays(std::string& into, std::string_view from);
+
+// End of play: folds the day into the caller's row at values.callerRow
+// (found there when callerFound) and into the high score, then sorts.
+void recordDayResult(ScoreTable& table, PlayerValues& values, const VisitCalendar& calendar, const DayEnd& dayEnd,
+                     bool callerFound);
+
+}  // namespace dw

@@ -1,0 +1,65 @@
+#include "records/data_file.h"
+
+#include "door/file_exists.h"
+
+namespace dw {
+
+std::string problemLine(DataFileProblem problem) {
+    switch (problem) {
+        case DataFileProblem::None: return {};
+        case DataFileProblem::Unreadable: return "DUCTW.DAT cannot be read: scores not saved";
+        case DataFileProblem::WrongSize: return "DUCTW.DAT is not 4275 bytes: left untouched, scores not saved";
+        case DataFileProblem::NotLocked: return "DUCTW.LCK cannot be locked: scores not saved";
+        case DataFileProblem::WriteFailed: return "DUCTW.DAT cannot be written: nothing was changed";
+    }
+    return {};
+}
+
+std::string encodeScoreTable(const ScoreTable& table) {
+    std::string bytes;
+    bytes.reserve(kDataFileSize);
+    for (const PlayerRecord& record : table.rows) bytes += encodeRecord(record);
+    return bytes;
+}
+
+std::optional<ScoreTable> decodeScoreTable(std::string_view bytes) {
+    if (bytes.size() != kDataFileSize) return std::nullopt;
+    ScoreTable table;
+    for (std::size_t k = 0; k < table.rows.size(); ++k) table.rows[k] = decodeRecord(bytes.substr(k * kRecordSize));
+    return table;
+}
+
+bool DataFile::exists() { return fileExists(platform_, kDataFileName); }
+
+std::unique_ptr<FileLock> DataFile::lock() { return platform_.lockFile(kDataLockName); }
+
+DataFileProblem DataFile::loadScoreTable(ScoreTable& table) {
+    const std::optional<std::string> bytes = platform_.readFile(kDataFileName);
+    if (!bytes) return DataFileProblem::Unreadable;
+    std::optional<ScoreTable> loaded = decodeScoreTable(*bytes);
+    if (!loaded) return DataFileProblem::WrongSize;
+    table = std::move(*loaded);
+    return DataFileProblem::None;
+}
+
+DataFileProblem DataFile::writeScoreTable(const ScoreTable& table) {
+    return platform_.writeFileAtomic(kDataFileName, encodeScoreTable(table)) ? DataFileProblem::None
+                                                                              : DataFileProblem::WriteFailed;
+}
+
+DataFileProblem DataFile::saveScoreTable(ScoreTable& table) {
+    sortPlayerRows(table);
+    return writeScoreTable(table);
+}
+
+DataFileProblem DataFile::createDataFile(const VisitCalendar& calendar, ScoreTable& table) {
+    table = blankTable(calendar.thisWeekStart, calendar.thisWeekStart);
+    return writeScoreTable(table);
+}
+
+DataFileProblem DataFile::startNewWeek(const VisitCalendar& calendar, ScoreTable& table) {
+    table = newWeekTable(table, calendar.thisWeekStart, calendar.visitNow);
+    return writeScoreTable(table);
+}
+
+}  // namespace dw

@@ -1,0 +1,25 @@
+#include "records/day_save.h"
+
+namespace dw {
+
+DataFileProblem saveDayResult(Platform& platform, PlayerRecords& records, const DayEnd& dayEnd) {
+    ScoreTable& table = records.table;
+    PlayerValues& values = records.values;
+    // Days marked played in memory during the visit survive the reload.
+    if (const RowSearch before = findPlayerRow(table, values.playerName); before.found) {
+        mergePlayedDays(values.callerDayFlags, table.row(before.row).dayFlags);
+    }
+
+    DataFile file(platform);
+    const auto lock = file.lock();
+    DataFileProblem problem = DataFileProblem::NotLocked;
+    if (lock) problem = file.loadScoreTable(table);
+
+    const RowSearch search = findPlayerRow(table, values.playerName);
+    values.callerRow = search.row;
+    recordDayResult(table, values, records.calendar, dayEnd, search.found);
+    if (problem == DataFileProblem::None) problem = file.saveScoreTable(table);
+    return problem;
+}
+
+}  // namespace dw

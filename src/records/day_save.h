@@ -1,0 +1,17 @@
+#pragma once
+// The save at the end of a day's play: reload, record, sort, write, all
+// under the nodes' shared lock, so two nodes saving together both keep
+// their results.
+#include "platform/platform.h"
+#include "records/caller_row.h"
+#include "records/data_file.h"
+
+namespace dw {
+
+// Reloads the table so that what other nodes saved meanwhile stays, finds
+// the caller's row again and records the day. On a problem the day is
+// still recorded in the table in memory (the bulletins and the board show
+// it) and the file is left as it is.
+DataFileProblem saveDayResult(Platform& platform, PlayerRecords& records, const DayEnd& dayEnd);
+
+}  // namespace dw

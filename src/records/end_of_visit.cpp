@@ -1,0 +1,74 @@
+#include "records/end_of_visit.h"
+
+#include "door/upper_case.h"
+#include "records/bulletins.h"
+#include "records/day_save.h"
+#include "records/local_report.h"
+#include "records/message_rows.h"
+#include "records/score_board.h"
+#include "term/colour_code_printer.h"
+
+namespace dw {
+
+namespace {
+
+EndOfVisitReport saveAndOffer(Kit& kit, const GameConfig& config, PlayerRecords& records, const DayEnd& dayEnd) {
+    const DataFileProblem problem = saveDayResult(kit.platform, records, dayEnd);
+    reportToSysop(kit, problemLine(problem));
+    EndOfVisitReport report = afterSave(kit, config, records);
+    report.dataFile = problem;
+    return report;
+}
+
+}  // namespace
+
+EndOfVisitReport endOfPlay(Kit& kit, const GameConfig& config, PlayerRecords& records, const DayEnd& dayEnd,
+                           const std::function<void()>& redrawSidePanel) {
+    clearMessageRows(kit);
+    printWithCodes(kit.out, "@X0F THANKS FOR PLAYING ", kLastMessageRow, kMessageColumn);
+    kit.input.pauseSeconds(2);
+    printWithCodes(kit.out, "Calculating scores ", kLastMessageRow, kMessageColumn);
+    kit.input.pauseSeconds(2);
+
+    const PlayerRecord& high = records.table.row(kHighScoreRow);
+    records.values.topScorerName = high.name;
+    records.values.topScore = high.weekScore;
+    if (redrawSidePanel) redrawSidePanel();
+
+    clearMessageRows(kit);
+    printWithCodes(kit.out, "Calculating     ", kLastMessageRow, kMessageColumn);
+    kit.input.pauseSeconds(3);
+    return saveAndOffer(kit, config, records, dayEnd);
+}
+
+EndOfVisitReport saveAfterCarrierLoss(Kit& kit, const GameConfig& config, PlayerRecords& records,
+                                      const DayEnd& dayEnd) {
+    return saveAndOffer(kit, config, records, dayEnd);
+}
+
+EndOfVisitReport afterSave(Kit& kit, const GameConfig& config, const PlayerRecords& records) {
+    const BulletinsWritten bulletins = writeBulletins(kit, config, records);
+    // With the colour-coded bulletin off, the prompt takes the last message's place.
+    if (bulletins.ansiSkipped) {
+        offerScores(kit, records, kLastMessageRow, kMessageColumn);
+    } else {
+        offerScores(kit, records, 21, kMessageColumn);
+    }
+    return EndOfVisitReport{DataFileProblem::None, bulletins.failed};
+}
+
+void offerScores(Kit& kit, const PlayerRecords& records, int row, int column) {
+    printWithCodes(kit.out, "@X0EWANT TO SEE THE SCORES?", row, column);
+    for (;;) {
+        const std::string key = upperCase(kit.input.waitKey());
+        if (key == "N") return;
+        if (key == "Y") {
+            showScores(kit, records);
+            printWithCodes(kit.out, "@X0DP@X05ress @X0DA@X05ny @X0DK@X05ey", 20, kMessageColumn + 30);
+            kit.input.waitKey();
+            return;
+        }
+    }
+}
+
+}  // namespace dw

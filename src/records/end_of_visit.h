@@ -1,0 +1,38 @@
+#pragma once
+// The end of a visit: thanks, the save of the day's result, the bulletins
+// and the offer of the score board. Each entry returns where the visit
+// goes on to the goodbye, which the visit loop then says.
+#include <functional>
+
+#include "door/game_config.h"
+#include "records/caller_row.h"
+#include "records/data_file.h"
+#include "records/player_values.h"
+#include "term/kit.h"
+
+namespace dw {
+
+// What went wrong on the way; the sysop has been told already.
+struct EndOfVisitReport {
+    DataFileProblem dataFile = DataFileProblem::None;
+    bool bulletinFailed = false;
+};
+
+// Normal end of play: the messages, the save, the bulletins, the offer.
+// redrawSidePanel draws the game screen's side panel from records.values.
+EndOfVisitReport endOfPlay(Kit& kit, const GameConfig& config, PlayerRecords& records, const DayEnd& dayEnd,
+                           const std::function<void()>& redrawSidePanel);
+
+// After a carrier loss: the save without the messages, then the rest.
+EndOfVisitReport saveAfterCarrierLoss(Kit& kit, const GameConfig& config, PlayerRecords& records,
+                                      const DayEnd& dayEnd);
+
+// When the only load of the day scored nothing: no save, only the
+// bulletins and the offer.
+EndOfVisitReport afterSave(Kit& kit, const GameConfig& config, const PlayerRecords& records);
+
+// "WANT TO SEE THE SCORES?" at the prompt position; Y shows the board and
+// waits for a key, N returns at once, other keys are ignored.
+void offerScores(Kit& kit, const PlayerRecords& records, int row, int column);
+
+}  // namespace dw

@@ -1,0 +1,18 @@
+#pragma once
+// The game's message area: rows 20 to 22 from the message column.
+#include "term/colour_code_printer.h"
+#include "term/kit.h"
+
+namespace dw {
+
+inline constexpr int kMessageColumn = 2;
+inline constexpr int kLastMessageRow = 22;
+
+// Blanks rows 20 to 22 from the message column, in yellow.
+inline void clearMessageRows(Kit& kit) {
+    for (int row = 20; row <= kLastMessageRow; ++row) {
+        printWithCodes(kit.out, "@X0E                        ", row, kMessageColumn);
+    }
+}
+
+}  // namespace dw

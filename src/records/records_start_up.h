@@ -1,0 +1,25 @@
+#pragma once
+// The player-file steps of a caller's arrival: create the file when it is
+// missing, load it, take the champion and high-score copies, roll the
+// week over when the file belongs to another week, and find or set up
+// the caller's row.
+#include <string>
+
+#include "platform/platform.h"
+#include "records/data_file.h"
+#include "records/player_values.h"
+#include "term/kit.h"
+
+namespace dw {
+
+// The steps on the file alone. On a problem the file is left as it is and
+// the visit goes on with what the file would have held (blank rows when
+// it could not be read).
+DataFileProblem loadPlayerRecords(Platform& platform, const VisitCalendar& calendar, const std::string& userName,
+                                  PlayerRecords& records);
+
+// The same for the visit loop; a problem is also told to the sysop.
+DataFileProblem openPlayerRecords(Kit& kit, const VisitCalendar& calendar, const std::string& userName,
+                                  PlayerRecords& records);
+
+}  // namespace dw
