@@ -1,33 +1,31 @@
 #include "app/door.h"
 
 #include "door/door_exit.h"
-#include "door/goodbye.h"
+#include "door/leave_notice.h"
 #include "door/start_up.h"
+#include "screens/visit.h"
 
 namespace dw {
 
 void Door::runCall() {
     StartUp startUp(kit_, supervisor_);
-    const auto call = startUp.run(commandTail_);
-    if (!call) return;
+    std::optional<StartedCall> call;
     try {
-        // The visit begins here; until it exists, a key says goodbye.
-        kit_.input.waitKey();
-        sayGoodbye(kit_, supervisor_, call->config);
+        call = startUp.run(commandTail_);
     } catch (const LeaveCall&) {
-        kit_.video.cells.fill(Cell{' ', 7});
-        kit_.screen.show("\x1b[1;1HLoss of Carrier has been detected.");
-        // Nothing is in play yet; the next key wait ends the call.
-        for (;;) kit_.input.waitKey();
+        // Gone before the visit began: nothing is in play, the call just ends.
+        showLeaveNotice(kit_);
+        supervisor_.returnToBbs();
     }
+    if (!call) return;
+    Visit visit(kit_, supervisor_, *call);
+    visit.run();
 }
 
 int Door::run() {
     try {
         runCall();
     } catch (const DoorExit&) {
-    } catch (const LeaveCall&) {
-        // Raised before the visit could take it: the call is over all the same.
     }
     kit_.port.close();
     kit_.present();

@@ -116,6 +116,9 @@ void Supervisor::carrierLost() {
 }
 
 void Supervisor::timeLimitExceeded() {
+    // Once the leave handler ran, the play is being scored and saved: the
+    // end of time waits for the next key wait, which follows the save.
+    if (leaveHandlerRan_ && !kit_.input.inKeyWait()) return;
     kit_.status.fastWrite(kit_.state.texts[text::kExceeded], kit_.state.screenRows + 1, 70,
                           kit_.state.settings[setting::kStatusAttribute]);
     kit_.out.kitBeep();

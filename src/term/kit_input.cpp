@@ -33,6 +33,12 @@ void KitInput::releaseTimeSlice() {
 }
 
 std::size_t KitInput::waitForInput() {
+    struct KeyWait {
+        bool& flag;
+        bool outer;
+        ~KeyWait() { flag = outer; }
+    } keyWait{inKeyWait_, inKeyWait_};
+    inKeyWait_ = true;
     if (supervision_) supervision_->startKeyWait();
     for (;;) {
         if (const std::size_t pending = keyPending()) return pending;

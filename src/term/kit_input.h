@@ -23,6 +23,8 @@ public:
     std::size_t keyPending();
     std::string readKeyNow();
     std::size_t waitForInput();
+    // True while waitForInput waits for a key.
+    bool inKeyWait() const { return inKeyWait_; }
     std::string waitKey();
     void purgeInput();
 
@@ -47,6 +49,7 @@ private:
     KitState& state_;
     ClockCheck& clock_;
     CallSupervision* supervision_ = nullptr;
+    bool inKeyWait_ = false;
 };
 
 // A key as a text: its character, or NUL and the scan code.

@@ -14,22 +14,25 @@ TEST(StartUp, AnsiCallerGetsTheStatusLineThenTheGoodbye) {
     SimulatedPlatform machine;
     machine.files["DUCTW.CFG"] = sampleConfig();
     machine.files["/bbs/DOOR.SYS"] = doorSys("JOHN SMITH", "30", "GR");
-    machine.callerWhenIdle("x");
+    machine.callerWhenIdle("4");  // quit at the menu
     Door door(machine, "/bbs/DOOR.SYS");
     EXPECT_EQ(door.run(), 0);
 
     EXPECT_EQ(machine.openedPort(), 1);
     EXPECT_FALSE(machine.linkOpen());  // closed on the way out
     const std::string clear = "\x1b[0m\x1b[2J";
-    EXPECT_EQ(machine.callerReceived(),
-              clear + clear + clear + "\x1b[6;1H\x1b[8;1H\x1b[9;1H\x1b[1m\x1b[36m"
-                  "The Boss and Ned Vantrel thanks you for playing Ductwright."
-                  "\x1b[11;1H\x1b[33mReturning you to \x1b[32mThe Pipe BBS\x1b[12;1H \x1b[0m");
+    const std::string& sent = machine.callerReceived();
+    EXPECT_EQ(sent.substr(0, 2 * clear.size()), clear + clear);  // link start, then start-up
+    const std::string goodbye = clear + "\x1b[6;1H\x1b[8;1H\x1b[9;1H\x1b[1m\x1b[36m"
+                                "The Boss and Ned Vantrel thanks you for playing Ductwright."
+                                "\x1b[11;1H\x1b[33mReturning you to \x1b[32mThe Pipe BBS\x1b[12;1H \x1b[0m";
+    ASSERT_GE(sent.size(), goodbye.size());
+    EXPECT_EQ(sent.substr(sent.size() - goodbye.size()), goodbye);
     EXPECT_EQ(screenRow(machine.presentedScreen(), 25), std::string(28, ' ') + "  Returning to BBS..." +
                                                            std::string(31, ' '));
     EXPECT_EQ(screenRow(machine.presentedScreen(), 9, 1, 59),
               "The Boss and Ned Vantrel thanks you for playing Ductwright.");
-    // Two pauses of two seconds, the first cut short by nothing.
+    // Two pauses of two seconds after the key.
     EXPECT_GE(machine.elapsedMillis(), 4000);
     EXPECT_LT(machine.elapsedMillis(), 4500);
 }
@@ -37,13 +40,15 @@ TEST(StartUp, AnsiCallerGetsTheStatusLineThenTheGoodbye) {
 TEST(StartUp, SysopHangUpGoesTheLeaveEventWay) {
     SimulatedPlatform machine;
     machine.files["DUCTW.CFG"] = sampleConfig();
-    machine.files["/bbs/DOOR.SYS"] = doorSys("JOHN SMITH", "30", "GR");
+    // At the ANSI warning the door waits for a key with the hot keys live.
+    machine.files["/bbs/DOOR.SYS"] = doorSys("JOHN SMITH", "30", "NG");
     machine.localKeyWhenIdle(kAltH);
     Door door(machine, "/bbs/DOOR.SYS");
-    door.run();
+    EXPECT_EQ(door.run(), 0);
     // The hang-up went the leave-event way: the local screen says so.
     EXPECT_EQ(screenRow(machine.presentedScreen(), 1, 1, 34), "Loss of Carrier has been detected.");
     EXPECT_TRUE(machine.dtrHigh());  // raised again after the hang-up
+    EXPECT_LT(machine.elapsedMillis(), 10'000);
 }
 
 TEST(StartUp, PlainCallerIsWarnedAndMayContinueOrLeave) {
@@ -55,7 +60,7 @@ TEST(StartUp, PlainCallerIsWarnedAndMayContinueOrLeave) {
                       "10", "30"});
         machine.callerWhenIdle("q");
         machine.callerWhenIdle(answer);
-        if (std::string(answer) == "c") machine.callerWhenIdle(" ");  // the key that ends the wait after start-up
+        if (std::string(answer) == "c") machine.callerWhenIdle("4");  // then quit at the menu
         Door door(machine, "DORINFO1.DEF");
         EXPECT_EQ(door.run(), 0);
         const std::string warning =
@@ -114,7 +119,8 @@ TEST(StartUp, LocalModeOpensNothing) {
 TEST(StartUp, SilentCallerIsWarnedAndHungUp) {
     SimulatedPlatform machine;
     machine.files["DUCTW.CFG"] = sampleConfig();
-    machine.files["/bbs/DOOR.SYS"] = doorSys("JOHN SMITH", "30", "GR");
+    // No graphics: the door waits for C or L at the ANSI warning.
+    machine.files["/bbs/DOOR.SYS"] = doorSys("JOHN SMITH", "30", "NG");
     Door door(machine, "/bbs/DOOR.SYS");
     EXPECT_EQ(door.run(), 0);
     const std::string& sent = machine.callerReceived();
@@ -122,10 +128,12 @@ TEST(StartUp, SilentCallerIsWarnedAndHungUp) {
     const std::string hangUp = "\r\n**** User inactivity timeout, Hanging Up...\r\n";
     ASSERT_NE(sent.find(warning), std::string::npos);
     ASSERT_NE(sent.find(hangUp), std::string::npos);
-    // Warned after 91 s, hung up after 121 s; the leave handler then waits
-    // for one more key wait to end the call the same way.
-    EXPECT_GE(machine.elapsedMillis(), 2 * 121'000);
-    EXPECT_LT(machine.elapsedMillis(), 2 * 130'000);
+    EXPECT_LT(sent.find(warning), sent.find(hangUp));
+    // Warned after 91 s, hung up after 121 s, three seconds' pause, the
+    // hang-up's own three: then the call is over.
+    EXPECT_GE(machine.elapsedMillis(), 121'000 + 5'000);
+    EXPECT_LT(machine.elapsedMillis(), 121'000 + 8'000);
+    EXPECT_EQ(screenRow(machine.presentedScreen(), 1, 1, 34), "Loss of Carrier has been detected.");
 }
 
 }  // namespace

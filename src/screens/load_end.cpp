@@ -1,0 +1,146 @@
+#include "screens/load_end.h"
+
+#include <string>
+
+#include "records/spaced_number.h"
+#include "screens/day_ladder.h"
+#include "term/colour_code_printer.h"
+
+namespace dw {
+
+namespace {
+
+std::string upperKey(Kit& kit) {
+    std::string key = kit.input.waitKey();
+    for (char& c : key) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return key;
+}
+
+void writeAt(Kit& kit, int row, int column, const std::string& text) {
+    kit.out.kitLocate(row, column);
+    kit.out.kitPrint(text);
+}
+
+// Marks a weekday played in the caller's flags.
+void markPlayed(std::string& dayFlags, int day) {
+    if (day >= 1 && static_cast<std::size_t>(day) <= dayFlags.size() && dayFlags[static_cast<std::size_t>(day - 1)] == '0') {
+        dayFlags[static_cast<std::size_t>(day - 1)] = '2';
+    }
+}
+
+}  // namespace
+
+DayEndStep dayEndStep(VisitValues& visit, PlayEndState& playEndState, std::int32_t dayTotal, int loadsToday) {
+    if (visit.turnsPerCall <= 0 || playEndState >= PlayEndState::Stopped) {
+        visit.AnotherDayAccepted = false;
+        return DayEndStep::EndOfPlay;
+    }
+    if (dayTotal == 0 && loadsToday == 1) return DayEndStep::AfterSave;
+    if (--visit.turnsPerCall == 0) {
+        visit.AnotherDayAccepted = false;
+        playEndState = PlayEndState::Stopped;
+        return DayEndStep::EndOfPlay;
+    }
+    return DayEndStep::AskAnotherDay;
+}
+
+LoadEndExit LoadEnd::afterLoad() {
+    PlayerValues& player = records_.values;
+    PlayValues& play = game_.values;
+    markPlayed(player.callerDayFlags, records_.calendar.todayNumber);
+    visit_.dayPlayed = true;
+
+    // The totals first, so that a forced end while they are shown cannot
+    // count the load twice.
+    const std::int32_t loadScore = play.LoadScore;
+    player.dayTotal += loadScore;
+    play.LoadScore = 0;
+    if (player.dayTotal > player.callerBestScore) player.callerBestScore = player.dayTotal;
+    // Strictly greater: a tie leaves the holder as he was.
+    if (player.dayTotal > player.topScore) {
+        player.topScore = player.dayTotal;
+        player.topScorerName = player.playerName;
+    }
+    writeAt(kit_, 17, 2, "Your High:            ");
+    writeAt(kit_, 18, 2, "This Game:            ");
+    writeAt(kit_, 19, 2, "All Total:            ");
+    writeAt(kit_, 17, 15, spacedNumber(player.callerBestScore) + "  ");
+    writeAt(kit_, 18, 15, spacedNumber(loadScore) + "  ");
+    writeAt(kit_, 19, 15, spacedNumber(player.dayTotal + player.callerWeekScore) + "  ");
+
+    if (play.playEndState > PlayEndState::NotEnded) return dayEnd();
+    if (visit_.CarrierLost) return LoadEndExit::SaveAfterCarrierLoss;
+    return limitOrAnother();
+}
+
+LoadEndExit LoadEnd::limitOrAnother() {
+    PlayValues& play = game_.values;
+    for (;;) {
+        if (play.LoadsToday >= visit_.gamesPerTurn) {
+            printWithCodes(kit_.out, "@X0C LIMIT REACHED!   ", 20, 3);
+            kit_.out.kitBeep();
+            kit_.input.pauseSeconds(5);
+            play.playEndState = PlayEndState::LimitReached;
+            return dayEnd();
+        }
+        game_.clearPromptRows(2);
+        printWithCodes(kit_.out, "Play Another One? ", 22, 2);
+        const std::string key = upperKey(kit_);
+        if (key == "N") {
+            play.playEndState = PlayEndState::Stopped;
+            return LoadEndExit::EndOfPlay;
+        }
+        if (key == "Y") {
+            for (int row = 6; row <= 13; ++row) writeAt(kit_, row, 2, std::string(18, ' '));
+            writeAt(kit_, 5, 2, "Getting New Load! ");
+            return LoadEndExit::NextLoad;
+        }
+    }
+}
+
+LoadEndExit LoadEnd::dayEnd() {
+    PlayValues& play = game_.values;
+    switch (dayEndStep(visit_, play.playEndState, records_.values.dayTotal, play.LoadsToday)) {
+        case DayEndStep::EndOfPlay: return LoadEndExit::EndOfPlay;
+        case DayEndStep::AfterSave: return LoadEndExit::AfterSave;
+        case DayEndStep::AskAnotherDay: break;
+    }
+    for (;;) {
+        game_.clearPromptRows(2);
+        printWithCodes(kit_.out, "Play Another Day  ? ", 22, 2);
+        const std::string key = upperKey(kit_);
+        if (key == "N") {
+            visit_.AnotherDayAccepted = false;
+            play.playEndState = PlayEndState::Stopped;
+            return LoadEndExit::EndOfPlay;
+        }
+        if (key == "Y") {
+            visit_.AnotherDayAccepted = true;
+            play.playEndState = PlayEndState::NotEnded;
+            return missedDaySearch();
+        }
+    }
+}
+
+LoadEndExit LoadEnd::missedDaySearch() {
+    PlayerValues& player = records_.values;
+    const int today = records_.calendar.todayNumber;
+    if (const auto offset = findMissedDay(player.callerDayFlags, today)) {
+        visit_.MissedDayOffset = *offset;
+        // The day just played keeps its points: they join the week's score
+        // before the new day starts from nothing.
+        player.callerWeekScore += player.dayTotal;
+        player.dayTotal = 0;
+        game_.startDay();
+        visit_.AnotherDayAccepted = false;
+        return LoadEndExit::NewDay;
+    }
+    if (today < 7) return LoadEndExit::AlreadyPlayed;
+    visit_.AnotherDayAccepted = false;
+    game_.values.playEndState = PlayEndState::Stopped;
+    return LoadEndExit::EndOfPlay;
+}
+
+}  // namespace dw

@@ -1,0 +1,200 @@
+#include "screens/visit.h"
+
+#include "door/door_exit.h"
+#include "door/goodbye.h"
+#include "door/leave_notice.h"
+#include "records/day_save.h"
+#include "records/end_of_visit.h"
+#include "records/local_report.h"
+#include "records/records_start_up.h"
+#include "records/score_board.h"
+#include "screens/day_ladder.h"
+#include "screens/instructions.h"
+#include "screens/load_end.h"
+#include "screens/main_menu.h"
+#include "screens/title_screen.h"
+#include "term/colour_code_printer.h"
+
+namespace dw {
+
+namespace {
+
+std::string upperKey(Kit& kit) {
+    std::string key = kit.input.waitKey();
+    for (char& c : key) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return key;
+}
+
+}  // namespace
+
+Visit::Visit(Kit& kit, Supervisor& supervisor, const StartedCall& call)
+    : kit_(kit),
+      supervisor_(supervisor),
+      call_(call),
+      game_(kit) {
+    records_.calendar = visitCalendar(kit.platform.now());
+    visit_.gamesPerTurn = call.config.gamesPerTurn;
+    visit_.turnsPerCall = call.config.turnsPerCall;
+}
+
+void Visit::run() {
+    openPlayerRecords(kit_, records_.calendar, call_.caller.userName, records_);
+    Step step = Step::DayCheck;
+    for (;;) {
+        try {
+            for (;;) step = runStep(step);
+        } catch (const LeaveCall&) {
+            leaveHandler();
+            step = Step::LeakTest;
+        }
+    }
+}
+
+// The game's side of a forced end: the sysop is told, and the play in
+// progress is scored and saved before the next key wait ends the call.
+void Visit::leaveHandler() {
+    showLeaveNotice(kit_);
+    visit_.CarrierLost = true;
+}
+
+Visit::Step Visit::runStep(Step step) {
+    switch (step) {
+        case Step::DayCheck: return dayCheck();
+        case Step::MissedDayOffer: return missedDayOffer();
+        case Step::AlreadyPlayed: return alreadyPlayed();
+        case Step::StartDay: return startDay();
+        case Step::Menu: return menu();
+        case Step::Load:
+            game_.playLoad(sidePanel());
+            return Step::LeakTest;
+        case Step::LeakTest:
+            game_.leakTest();
+            return Step::LoadEnd;
+        case Step::LoadEnd: return loadEnd();
+        case Step::EndOfPlay: return endOfPlay();
+        case Step::SaveAfterCarrierLoss: return saveAfterCarrierLoss();
+        case Step::AfterSave:
+            afterSave(kit_, call_.config, records_);
+            return Step::Goodbye;
+        case Step::Goodbye: sayGoodbye(kit_, supervisor_, call_.config);
+    }
+    return Step::Goodbye;
+}
+
+Visit::Step Visit::dayCheck() {
+    const DayLadder ladder = dw::dayCheck(records_.values.callerDayFlags, records_.calendar.todayNumber);
+    visit_.MissedDayOffset = ladder.missedDayOffset;
+    switch (ladder.choice) {
+        case DayChoice::Today: return Step::StartDay;
+        case DayChoice::MissedDay: return Step::MissedDayOffer;
+        case DayChoice::AlreadyPlayed: return Step::AlreadyPlayed;
+    }
+    return Step::AlreadyPlayed;
+}
+
+Visit::Step Visit::missedDayOffer() {
+    showTitle(kit_);
+    printWithCodes(kit_.out, "@X0BSORRY, BUT YOU HAVE ALREADY PLAYED TODAY'S TURN ", 16, 17);
+    kit_.input.pauseSeconds(1);
+    printWithCodes(kit_.out, "@X0B          Want to play a missed day ?           ", 17, 17);
+    for (;;) {
+        const std::string key = upperKey(kit_);
+        if (key == "Y") return Step::StartDay;
+        if (key == "N") {
+            offerScores(kit_, records_, 18, 18);
+            return Step::Goodbye;
+        }
+    }
+}
+
+Visit::Step Visit::alreadyPlayed() {
+    // A day played in this call before the caller found nothing more to
+    // play is saved first; the exit itself saves nothing.
+    if (visit_.dayPlayed) {
+        const DayEnd dayEnd{static_cast<int>(PlayEndState::Stopped), visit_.missedDayNumber};
+        reportToSysop(kit_, problemLine(saveDayResult(kit_.platform, records_, dayEnd)));
+        visit_.dayPlayed = false;
+    }
+    showTitle(kit_);
+    printWithCodes(kit_.out, "@X0CSORRY, BUT YOU HAVE ALREADY PLAYED TODAY'S TURN ", 16, 17);
+    kit_.input.pauseSeconds(1);
+    offerScores(kit_, records_, 17, 22);
+    return Step::Goodbye;
+}
+
+Visit::Step Visit::startDay() {
+    visit_.missedDayNumber = 0;
+    if (visit_.MissedDayOffset > 0) {
+        visit_.missedDayNumber = records_.calendar.todayNumber - visit_.MissedDayOffset;
+        // Marked in the caller's own flags too, so that a later search in
+        // the same call does not offer the same day again.
+        const auto day = static_cast<std::size_t>(visit_.missedDayNumber - 1);
+        std::string& rowFlags = records_.table.row(records_.values.callerRow).dayFlags;
+        if (day < rowFlags.size() && rowFlags[day] == '0') rowFlags[day] = '2';
+        if (day < records_.values.callerDayFlags.size()) records_.values.callerDayFlags[day] = '2';
+    }
+    return Step::Menu;
+}
+
+Visit::Step Visit::menu() {
+    showTitle(kit_);
+    game_.startDay();
+    std::string validKeys = drawMenuForm(kit_, MenuForm::Title);
+    for (;;) {
+        switch (readMenuChoice(kit_, validKeys)) {
+            case '4':
+                kit_.out.kitClearScreen();
+                return Step::Goodbye;
+            case '3':
+                kit_.out.kitClearScreen();
+                game_.drawFrame();
+                return Step::Load;
+            case '2':
+                showScores(kit_, records_);
+                validKeys = drawMenuForm(kit_, MenuForm::AfterScores);
+                break;
+            case '1':
+                showInstructions(kit_);
+                validKeys = drawMenuForm(kit_, MenuForm::AfterInstructions);
+                break;
+            default: break;
+        }
+    }
+}
+
+Visit::Step Visit::loadEnd() {
+    LoadEnd loadEnd(kit_, game_, records_, visit_);
+    switch (loadEnd.afterLoad()) {
+        case LoadEndExit::NextLoad: return Step::Load;
+        case LoadEndExit::NewDay: return Step::StartDay;
+        case LoadEndExit::EndOfPlay: return Step::EndOfPlay;
+        case LoadEndExit::SaveAfterCarrierLoss: return Step::SaveAfterCarrierLoss;
+        case LoadEndExit::AfterSave: return Step::AfterSave;
+        case LoadEndExit::AlreadyPlayed: return Step::AlreadyPlayed;
+    }
+    return Step::EndOfPlay;
+}
+
+Visit::Step Visit::endOfPlay() {
+    const DayEnd dayEnd{static_cast<int>(game_.values.playEndState), visit_.missedDayNumber};
+    visit_.dayPlayed = false;
+    dw::endOfPlay(kit_, call_.config, records_, dayEnd, [this] { game_.drawSidePanel(sidePanel()); });
+    return Step::Goodbye;
+}
+
+Visit::Step Visit::saveAfterCarrierLoss() {
+    const DayEnd dayEnd{static_cast<int>(game_.values.playEndState), visit_.missedDayNumber};
+    visit_.dayPlayed = false;
+    dw::saveAfterCarrierLoss(kit_, call_.config, records_, dayEnd);
+    return Step::Goodbye;
+}
+
+SidePanelValues Visit::sidePanel() const {
+    const PlayerValues& player = records_.values;
+    return SidePanelValues{game_.values.LoadsToday, visit_.gamesPerTurn, player.topScorerName, player.topScoreShown,
+                           player.playerName};
+}
+
+}  // namespace dw

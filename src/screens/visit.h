@@ -1,0 +1,62 @@
+#pragma once
+// One caller's visit as a loop of named steps, from the day check to the
+// goodbye. Each step returns the next. A forced end of the call is taken
+// once: the leave handler runs and the visit goes on at the leak test, so
+// the board in play is scored and saved.
+#include "door/start_up.h"
+#include "door/supervisor.h"
+#include "game/game.h"
+#include "records/player_values.h"
+#include "screens/visit_values.h"
+#include "term/kit.h"
+
+namespace dw {
+
+class Visit {
+public:
+    Visit(Kit& kit, Supervisor& supervisor, const StartedCall& call);
+    Visit(const Visit&) = delete;
+    Visit& operator=(const Visit&) = delete;
+
+    // Runs to the goodbye or to the end of the call; never returns.
+    [[noreturn]] void run();
+
+    const PlayerRecords& records() const { return records_; }
+
+private:
+    enum class Step {
+        DayCheck,              // which day may be played
+        MissedDayOffer,        // today is played; an earlier day is open
+        AlreadyPlayed,         // nothing is left to play this week
+        StartDay,              // a day begins: mark a made-up day
+        Menu,                  // the main menu over the title
+        Load,                  // one load of pipes
+        LeakTest,              // the fluid runs; also where a forced end goes on
+        LoadEnd,               // totals, and what follows the load
+        EndOfPlay,             // thanks, save, bulletins, scores offer
+        SaveAfterCarrierLoss,  // the save without questions
+        AfterSave,             // nothing scored: bulletins and the offer
+        Goodbye,               // back to the BBS
+    };
+
+    Step runStep(Step step);
+    Step dayCheck();
+    Step missedDayOffer();
+    Step alreadyPlayed();
+    Step startDay();
+    Step menu();
+    Step loadEnd();
+    Step endOfPlay();
+    Step saveAfterCarrierLoss();
+    void leaveHandler();
+    SidePanelValues sidePanel() const;
+
+    Kit& kit_;
+    Supervisor& supervisor_;
+    const StartedCall& call_;
+    Game game_;
+    PlayerRecords records_;
+    VisitValues visit_;
+};
+
+}  // namespace dw
