@@ -2,7 +2,6 @@
 
 #include "door/door_exit.h"
 #include "term/kit_control_texts.h"
-#include "term/text_integer.h"
 
 namespace dw {
 
@@ -32,8 +31,7 @@ void Supervisor::startKeyWait() {
 
 int Supervisor::minutesLeftNow() {
     kit_.status.clockCheck(0);
-    return integerValue(kit_.state.texts[text::kMinutesLeft]) -
-           kit_.clock.elapsed(kit_.platform.biosTicks()) / kTicksPerMinute;
+    return kit_.minutesAllowed() - kit_.clock.elapsed(kit_.platform.biosTicks()) / kTicksPerMinute;
 }
 
 bool Supervisor::callGone() {

@@ -2,6 +2,8 @@
 
 #include "term/text_integer.h"
 
+#include <algorithm>
+
 namespace dw {
 
 void Kit::setSupervision(CallSupervision* supervision) {
@@ -15,7 +17,18 @@ void Kit::clearVideo() { video.cells.fill(Cell{' ', 7}); }
 void Kit::startClock() {
     clock.clockStart = static_cast<std::int32_t>(platform.biosTicks());
     clock.lastTicks = platform.biosTicks();
-    clock.allowedTicks = integerValue(state.texts[text::kMinutesLeft]) * kTicksPerMinute - kTicksPerSecond;
+    const std::int32_t minutes = minutesAllowed();
+    if (minutes <= 0) {
+        // No time at all: the first clock check ends the call.
+        clock.allowedTicks = -kTicksPerMinute;
+        return;
+    }
+    clock.allowedTicks = minutes * kTicksPerMinute - kTicksPerSecond;
+}
+
+std::int32_t Kit::minutesAllowed() const {
+    // A day is more than any call is given; more would overflow the ticks.
+    return std::min(integerValue(state.texts[text::kMinutesLeft]), kMostMinutes);
 }
 
 void Kit::openDoorKit(const DoorTexts& texts, const DoorSettings& settings, LinkKind& linkKind,

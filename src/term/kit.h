@@ -31,6 +31,8 @@ public:
     void setSupervision(CallSupervision* supervision);
     // The caller's allowance from DoorTexts entry 35, counted from now.
     void startClock();
+    // The minutes the drop file gave, as the clock holds them.
+    std::int32_t minutesAllowed() const;
     // Brings the sysop's screen up to date.
     void present() { platform.present(video); }
 

@@ -7,6 +7,8 @@ namespace dw {
 
 inline constexpr std::int32_t kTicksPerMinute = 1092;
 inline constexpr std::int32_t kTicksPerSecond = 18;
+// The most minutes a call's clock holds: a day.
+inline constexpr std::int32_t kMostMinutes = 1440;
 // What the kit adds when the tick count wraps at midnight.
 inline constexpr std::int32_t kMidnightTicks = 1573032;
 

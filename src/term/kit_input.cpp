@@ -99,7 +99,8 @@ void KitInput::pauseSeconds(int seconds) {
     // Whole ticks that cover the seconds asked for.
     const std::int64_t wait = (static_cast<std::int64_t>(seconds) * kTicksPerDay + 86'399) / 86'400;
     for (;;) {
-        if (biosKeyWaiting()) return;
+        // A stop request cuts the pause short; the call is ending.
+        if (biosKeyWaiting() || platform_.stopRequest() != StopRequest::None) return;
         std::int64_t passed = static_cast<std::int64_t>(platform_.biosTicks()) - start;
         if (passed < 0) passed += kTicksPerDay;
         if (passed >= wait) return;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fnmatch.h>
 
+#include <stdexcept>
+
 #include "platform/calendar.h"
 
 namespace dw::test {
@@ -30,6 +32,7 @@ public:
         const std::size_t n = std::min(max, machine_.inbound_.size());
         std::copy_n(machine_.inbound_.begin(), n, buffer);
         machine_.inbound_.erase(0, n);
+        if (n > 0) machine_.immediateReturns_ = 0;  // the door took what woke it
         return n;
     }
     bool carrierLost() override {
@@ -164,6 +167,7 @@ std::optional<LocalKey> SimulatedPlatform::readKey() {
     if (keys_.empty()) return std::nullopt;
     const LocalKey key = keys_.front();
     keys_.pop_front();
+    immediateReturns_ = 0;
     return key;
 }
 
@@ -183,20 +187,35 @@ std::unique_ptr<LinkDevice> SimulatedPlatform::openLink(const LinkRequest& reque
 void SimulatedPlatform::waitForActivity(LinkDevice* link, int timeoutMillis) {
     ++waitCount_;
     deliverDue();
-    if (somethingPending(link != nullptr)) return;
+    if (somethingPending(link != nullptr)) {
+        noteImmediateReturn();
+        return;
+    }
     if (!idle_.empty() && !idleDueMicros_) {
         idleDueMicros_ = nowMicros_ + idle_.front().delayMicros;
     }
     std::int64_t until = nowMicros_ + std::max(0, timeoutMillis) * 1000LL;
     if (const auto next = nextEventMicros(); next && *next < until) until = std::max(*next, nowMicros_);
+    if (until > nowMicros_) immediateReturns_ = 0;
     nowMicros_ = until;
     deliverDue();
+}
+
+// A door that waits again and again without anything changing spins; on a
+// real machine it would burn a core. Fail the test instead of hanging it.
+void SimulatedPlatform::noteImmediateReturn() {
+    if (++immediateReturns_ > kMostImmediateReturns) {
+        throw std::runtime_error("the door waits in a loop that never sleeps");
+    }
 }
 
 void SimulatedPlatform::sleep(int millis) {
     ++waitCount_;
     deliverDue();
-    if (stop_ != StopRequest::None) return;
+    if (stop_ != StopRequest::None) {
+        noteImmediateReturn();
+        return;
+    }
     std::int64_t until = nowMicros_ + std::max(0, millis) * 1000LL;
     // Idle-queued input starts its delay once the door pauses, too.
     if (!idle_.empty() && !idleDueMicros_) idleDueMicros_ = nowMicros_ + idle_.front().delayMicros;

@@ -90,6 +90,10 @@ private:
     void deliver(Event& event);
     std::optional<std::int64_t> nextEventMicros() const;
     bool somethingPending(bool withLink) const;
+    void noteImmediateReturn();
+
+    static constexpr int kMostImmediateReturns = 100000;
+    int immediateReturns_ = 0;
 
     DateTime start_;
     std::int64_t startMicrosOfDay_;
