@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "door/upper_case.h"
+#include "game/game_screen.h"
 #include "records/spaced_number.h"
 #include "screens/day_ladder.h"
 #include "term/colour_code_printer.h"
@@ -9,19 +11,6 @@
 namespace dw {
 
 namespace {
-
-std::string upperKey(Kit& kit) {
-    std::string key = kit.input.waitKey();
-    for (char& c : key) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return key;
-}
-
-void writeAt(Kit& kit, int row, int column, const std::string& text) {
-    kit.out.kitLocate(row, column);
-    kit.out.kitPrint(text);
-}
 
 // Marks a weekday played in the caller's flags.
 void markPlayed(std::string& dayFlags, int day) {
@@ -63,12 +52,12 @@ LoadEndExit LoadEnd::afterLoad() {
         player.topScore = player.dayTotal;
         player.topScorerName = player.playerName;
     }
-    writeAt(kit_, 17, 2, "Your High:            ");
-    writeAt(kit_, 18, 2, "This Game:            ");
-    writeAt(kit_, 19, 2, "All Total:            ");
-    writeAt(kit_, 17, 15, spacedNumber(player.callerBestScore) + "  ");
-    writeAt(kit_, 18, 15, spacedNumber(loadScore) + "  ");
-    writeAt(kit_, 19, 15, spacedNumber(player.dayTotal + player.callerWeekScore) + "  ");
+    writeAt(kit_.out, 17, 2, "Your High:            ");
+    writeAt(kit_.out, 18, 2, "This Game:            ");
+    writeAt(kit_.out, 19, 2, "All Total:            ");
+    writeAt(kit_.out, 17, 15, spacedNumber(player.callerBestScore) + "  ");
+    writeAt(kit_.out, 18, 15, spacedNumber(loadScore) + "  ");
+    writeAt(kit_.out, 19, 15, spacedNumber(player.dayTotal + player.callerWeekScore) + "  ");
 
     if (play.playEndState > PlayEndState::NotEnded) return dayEnd();
     if (visit_.CarrierLost) return LoadEndExit::SaveAfterCarrierLoss;
@@ -87,14 +76,14 @@ LoadEndExit LoadEnd::limitOrAnother() {
         }
         game_.clearPromptRows(2);
         printWithCodes(kit_.out, "Play Another One? ", 22, 2);
-        const std::string key = upperKey(kit_);
+        const std::string key = upperCase(kit_.input.waitKey());
         if (key == "N") {
             play.playEndState = PlayEndState::Stopped;
             return LoadEndExit::EndOfPlay;
         }
         if (key == "Y") {
-            for (int row = 6; row <= 13; ++row) writeAt(kit_, row, 2, std::string(18, ' '));
-            writeAt(kit_, 5, 2, "Getting New Load! ");
+            for (int row = 6; row <= 13; ++row) writeAt(kit_.out, row, 2, std::string(18, ' '));
+            writeAt(kit_.out, 5, 2, "Getting New Load! ");
             return LoadEndExit::NextLoad;
         }
     }
@@ -110,7 +99,7 @@ LoadEndExit LoadEnd::dayEnd() {
     for (;;) {
         game_.clearPromptRows(2);
         printWithCodes(kit_.out, "Play Another Day  ? ", 22, 2);
-        const std::string key = upperKey(kit_);
+        const std::string key = upperCase(kit_.input.waitKey());
         if (key == "N") {
             visit_.AnotherDayAccepted = false;
             play.playEndState = PlayEndState::Stopped;

@@ -1,5 +1,6 @@
 #include "screens/main_menu.h"
 
+#include "door/upper_case.h"
 #include "term/colour_code_printer.h"
 
 namespace dw {
@@ -39,8 +40,6 @@ constexpr Form kForms[] = {
      4, 20, 28, "234"},
 };
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 }  // namespace
 
 std::string drawMenuForm(Kit& kit, MenuForm form) {
@@ -52,8 +51,8 @@ std::string drawMenuForm(Kit& kit, MenuForm form) {
 
 char readMenuChoice(Kit& kit, const std::string& validKeys) {
     for (;;) {
-        const std::string key = kit.input.readKeyNow();
-        if (key.size() == 1 && validKeys.find(upper(key[0])) != std::string::npos) return upper(key[0]);
+        const std::string key = upperCase(kit.input.readKeyNow());
+        if (key.size() == 1 && validKeys.find(key[0]) != std::string::npos) return key[0];
         if (key.empty()) kit.input.releaseTimeSlice();
     }
 }

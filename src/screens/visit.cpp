@@ -2,6 +2,7 @@
 
 #include "door/door_exit.h"
 #include "door/goodbye.h"
+#include "door/upper_case.h"
 #include "door/leave_notice.h"
 #include "records/day_save.h"
 #include "records/end_of_visit.h"
@@ -16,18 +17,6 @@
 #include "term/colour_code_printer.h"
 
 namespace dw {
-
-namespace {
-
-std::string upperKey(Kit& kit) {
-    std::string key = kit.input.waitKey();
-    for (char& c : key) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return key;
-}
-
-}  // namespace
 
 Visit::Visit(Kit& kit, Supervisor& supervisor, const StartedCall& call)
     : kit_(kit),
@@ -100,7 +89,7 @@ Visit::Step Visit::missedDayOffer() {
     kit_.input.pauseSeconds(1);
     printWithCodes(kit_.out, "@X0B          Want to play a missed day ?           ", 17, 17);
     for (;;) {
-        const std::string key = upperKey(kit_);
+        const std::string key = upperCase(kit_.input.waitKey());
         if (key == "Y") return Step::StartDay;
         if (key == "N") {
             offerScores(kit_, records_, 18, 18);

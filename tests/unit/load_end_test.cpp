@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "screens/load_end.h"
+
+namespace dw::test {
+namespace {
+
+TEST(LoadEnd, DayEndSteps) {
+    struct Case {
+        int turnsPerCall;
+        PlayEndState state;
+        std::int32_t dayTotal;
+        int loadsToday;
+        DayEndStep step;
+        int turnsAfter;
+        PlayEndState stateAfter;
+    } cases[] = {
+        {0, PlayEndState::LimitReached, 50, 3, DayEndStep::EndOfPlay, 0, PlayEndState::LimitReached},
+        {-1, PlayEndState::LimitReached, 50, 3, DayEndStep::EndOfPlay, -1, PlayEndState::LimitReached},
+        {3, PlayEndState::Stopped, 50, 1, DayEndStep::EndOfPlay, 3, PlayEndState::Stopped},  // a quit never offers a day
+        {2, PlayEndState::LimitReached, 0, 1, DayEndStep::AfterSave, 2, PlayEndState::LimitReached},
+        {1, PlayEndState::LimitReached, 75, 1, DayEndStep::EndOfPlay, 0, PlayEndState::Stopped},  // 1: never asked
+        {2, PlayEndState::LimitReached, 0, 2, DayEndStep::AskAnotherDay, 1, PlayEndState::LimitReached},
+        {7, PlayEndState::LimitReached, 25, 1, DayEndStep::AskAnotherDay, 6, PlayEndState::LimitReached},
+    };
+    for (const Case& c : cases) {
+        VisitValues visit;
+        visit.turnsPerCall = c.turnsPerCall;
+        visit.AnotherDayAccepted = true;
+        PlayEndState state = c.state;
+        EXPECT_EQ(dayEndStep(visit, state, c.dayTotal, c.loadsToday), c.step) << c.turnsPerCall;
+        EXPECT_EQ(visit.turnsPerCall, c.turnsAfter) << c.turnsPerCall;
+        EXPECT_EQ(state, c.stateAfter) << c.turnsPerCall;
+        if (c.step == DayEndStep::EndOfPlay) {
+            EXPECT_FALSE(visit.AnotherDayAccepted);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace dw::test
