@@ -27,7 +27,26 @@ struct QuitQuestion {
     Node node;
 };
 
+// The status-row messages the sysop saw, in order, without the ordinary status line.
+std::vector<std::string> messages(const QuitQuestion& call) {
+    std::vector<std::string> seen;
+    for (const std::string& row : call.node.machine.statusRowHistory()) {
+        const std::size_t start = row.find_first_not_of(' ');
+        if (start == std::string::npos || start == 1) continue;  // blank, or the name at column 2
+        seen.push_back(row.substr(start, row.find_last_not_of(' ') - start + 1));
+    }
+    return seen;
+}
+
+bool sawNotice(const QuitQuestion& call) {
+    for (const std::string& row : call.node.machine.topRowHistory()) {
+        if (row.rfind("Loss of Carrier has been detected.", 0) == 0) return true;
+    }
+    return false;
+}
+
 void expectSavedCutShort(const QuitQuestion& call) {
+    EXPECT_TRUE(sawNotice(call));
     const PlayerRecord row = call.row();
     EXPECT_EQ(row.name, kJohn);
     EXPECT_EQ(row.dayFlags, "00002000");         // the day counts as played
@@ -42,6 +61,8 @@ TEST(CallEnds, InactivityAtTheQuitQuestion) {
     EXPECT_EQ(call.node.count("\a\r\n\r\n**** Warning - User inactivity timeout in 30 seconds.\r\n"), 2u);
     EXPECT_EQ(call.node.count("\r\n**** User inactivity timeout, Hanging Up...\r\n"), 2u);  // cut, then the end
     expectSavedCutShort(call);
+    EXPECT_EQ(messages(call), (std::vector<std::string>{"Hanging Up...", "Returning to BBS...", "Hanging Up...",
+                                                       "Returning to BBS..."}));
 }
 
 TEST(CallEnds, CarrierLostAtTheQuitQuestion) {
@@ -50,6 +71,8 @@ TEST(CallEnds, CarrierLostAtTheQuitQuestion) {
     EXPECT_EQ(call.run(), 0);
     expectSavedCutShort(call);
     EXPECT_EQ(call.statusRow(), std::string(28, ' ') + "  Returning to BBS..." + std::string(31, ' '));
+    EXPECT_EQ(messages(call), (std::vector<std::string>{"No Carrier, Communication Lost.", "Returning to BBS...",
+                                                       "No Carrier, Communication Lost.", "Returning to BBS..."}));
     EXPECT_LT(call.node.machine.elapsedMillis(), 15'000);
 }
 
@@ -60,6 +83,10 @@ TEST(CallEnds, SysopHangsUpAtTheQuitQuestion) {
     EXPECT_EQ(call.run(), 0);
     expectSavedCutShort(call);
     EXPECT_TRUE(call.node.machine.dtrHigh());
+    const std::vector<std::string> seen = messages(call);
+    ASSERT_GE(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "Hanging Up...");
+    EXPECT_EQ(seen[1], "Returning to BBS...");
 }
 
 TEST(CallEnds, SignalsEndTheCallLikeALostCarrier) {

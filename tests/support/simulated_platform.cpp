@@ -174,6 +174,15 @@ std::optional<LocalKey> SimulatedPlatform::readKey() {
 void SimulatedPlatform::present(const VideoMemory& screen) {
     presented_ = screen;
     ++presentCount_;
+    const auto note = [&screen](std::vector<std::string>& history, int row) {
+        std::string text;
+        for (int column = 1; column <= VideoMemory::kColumns; ++column) {
+            text += static_cast<char>(screen.at(row, column).character);
+        }
+        if (history.empty() || history.back() != text) history.push_back(std::move(text));
+    };
+    note(topRows_, 1);
+    note(statusRows_, 25);
 }
 
 std::unique_ptr<LinkDevice> SimulatedPlatform::openLink(const LinkRequest& request) {

@@ -42,6 +42,10 @@ public:
     }
     const VideoMemory& presentedScreen() const { return presented_; }
     int presentCount() const { return presentCount_; }
+    // The texts the sysop saw on the top row and on the status row, each
+    // change once, in order.
+    const std::vector<std::string>& topRowHistory() const { return topRows_; }
+    const std::vector<std::string>& statusRowHistory() const { return statusRows_; }
     int waitCount() const { return waitCount_; }
     int shellCount() const { return shellCount_; }
     int openedPort() const { return openedPort_; }
@@ -112,6 +116,8 @@ private:
     LinkRequest openedLink_{};
     StopRequest stop_ = StopRequest::None;
     VideoMemory presented_{};
+    std::vector<std::string> topRows_;
+    std::vector<std::string> statusRows_;
     int presentCount_ = 0;
     int waitCount_ = 0;
     int shellCount_ = 0;
