@@ -93,7 +93,7 @@ void Supervisor::inactivityCheck() {
     }
     if (idle > limit) {
         kit_.out.kitPrintLine(kit_.state.texts[text::kInactivityHangUp]);
-        kit_.input.waitTicks(54);
+        if (!kit_.state.callOver) kit_.input.waitTicks(54);
         hangUp();
         returnToBbs();
     }
@@ -109,7 +109,7 @@ void Supervisor::hangUp() {
 
 void Supervisor::carrierLost() {
     kit_.status.statusMessage(kit_.state.texts[text::kNoCarrier]);
-    kit_.input.waitTicks(kit_.state.settings[setting::kCarrierLossTicks]);
+    if (!kit_.state.callOver) kit_.input.waitTicks(kit_.state.settings[setting::kCarrierLossTicks]);
     returnToBbs();
 }
 
@@ -136,6 +136,7 @@ void Supervisor::returnToBbs() {
     }
     if (leaveEnabled_ && !leaveHandlerRan_) {
         leaveHandlerRan_ = true;
+        kit_.state.callOver = true;
         throw LeaveCall{};
     }
     kit_.port.close();

@@ -95,6 +95,7 @@ void KitInput::waitTicks(int count) {
 
 void KitInput::pauseSeconds(int seconds) {
     platform_.present(video_);
+    if (state_.callOver) return;
     const std::uint32_t start = platform_.biosTicks();
     // Whole ticks that cover the seconds asked for.
     const std::int64_t wait = (static_cast<std::int64_t>(seconds) * kTicksPerDay + 86'399) / 86'400;

@@ -23,6 +23,9 @@ struct KitState {
     int inactivitySeconds = 120;
     bool avatarLocal = true;
     PcEnvironment environment;
+    // The call has been ended from outside and the play is being saved:
+    // pauses meant for the caller's eyes are skipped.
+    bool callOver = false;
 };
 
 }  // namespace dw

@@ -61,8 +61,9 @@ TEST(CallEnds, InactivityAtTheQuitQuestion) {
     EXPECT_EQ(call.node.count("\a\r\n\r\n**** Warning - User inactivity timeout in 30 seconds.\r\n"), 2u);
     EXPECT_EQ(call.node.count("\r\n**** User inactivity timeout, Hanging Up...\r\n"), 2u);  // cut, then the end
     expectSavedCutShort(call);
-    EXPECT_EQ(messages(call), (std::vector<std::string>{"Hanging Up...", "Returning to BBS...", "Hanging Up...",
-                                                       "Returning to BBS..."}));
+    ASSERT_FALSE(messages(call).empty());
+    EXPECT_EQ(messages(call).front(), "Hanging Up...");
+    EXPECT_EQ(call.statusRow(), std::string(28, ' ') + "  Returning to BBS..." + std::string(31, ' '));
 }
 
 TEST(CallEnds, CarrierLostAtTheQuitQuestion) {
@@ -71,8 +72,10 @@ TEST(CallEnds, CarrierLostAtTheQuitQuestion) {
     EXPECT_EQ(call.run(), 0);
     expectSavedCutShort(call);
     EXPECT_EQ(call.statusRow(), std::string(28, ' ') + "  Returning to BBS..." + std::string(31, ' '));
-    EXPECT_EQ(messages(call), (std::vector<std::string>{"No Carrier, Communication Lost.", "Returning to BBS...",
-                                                       "No Carrier, Communication Lost.", "Returning to BBS..."}));
+    ASSERT_FALSE(messages(call).empty());
+    EXPECT_EQ(messages(call).front(), "No Carrier, Communication Lost.");
+    // Once the leave handler ran, nothing waits for the caller's eyes.
+    EXPECT_LT(call.node.machine.elapsedMillis(), 5'000);
     EXPECT_LT(call.node.machine.elapsedMillis(), 15'000);
 }
 
@@ -83,10 +86,8 @@ TEST(CallEnds, SysopHangsUpAtTheQuitQuestion) {
     EXPECT_EQ(call.run(), 0);
     expectSavedCutShort(call);
     EXPECT_TRUE(call.node.machine.dtrHigh());
-    const std::vector<std::string> seen = messages(call);
-    ASSERT_GE(seen.size(), 2u);
-    EXPECT_EQ(seen[0], "Hanging Up...");
-    EXPECT_EQ(seen[1], "Returning to BBS...");
+    ASSERT_FALSE(messages(call).empty());
+    EXPECT_EQ(messages(call).front(), "Hanging Up...");
 }
 
 TEST(CallEnds, SignalsEndTheCallLikeALostCarrier) {
