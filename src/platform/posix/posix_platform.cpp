@@ -191,6 +191,7 @@ void PosixPlatform::readKeyboard() {
 }
 
 void PosixPlatform::present(const VideoMemory& screen) {
+    flushLinks();
     if (!screen_) return;
     std::string bytes;
     painter_.paint(screen, bytes);
@@ -250,13 +251,19 @@ std::unique_ptr<LinkDevice> PosixPlatform::openLink(const LinkRequest& request) 
     } else if (n > 2 && (request.kind == Kind::Descriptor || n > 4)) {
         link = openDescriptorLink(n, n);
     }
-    if (link && request.telnet) link = std::make_unique<TelnetLink>(std::move(link));
-    return link;
+    if (!link) return nullptr;
+    if (request.telnet) link = std::make_unique<TelnetLink>(std::move(link));
+    return std::make_unique<CoalescingLink>(std::move(link), links_);
+}
+
+void PosixPlatform::flushLinks() {
+    for (CoalescingLink* link : links_) link->flush();
 }
 
 // One poll on the keyboard, the link and the self-pipe, cut short when a
 // pending ESC must be settled.
 void PosixPlatform::waitForActivity(LinkDevice* link, int timeoutMillis) {
+    flushLinks();
     readKeyboard();
     std::int64_t now = monotonicMillis();
     if (decoder_.peek(now) || stopPending()) return;
@@ -286,6 +293,7 @@ void PosixPlatform::waitForActivity(LinkDevice* link, int timeoutMillis) {
 
 // Sleeps on the self-pipe alone, so that only a stop signal ends it early.
 void PosixPlatform::sleep(int millis) {
+    flushLinks();
     std::int64_t until = monotonicMillis() + std::max(millis, 0);
     for (;;) {
         std::int64_t left = until - monotonicMillis();

@@ -9,7 +9,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/coalescing_link.h"
 #include "platform/platform.h"
 #include "platform/posix/console_painter.h"
 #include "platform/posix/key_decoder.h"
@@ -50,11 +52,14 @@ public:
     StopRequest stopRequest() override;
 
 private:
+    // Writes what the open links gathered; called before every sleep.
+    void flushLinks();
     void readKeyboard();
     void writeScreen(std::string_view bytes);
     void leaveScreen();
     static void leaveScreenAtExit();
 
+    std::vector<CoalescingLink*> links_;
     TerminalMode terminal_;
     KeyDecoder decoder_;
     ConsolePainter painter_;
