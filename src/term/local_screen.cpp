@@ -436,6 +436,7 @@ void LocalScreen::advance() {
 void LocalScreen::newLine() {
     if (++cursorRow_ > windowBottom_) {
         cursorRow_ = windowBottom_;
+        chargeRepeatWork(kAreaWork);
         scrollArea(video_, Area{windowTop_, windowLeft_, windowBottom_, windowRight_}, 1, ScrollDirection::Up,
                    attribute_);
     }
@@ -449,6 +450,7 @@ void LocalScreen::clampCursor() {
 Cell* LocalScreen::rowStart(int row) { return &video_.at(row, 1); }
 
 void LocalScreen::clearWindow() {
+    chargeRepeatWork(kAreaWork);
     scrollArea(video_, Area{windowTop_, windowLeft_, windowBottom_, windowRight_}, 0, ScrollDirection::Up, attribute_);
     cursorRow_ = windowTop_;
     cursorColumn_ = windowLeft_;
@@ -481,11 +483,13 @@ void LocalScreen::insertModeOn() { insertMode_ = true; }
 
 // ^V^J and ^V^K: lines, then the corners, limited to the window.
 void LocalScreen::scrollAreaUp() {
+    chargeRepeatWork(kAreaWork);
     const Area area = cornersWithin(&arguments_[1], Area{windowTop_, windowLeft_, windowBottom_, windowRight_});
     scrollArea(video_, area, arguments_[0] == 0 ? screenRows_ : arguments_[0], ScrollDirection::Up, attribute_);
 }
 
 void LocalScreen::scrollAreaDown() {
+    chargeRepeatWork(kAreaWork);
     const Area area = cornersWithin(&arguments_[1], Area{windowTop_, windowLeft_, windowBottom_, windowRight_});
     scrollArea(video_, area, arguments_[0] == 0 ? screenRows_ : arguments_[0], ScrollDirection::Down, attribute_);
 }
@@ -493,6 +497,7 @@ void LocalScreen::scrollAreaDown() {
 // Rows cursor..cursor+lines and columns cursor..cursor+columns, both ends
 // included, cut at the window.
 void LocalScreen::clearArea() {
+    chargeRepeatWork(kAreaWork);
     const Area area{cursorRow_, cursorColumn_, std::min(cursorRow_ + arguments_[1], windowBottom_),
                     std::min(cursorColumn_ + arguments_[2], windowRight_)};
     fillCells(video_, area, Cell{' ', arguments_[0]});
@@ -501,6 +506,7 @@ void LocalScreen::clearArea() {
 // The same rectangle as ^V^L's clear, corner row and column included, so
 // the two commands agree on what lines and columns mean.
 void LocalScreen::fillArea() {
+    chargeRepeatWork(kAreaWork);
     const Area area{cursorRow_, cursorColumn_, std::min(cursorRow_ + arguments_[2], windowBottom_),
                     std::min(cursorColumn_ + arguments_[3], windowRight_)};
     fillCells(video_, area, Cell{arguments_[1], arguments_[0]});
@@ -517,7 +523,15 @@ void LocalScreen::startPatternRepeat() { state_ = ParseState::RepeatLength; }
 
 // ^Y: the character count times, each like a printable byte but never inserted.
 void LocalScreen::repeatCharacter() {
+    chargeRepeatWork(arguments_[1]);
     for (int i = 0; i < arguments_[1]; ++i) printGlyph(arguments_[0]);
+}
+
+// Inside a ^V^Y repeat, what a command paints counts against the repeat's
+// budget as well as the bytes fed: a ^Y or a clear inside nested repeats
+// multiplies the work far beyond the bytes themselves.
+void LocalScreen::chargeRepeatWork(std::size_t units) {
+    if (repeatDepth_ > 0) repeatBudget_ -= std::min(units, repeatBudget_);
 }
 
 }  // namespace dw

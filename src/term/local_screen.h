@@ -20,6 +20,10 @@ public:
     // Pattern bytes that one outermost ^V^Y may feed, nested ones included;
     // a single 255 x 255 repeat (65025) fits whole.
     static constexpr std::size_t kMaxRepeatExpansion = 131072;
+    // Painting inside a repeat is charged to the same budget: a ^Y cell
+    // counts one, a scroll, clear or area fill kAreaWork (a block move of
+    // a window costs about as much as that many single cells).
+    static constexpr std::size_t kAreaWork = 32;
     static constexpr std::size_t kMaxPattern = 255;
 
     explicit LocalScreen(VideoMemory& video);
@@ -106,6 +110,7 @@ private:
     void deleteCharacter();
     void startPatternRepeat();
     void repeatCharacter();
+    void chargeRepeatWork(std::size_t units);
     void runPatternRepeat(std::uint8_t count);
 
     VideoMemory& video_;

@@ -403,15 +403,16 @@ TEST_F(LocalScreenTest, LargestSingleRepeatIsShownWhole) {
 }
 
 TEST_F(LocalScreenTest, NestedRepeatStopsAtTheExpansionBound) {
-    // Each pass feeds 10 pattern bytes and two inner repeats of 255: 520
-    // bytes. 252 passes use 131040 of 131072; the 253rd feeds one inner
-    // repeat's 5 bytes and the 27 a's left. 252 * 510 + 27 = 128547 a's,
-    // so the cursor ends in column 128547 mod 80 + 1 = 68.
+    // Each pass feeds 10 pattern bytes and two inner repeats of 255 a's;
+    // every a costs one of the 131072, and once the window is full each
+    // scroll (after every 80th a from the 1920th on) costs 32 more. The
+    // budget runs out after 92863 a's: 1160 rows of 80 and 63, so Z lands
+    // in column 64 of the last row.
     const std::string inner = bytes({22, 25, 1, 'a', 255});
     screen.show(bytes({22, 25, 10}) + inner + inner + bytes({255}) + "Z");
-    EXPECT_EQ(rowText(video, 24), repeated('a', 67) + "Z");
+    EXPECT_EQ(rowText(video, 24), repeated('a', 63) + "Z");
     EXPECT_EQ(rowText(video, 23), repeated('a', 80));
-    expectCursor(24, 69);
+    expectCursor(24, 65);
 }
 
 TEST_F(LocalScreenTest, DeepNestingOfFullCountsEndsAtTheBound) {

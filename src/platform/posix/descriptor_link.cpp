@@ -59,7 +59,8 @@ public:
     }
 
     std::size_t send(std::string_view bytes) override {
-        if (bytes.empty() || carrierLost()) return 0;
+        // The write itself finds a peer that is gone; no poll before it.
+        if (bytes.empty() || lost_) return 0;
         const WriteResult result = writer_.write(bytes);
         if (result.end == WriteEnd::PeerGone) lost_ = true;
         return result.written;
