@@ -1,0 +1,14 @@
+#pragma once
+// How long the process measurements run; the smoke test makes them short.
+namespace dw::bench {
+
+struct BenchOptions {
+    double windowSeconds = 10.0;  // each idle window
+    int latencyKeys = 1000;       // caller keys timed at the row prompt
+    int starts = 20;              // door start-ups timed
+};
+
+// The options of this run, set once by main before any benchmark runs.
+BenchOptions& benchOptions();
+
+}  // namespace dw::bench

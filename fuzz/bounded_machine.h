@@ -1,0 +1,44 @@
+#pragma once
+// The simulated machine with a deadline in virtual time: a door that is
+// still running long after its caller and the sysop stopped has lost its
+// way, and the run stops with an exception instead of going on for ever.
+// On request the link speaks telnet, as a socket from the BBS would.
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/telnet_link.h"
+#include "support/simulated_platform.h"
+
+namespace dw::fuzz {
+
+class BoundedMachine : public test::SimulatedPlatform {
+public:
+    explicit BoundedMachine(bool telnet) : telnet_(telnet) {}
+
+    void setDeadline(std::int64_t millis) { deadlineMillis_ = millis; }
+
+    void waitForActivity(LinkDevice* link, int timeoutMillis) override {
+        checkDeadline();
+        SimulatedPlatform::waitForActivity(link, timeoutMillis);
+    }
+    void sleep(int millis) override {
+        checkDeadline();
+        SimulatedPlatform::sleep(millis);
+    }
+    std::unique_ptr<LinkDevice> openLink(const LinkRequest& request) override {
+        std::unique_ptr<LinkDevice> link = SimulatedPlatform::openLink(request);
+        if (telnet_ && link) link = std::make_unique<TelnetLink>(std::move(link));
+        return link;
+    }
+
+private:
+    void checkDeadline() const {
+        if (elapsedMillis() > deadlineMillis_) throw std::runtime_error("the door outlived its deadline");
+    }
+
+    std::int64_t deadlineMillis_ = 0;
+    bool telnet_;
+};
+
+}  // namespace dw::fuzz

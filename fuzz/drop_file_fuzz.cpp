@@ -1,0 +1,58 @@
+// The drop-file reader on any bytes, for each of the eight kinds, and what
+// start-up does next with the fields: the proper-cased name, the kit's
+// tables and the link start with its status line.
+#include <cstdint>
+#include <string>
+
+#include "door/door_tables.h"
+#include "door/drop_file_reader.h"
+#include "door/proper_case.h"
+#include "door/upper_case.h"
+#include "fuzz_input.h"
+#include "support/simulated_platform.h"
+#include "term/kit.h"
+
+namespace {
+
+struct Kind {
+    const char* path;
+    dw::DropFileKind kind;
+};
+
+constexpr Kind kKinds[] = {
+    {"/bbs/DORINFO1.DEF", dw::DropFileKind::Dorinfo}, {"/bbs/DOOR.SYS", dw::DropFileKind::DoorSys},
+    {"/bbs/INFO.BBS", dw::DropFileKind::InfoBbs},     {"/bbs/CALLINFO.BBS", dw::DropFileKind::CallInfo},
+    {"/bbs/SFDOORS.DAT", dw::DropFileKind::SfDoors},  {"/bbs/CHAIN.TXT", dw::DropFileKind::ChainTxt},
+    {"/bbs/PCBOARD.SYS", dw::DropFileKind::PcBoard},  {"/bbs/DOOR32.SYS", dw::DropFileKind::Door32},
+};
+
+}  // namespace
+
+// First byte: the kind; the rest: the file as the BBS left it.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace dw;
+    fuzz::FuzzInput input(data, size);
+    const Kind& kind = kKinds[input.byte() % std::size(kKinds)];
+    test::SimulatedPlatform machine;
+    machine.files[kind.path] = input.rest();
+
+    DropFileResult result = readCallerInfo(machine, splitCommandTail(kind.path));
+    fuzz::require(result.caller.has_value() != !result.errorLine.empty());
+    if (!result.caller) {
+        fuzz::require(result.errorLine == "ERROR: " + upperCase(kind.path) + " not found or BBS type not recognized.");
+        return 0;
+    }
+    CallerInfo& caller = *result.caller;
+    fuzz::require(caller.dropFileKind == kind.kind);
+    caller.userName = properCaseName(caller.userName);
+
+    DoorTexts texts = buildDoorTexts(caller);
+    writeBannerMarkers(texts, caller.graphicsFlag, 0);
+    Kit kit(machine);
+    LinkKind linkKind = LinkKind::Fossil;
+    int interruptLine = 0;
+    kit.openDoorKit(texts, buildDoorSettings(), linkKind, 2, interruptLine, caller.link);
+    kit.status.clockCheck(0);
+    kit.present();
+    return 0;
+}

@@ -1,0 +1,428 @@
+#!/usr/bin/env python3
+"""The README's install steps on a temporary prefix, then the installed door.
+
+Run by CTest (tests/install/CMakeLists.txt) with DW_BUILD_DIR and DW_SOURCE_DIR
+set; the one argument names the suite to run. The door is driven the way a
+sysop and a BBS drive it: on a pseudo-terminal as the console, or with the
+caller on a socket as its standard input and output.
+"""
+import codecs
+import concurrent.futures
+import fcntl
+import os
+import pty
+import re
+import select
+import shutil
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+import unittest
+from pathlib import Path
+
+BUILD = Path(os.environ.get("DW_BUILD_DIR", "build")).resolve()
+SOURCE = Path(os.environ.get("DW_SOURCE_DIR", Path(__file__).resolve().parents[2])).resolve()
+VERSION = "6.17"
+WAIT_SECONDS = 60  # sanitizer builds start slowly on a busy machine
+
+SAMPLE_DROP_FILES = ["CALLINFO.BBS", "CHAIN.TXT", "DOOR.SYS", "DOOR32.SYS", "DORINFO1.DEF",
+                     "INFO.BBS", "PCBOARD.SYS", "SFDOORS.DAT"]
+INSTALLED_FILES = sorted(["bin/ductwright", "share/ductwright/DUCTW.CFG", "share/ductwright/README",
+                          "share/man/man6/ductwright.6"]
+                         + ["share/ductwright/dropfiles/" + name for name in SAMPLE_DROP_FILES])
+
+
+def install(prefix):
+    """Runs the README's `cmake --install` into prefix."""
+    subprocess.run(["cmake", "--install", str(BUILD), "--prefix", str(prefix)],
+                   check=True, stdout=subprocess.DEVNULL)
+
+
+def row_text(*fields):
+    """An 80-column screen row with each (column, text) field in place."""
+    row = [" "] * 80
+    for column, text in fields:
+        row[column - 1:column - 1 + len(text)] = list(text)
+    return "".join(row[:80])
+
+
+BLANK_ROW = row_text()
+MENU_ROW = row_text((2, "\u2593" * 3), (30, "    Your Choice ?"), (76, "\u2593" * 3))  # inside the title's frame
+BANNER_ROW = row_text((2, "Fernbright Doors"), (40, "Ductwright v 6.17"), (66, " (ANSI)"), (74, " (DOS)"))
+GOODBYE_ROWS = {9: row_text((1, "Local Sysop and Ned Vantrel thanks you for playing Ductwright.")),
+                11: row_text((1, "Returning you to Ductwright Test BBS"))}
+
+
+def status_row(name, minutes):
+    """The sysop's status line of a call in local mode that has just begun."""
+    return row_text((2, name), (42, "Local Mode"), (72, " %d min. " % minutes))
+
+
+class Screen:
+    """An 80 x 25 character screen fed with what the door writes: enough ANSI
+    for the console painter and the caller's stream (cursor moves, clears,
+    colours ignored); anything else is a fault worth seeing."""
+
+    def __init__(self, encoding):
+        self.decoder = codecs.getincrementaldecoder(encoding)()
+        self.cells = [[" "] * 80 for _ in range(25)]
+        self.row = self.column = 0
+        self.saved = (0, 0)
+        self.sequence = None  # None, "" after ESC, or the CSI text so far
+
+    def rows(self):
+        return ["".join(cells) for cells in self.cells]
+
+    def feed(self, data):
+        for ch in self.decoder.decode(data):
+            self._take(ch)
+
+    def _take(self, ch):
+        if self.sequence is not None:
+            self._sequence(ch)
+        elif ch == "\x1b":
+            self.sequence = ""
+        elif ch == "\r":
+            self.column = 0
+        elif ch == "\n":
+            self._line_feed()
+        elif ch == "\b":
+            self.column = max(self.column - 1, 0)
+        elif ch in "\x07\x0c":
+            pass
+        else:
+            if self.column >= 80:
+                self.column = 0
+                self._line_feed()
+            self.cells[self.row][self.column] = ch
+            self.column += 1
+
+    def _line_feed(self):
+        if self.row == 24:
+            self.cells = self.cells[1:] + [[" "] * 80]
+        else:
+            self.row += 1
+
+    def _sequence(self, ch):
+        if self.sequence == "" and ch != "[":
+            raise AssertionError("unexpected escape ESC %r" % ch)
+        self.sequence += ch
+        if len(self.sequence) == 1 or not ("@" <= ch <= "~"):
+            return
+        body, final = self.sequence[1:-1], ch
+        self.sequence = None
+        numbers = [int(n) if n.isdigit() else 0 for n in body.lstrip("?").split(";")]
+        first = numbers[0] or 1
+        if final in "Hf":
+            row, column = (numbers + [0, 0])[:2]
+            self.row, self.column = min(max(row, 1), 25) - 1, min(max(column, 1), 80) - 1
+        elif final == "J":
+            self.cells = [[" "] * 80 for _ in range(25)]
+            self.row = self.column = 0
+        elif final == "K":
+            self.cells[self.row][self.column:] = [" "] * (80 - self.column)
+        elif final == "A":
+            self.row = max(self.row - first, 0)
+        elif final == "B":
+            self.row = min(self.row + first, 24)
+        elif final == "C":
+            self.column = min(self.column + first, 79)
+        elif final == "D":
+            self.column = max(self.column - first, 0)
+        elif final == "s":
+            self.saved = (self.row, self.column)
+        elif final == "u":
+            self.row, self.column = self.saved
+        elif final not in "mhl":
+            raise AssertionError("unexpected sequence ESC [%s%s" % (body, final))
+
+
+class DoorRun:
+    """The installed door in a node folder, with the console on a
+    pseudo-terminal; or, with caller_on_stdio "socket" or "pty", the caller
+    on that as standard input and output (how a BBS connects a native door)."""
+
+    def __init__(self, argv, node, caller_on_stdio=None):
+        self.errors = tempfile.TemporaryFile()
+        if caller_on_stdio == "socket":
+            ours, theirs = socket.socketpair()
+            self.proc = subprocess.Popen(argv, cwd=node, stdin=theirs, stdout=theirs, stderr=self.errors)
+            theirs.close()
+            self.socket, self.fd = ours, ours.fileno()
+            self.screen = Screen("cp437")
+        else:
+            self.fd, terminal = pty.openpty()
+            fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+            env = dict(os.environ, TERM="xterm")
+            self.proc = subprocess.Popen(argv, cwd=node, stdin=terminal, stdout=terminal,
+                                         stderr=self.errors, env=env, start_new_session=True)
+            os.close(terminal)
+            self.socket = None
+            # The console painter sends UTF-8; a caller gets code page 437.
+            self.screen = Screen("cp437" if caller_on_stdio else "utf-8")
+        self.closed = False
+
+    def _read(self, deadline):
+        """Feeds the screen whatever arrives before deadline; False at the end."""
+        left = deadline - time.monotonic()
+        if self.closed or left <= 0:
+            return not self.closed
+        ready, _, _ = select.select([self.fd], [], [], left)
+        if not ready:
+            return True
+        try:
+            data = self.socket.recv(65536) if self.socket else os.read(self.fd, 65536)
+        except OSError:
+            data = b""  # the pty's far side has closed
+        if not data:
+            self.closed = True
+            return False
+        self.screen.feed(data)
+        return True
+
+    def wait_for(self, rows):
+        """Reads until the screen shows every {row number: text} in rows."""
+        deadline = time.monotonic() + WAIT_SECONDS
+        while True:
+            shown = self.screen.rows()
+            if all(shown[number - 1] == text for number, text in rows.items()):
+                return shown
+            if not self._read(deadline) or time.monotonic() >= deadline:
+                self.proc.kill()  # a door left waiting would hold the test's files
+                raise AssertionError("the screen never showed %r; it shows:\n%s\n%s"
+                                     % (rows, "\n".join(shown), self.stderr()))
+
+    def send(self, keys):
+        if self.socket:
+            self.socket.sendall(keys)
+        else:
+            os.write(self.fd, keys)
+
+    def finish(self):
+        """Reads to the end of the door's output; returns its exit status."""
+        deadline = time.monotonic() + WAIT_SECONDS
+        while self._read(deadline) and time.monotonic() < deadline:
+            pass
+        try:
+            return self.proc.wait(timeout=max(deadline - time.monotonic(), 1))
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            raise
+        finally:
+            if self.socket:
+                self.socket.close()
+            else:
+                os.close(self.fd)
+            self.error_text = self.stderr()
+            self.errors.close()
+
+    def stderr(self):
+        """What the door wrote to standard error (sanitizer reports)."""
+        if self.errors.closed:
+            return self.error_text
+        self.errors.seek(0)
+        return self.errors.read().decode(errors="replace")
+
+
+class Prefix:
+    """A temporary install prefix shared by one suite."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.prefix = Path(tempfile.mkdtemp(prefix="dw-install-"))
+        install(cls.prefix)
+        cls.program = str(cls.prefix / "bin" / "ductwright")
+        cls.share = cls.prefix / "share" / "ductwright"
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.prefix, ignore_errors=True)
+
+    def node(self, with_config=True):
+        """A fresh node folder, with the installed sample DUCTW.CFG in it."""
+        folder = Path(tempfile.mkdtemp(prefix="dw-node-"))
+        self.addCleanup(shutil.rmtree, folder, True)
+        if with_config:
+            shutil.copy(self.share / "DUCTW.CFG", folder)
+        return folder
+
+
+class InstalledFiles(Prefix, unittest.TestCase):
+    def test_install_puts_every_file_in_place(self):
+        found = sorted(str(p.relative_to(self.prefix)) for p in self.prefix.rglob("*") if p.is_file())
+        self.assertEqual(found, INSTALLED_FILES)
+        self.assertTrue(os.access(self.program, os.X_OK))
+
+    def test_version_and_help_answer_and_exit_0(self):
+        usage = (SOURCE / "docs" / "usage.txt").read_bytes()
+        cases = [(["--version"], ("ductwright %s\n" % VERSION).encode()),
+                 (["--help"], usage),
+                 (["--help", "DUCTW.CFG"], usage),
+                 (["--version", "--help"], ("ductwright %s\n" % VERSION).encode())]
+        for arguments, expected in cases:
+            with self.subTest(arguments=arguments):
+                done = subprocess.run([self.program] + arguments, stdin=subprocess.DEVNULL,
+                                      capture_output=True, timeout=WAIT_SECONDS)
+                self.assertEqual((done.returncode, done.stdout, done.stderr), (0, expected, b""))
+
+
+class InstalledDoor(Prefix, unittest.TestCase):
+    def test_unusable_start_gives_one_error_line_and_exit_0(self):
+        ten_lines = b"".join(b"line %d\r\n" % n for n in range(1, 11))
+        cases = [  # (files in the node folder, arguments, the error line)
+            ({}, ["/nowhere/door.sys"], "ERROR: /NOWHERE/DOOR.SYS not found or BBS type not recognized."),
+            ({"user.txt": b"x\r\n"}, ["user.txt"], "ERROR: USER.TXT not found or BBS type not recognized."),
+            ({"DORINFO1.DEF": None}, ["DORINFO1.DEF"], "ERROR: DUCTW.CFG not found."),
+            ({"DORINFO1.DEF": None}, ["DORINFO1.DEF", "/nowhere/Game.cfg"], "ERROR: /nowhere/Game.cfg not found."),
+            ({"DORINFO1.DEF": None, "DUCTW.CFG": ten_lines}, ["DORINFO1.DEF"],
+             "ERROR: DUCTW.CFG has fewer than 11 lines."),
+        ]
+        for files, arguments, line in cases:
+            with self.subTest(arguments=arguments, files=sorted(files)):
+                node = self.node(with_config=False)
+                for name, data in files.items():
+                    if data is None:
+                        shutil.copy(self.share / "dropfiles" / name, node)
+                    else:
+                        (node / name).write_bytes(data)
+                door = DoorRun([self.program] + arguments, node)
+                shown = door.wait_for({2: row_text((1, line))})
+                self.assertEqual(shown[0], BLANK_ROW)
+                self.assertEqual(door.finish(), 0, door.stderr())
+                self.assertEqual(sorted(p.name for p in node.iterdir()), sorted(files))
+
+    def test_local_mode_plays_at_the_console_and_creates_the_score_file(self):
+        node = self.node()
+        door = DoorRun([self.program], node)
+        door.wait_for({19: MENU_ROW, 24: BANNER_ROW, 25: status_row("Unknown", 20)})
+        door.send(b"4")
+        door.wait_for(GOODBYE_ROWS)
+        self.assertEqual(door.finish(), 0, door.stderr())
+
+        data = (node / "DUCTW.DAT").read_bytes()
+        self.assertEqual(len(data), 75 * 57)
+        for k in range(75):
+            record = data[k * 57:(k + 1) * 57]
+            week_start, week_score, best_score, last_on = struct.unpack("<dii d", record[25:49])
+            with self.subTest(record=k + 1):
+                self.assertEqual((record[:25], week_score, best_score, record[49:]),
+                                 (b"No One Yet".ljust(25), 0, 0, b"00000000"))
+                self.assertEqual(last_on, week_start)
+                self.assertEqual(int(week_start) % 7, 1, "weekStart is a Sunday (day 0 was a Saturday)")
+        self.assertTrue((node / "DUCTW.LCK").exists())
+
+    def test_every_sample_drop_file_starts_a_local_call(self):
+        samples = {"DORINFO1.DEF": ("Rosa O'Hara", 30), "DOOR.SYS": ("Mary-Kate Brennan", 45),
+                   "DOOR32.SYS": ("Ada Lovelace", 40), "INFO.BBS": ("Peter Van Dyke", 38),
+                   "CALLINFO.BBS": ("Jean-Luc Dubois", 33), "SFDOORS.DAT": ("Lucy West", 29),
+                   "CHAIN.TXT": ("Sam St. John", 46), "PCBOARD.SYS": ("Elmer J. Fudd", 35)}
+        self.assertEqual(sorted(samples), SAMPLE_DROP_FILES)
+
+        def visit(name):
+            caller, minutes = samples[name]
+            door = DoorRun([self.program, str(self.share / "dropfiles" / name)], self.node())
+            try:
+                door.wait_for({19: MENU_ROW, 24: BANNER_ROW, 25: status_row(caller, minutes)})
+                door.send(b"4")
+                door.wait_for(GOODBYE_ROWS)
+                return door.finish(), door.stderr()
+            except AssertionError as fault:
+                door.finish()
+                return None, str(fault)
+
+        with concurrent.futures.ThreadPoolExecutor(len(samples)) as pool:
+            results = dict(zip(samples, pool.map(visit, samples)))
+        for name in samples:
+            with self.subTest(drop_file=name):
+                status, errors = results[name]
+                self.assertEqual(status, 0, errors)
+
+    def test_caller_on_standard_input_and_output(self):
+        cases = [  # (the caller's end, drop file, its first lines as a BBS writes them)
+            # A socket or pipe: COM1 in DOOR.SYS, as most BBS software writes it.
+            ("socket", "DOOR.SYS", [b"COM1:"]),
+            # A pseudo-terminal: port numbers would mean serial ports, so the
+            # BBS names standard input and output in DOOR32.SYS.
+            ("pty", "DOOR32.SYS", [b"2", b"0"]),
+        ]
+        for end, name, first_lines in cases:
+            with self.subTest(caller=end, drop_file=name):
+                node = self.node()
+                lines = (self.share / "dropfiles" / name).read_bytes().split(b"\r\n")
+                (node / name).write_bytes(b"\r\n".join(first_lines + lines[len(first_lines):]))
+                door = DoorRun([self.program, name], node, caller_on_stdio=end)
+                door.wait_for({19: MENU_ROW})
+                door.send(b"4")
+                shown = door.wait_for(GOODBYE_ROWS)
+                self.assertEqual(shown[23:], [BLANK_ROW, BLANK_ROW], "the status line is the sysop's alone")
+                self.assertEqual(door.finish(), 0, door.stderr())
+                self.assertEqual(len((node / "DUCTW.DAT").read_bytes()), 75 * 57)
+
+
+def words(text):
+    """The words of a text, with line breaks after hyphens undone."""
+    return re.sub(r"-\s+", "-", text).split()
+
+
+@unittest.skipUnless(shutil.which("man"), "man is not installed")
+class ManualPage(Prefix, unittest.TestCase):
+    def render(self):
+        env = dict(os.environ, MANWIDTH="80", LC_ALL="C", MAN_KEEP_FORMATTING="")
+        done = subprocess.run(["man", "--warnings", "-E", "ascii", "-l",
+                               str(self.prefix / "share/man/man6/ductwright.6")],
+                              capture_output=True, env=env, timeout=WAIT_SECONDS)
+        text = re.sub(r".\x08", "", done.stdout.decode("ascii"))
+        return done, text
+
+    def sections(self, text):
+        """The page's sections by heading, each as its body text."""
+        found, heading = {}, None
+        for line in text.splitlines():
+            if re.match(r"^[A-Z][A-Z ]+$", line):
+                heading = line.strip()
+                found[heading] = []
+            elif heading:
+                found[heading].append(line)
+        return {name: "\n".join(body) for name, body in found.items()}
+
+    def test_man_renders_the_page_without_warnings(self):
+        done, text = self.render()
+        self.assertEqual((done.returncode, done.stderr.decode()), (0, ""))
+        self.assertEqual(list(self.sections(text))[:3], ["NAME", "SYNOPSIS", "DESCRIPTION"])
+
+    def test_synopsis_and_description_say_what_help_says(self):
+        _, text = self.render()
+        sections = self.sections(text)
+        usage = (SOURCE / "docs" / "usage.txt").read_text()
+        synopsis, _, description = usage.partition("\n\n")
+        self.assertEqual(words(sections["SYNOPSIS"]), words(synopsis.replace("Usage:", "")))
+        self.assertEqual(words(sections["DESCRIPTION"]), words(description))
+
+
+@unittest.skipUnless(shutil.which("dpkg-deb"), "dpkg-deb is not installed")
+class DebianPackage(unittest.TestCase):
+    def test_cpack_builds_a_package_of_the_installed_files(self):
+        out = Path(tempfile.mkdtemp(prefix="dw-cpack-"))
+        self.addCleanup(shutil.rmtree, out, True)
+        subprocess.run(["cpack", "-G", "DEB", "--config", str(BUILD / "CPackConfig.cmake"), "-B", str(out)],
+                       check=True, stdout=subprocess.DEVNULL, timeout=WAIT_SECONDS * 4)
+        packages = list(out.glob("*.deb"))
+        architecture = subprocess.run(["dpkg", "--print-architecture"], capture_output=True,
+                                      text=True).stdout.strip()
+        self.assertEqual([p.name for p in packages], ["ductwright_%s_%s.deb" % (VERSION, architecture)])
+
+        fields = subprocess.run(["dpkg-deb", "-f", str(packages[0]), "Package", "Version", "Section"],
+                                capture_output=True, text=True, check=True).stdout
+        self.assertEqual(fields, "Package: ductwright\nVersion: %s\nSection: games\n" % VERSION)
+        listing = subprocess.run(["dpkg-deb", "-c", str(packages[0])], capture_output=True, text=True,
+                                 check=True).stdout
+        files = sorted(line.split()[-1][len("./usr/"):] for line in listing.splitlines() if not line.startswith("d"))
+        self.assertEqual(files, INSTALLED_FILES)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[1:])
