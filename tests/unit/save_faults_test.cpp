@@ -176,7 +176,8 @@ std::string playerName(int number) { return "Player " + std::to_string(number); 
         const auto byte = static_cast<unsigned char>(number);
         if (::write(reportFd, &byte, 1) != 1) _exit(2);
     }
-    _exit(0);
+    // Done early (a slow first save made the delays long): wait for the kill.
+    for (;;) pause();
 }
 
 // A node killed at any moment of its saves (SIGKILL after a delay that
@@ -185,9 +186,14 @@ std::string playerName(int number) { return "Player " + std::to_string(number); 
 // whose save completed, the lock is free again, and what a kill leaves
 // at most is one hidden temporary.
 TEST_F(SaveFaults, KilledAtAnyMomentTheFileIsWholeWithEverySave) {
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(saveVisit(dir_, kThursday, "First", 1), DataFileProblem::None);
-    const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    // The quickest of a few saves, so that cold caches do not stretch it.
+    auto oneSave = std::chrono::microseconds::max();
+    for (int i = 0; i < 3; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(saveVisit(dir_, kThursday, "First", 1), DataFileProblem::None);
+        oneSave = std::min(oneSave, std::chrono::duration_cast<std::chrono::microseconds>(
+                                        std::chrono::steady_clock::now() - start));
+    }
     const std::string folder = dir_;
     int kills = 0;
     for (int trial = 0; trial < 150; ++trial) {

@@ -1,0 +1,60 @@
+#pragma once
+// A program started the way a BBS starts a door: in its node folder, on a
+// pseudo-terminal of its own (80 x 25) or on a given descriptor as standard
+// input and output, with more descriptors handed down under chosen numbers.
+#include <sys/types.h>
+#include <termios.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace dw::e2e {
+
+struct InheritedDescriptor {
+    int number;  // what the program sees
+    int fd;      // ours; it stays open here
+};
+
+struct Launch {
+    std::vector<std::string> command;  // the program and its arguments
+    std::string folder;                // where it starts
+    bool console = true;               // on a new pseudo-terminal as its controlling terminal
+    int standardIo = -1;               // without a console: standard input and output
+    std::vector<InheritedDescriptor> inherited;
+    std::string errorPath;             // standard error goes to this file; empty: it stays with the console
+    std::vector<std::pair<std::string, std::string>> environment;  // set on top of ours
+};
+
+class ChildProcess {
+public:
+    explicit ChildProcess(const Launch& launch);
+    // A program still running is killed; it never outlives its test.
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // The pseudo-terminal's master side, or -1 without a console.
+    int console() const { return master_; }
+    // The console's mode before the program ran, and now. The slave side is
+    // kept open here, so its mode can still be read after the program ended.
+    const termios& consoleModeAtStart() const { return startMode_; }
+    std::optional<termios> consoleMode() const;
+    void signal(int number) const;
+    // The wait status once the program has ended; never blocks.
+    std::optional<int> poll();
+
+private:
+    pid_t pid_ = -1;
+    int master_ = -1;
+    int slave_ = -1;
+    termios startMode_{};
+    std::optional<int> status_;
+};
+
+// The fields of two terminal modes that differ, by name; empty when none.
+std::string modeDifferences(const termios& expected, const termios& actual);
+
+}  // namespace dw::e2e

@@ -1,0 +1,40 @@
+#include "support/saved_players.h"
+
+#include <ctime>
+
+namespace dw::e2e {
+
+namespace {
+
+constexpr std::size_t kRecordSize = 57;
+constexpr std::size_t kNameWidth = 25;
+constexpr std::size_t kFirstPlayerRow = 3;
+
+std::int32_t littleEndian32(std::string_view bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 4; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+std::optional<SavedPlayer> savedPlayer(std::string_view dataFile, std::string_view name) {
+    std::string field(name.substr(0, kNameWidth));
+    field.resize(kNameWidth, ' ');
+    for (std::size_t row = kFirstPlayerRow; row * kRecordSize <= dataFile.size(); ++row) {
+        const std::string_view record = dataFile.substr((row - 1) * kRecordSize, kRecordSize);
+        if (record.substr(0, kNameWidth) != field) continue;
+        return SavedPlayer{std::string(record.substr(0, kNameWidth)), littleEndian32(record, 33),
+                           littleEndian32(record, 37), std::string(record.substr(49, 8))};
+    }
+    return std::nullopt;
+}
+
+int todayNumber() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_wday + 1;
+}
+
+}  // namespace dw::e2e
