@@ -44,11 +44,11 @@ std::int64_t monotonicNanos() {
     return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-ChildProcess::ChildProcess(const Spec& spec) {
+ChildProcess::ChildProcess(const Setup& setup) {
     char folder[] = "/tmp/dw-bench-XXXXXX";
     if (mkdtemp(folder) == nullptr) throw std::runtime_error("cannot make a node folder");
     folder_ = folder;
-    for (const auto& [name, bytes] : spec.files) std::ofstream(folder_ + "/" + name, std::ios::binary) << bytes;
+    for (const auto& [name, bytes] : setup.files) std::ofstream(folder_ + "/" + name, std::ios::binary) << bytes;
 
     int pair[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
@@ -69,12 +69,12 @@ ChildProcess::ChildProcess(const Spec& spec) {
 
     // Everything the child needs is ready before the fork: after it, only
     // calls that are safe in a child of a threaded process.
-    std::vector<std::string> words{spec.program};
-    words.insert(words.end(), spec.arguments.begin(), spec.arguments.end());
+    std::vector<std::string> words{setup.program};
+    words.insert(words.end(), setup.arguments.begin(), setup.arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
-    const char* program = spec.program.c_str();
+    const char* program = setup.program.c_str();
     const int peer = pair[1];
 
     started_ = monotonicNanos();

@@ -29,14 +29,14 @@ class ChildProcess {
 public:
     static constexpr int kCallerDescriptor = 5;
 
-    struct Spec {
+    struct Setup {
         std::string program;
         std::vector<std::string> arguments;
         std::map<std::string, std::string> files;  // written into the node folder first
     };
 
     // Starts the program; throws std::runtime_error when it cannot.
-    explicit ChildProcess(const Spec& spec);
+    explicit ChildProcess(const Setup& setup);
     // Kills the program, reaps it and removes its folder.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;

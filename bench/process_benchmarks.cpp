@@ -25,15 +25,15 @@ constexpr auto kKeyGap = std::chrono::milliseconds(2);
 // Time for the door to paint the console and fall asleep after its last answer.
 constexpr auto kSettle = std::chrono::milliseconds(300);
 
-ChildProcess::Spec doorSpec() {
+ChildProcess::Setup doorSetup() {
     const NodeFiles node = socketCallerNode();
     return {DW_DOOR_PROGRAM, {node.dropFileName}, {{node.dropFileName, node.dropFile}, {"DUCTW.CFG", node.config}}};
 }
 
-ChildProcess::Spec echoSpec() { return {DW_ECHO_PROGRAM, {}, {}}; }
+ChildProcess::Setup echoSetup() { return {DW_ECHO_PROGRAM, {}, {}}; }
 
 // The echo program answering with the door's own answers, one write each.
-ChildProcess::Spec oneWriteSpec(const std::vector<std::string>& answers) {
+ChildProcess::Setup oneWriteSetup(const std::vector<std::string>& answers) {
     std::string file;
     for (const std::string& answer : answers) file += std::to_string(answer.size()) + "\n" + answer;
     return {DW_ECHO_PROGRAM, {"ANSWERS"}, {{"ANSWERS", file}}};
@@ -72,7 +72,7 @@ void idle(benchmark::State& state, const std::vector<std::string>& keys) {
     for (auto _ : state) {
         try {
             const ScriptedCall script = scriptAnswers(socketCallerNode(), keys);
-            ChildProcess door(doorSpec());
+            ChildProcess door(doorSetup());
             typeKeys(door, script, keys);
             std::this_thread::sleep_for(kSettle);
             const ProcessCounters before = door.counters();
@@ -113,7 +113,7 @@ void keyLatencyDoor(benchmark::State& state) {
         try {
             const std::vector<std::string> keys = rowPromptKeys(benchOptions().latencyKeys);
             const ScriptedCall call = rowPromptCall(keys);
-            ChildProcess door(doorSpec());
+            ChildProcess door(doorSetup());
             typeKeys(door, call, {"3"});
             Timings timings;
             for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -140,9 +140,9 @@ void keyLatencyDoor(benchmark::State& state) {
 }
 
 // Times each key against the answer expected for it from a trivial program.
-void timeTrivialAnswers(benchmark::State& state, const ChildProcess::Spec& spec, const std::vector<std::string>& keys,
+void timeTrivialAnswers(benchmark::State& state, const ChildProcess::Setup& setup, const std::vector<std::string>& keys,
                         const std::vector<std::string>& answers) {
-    ChildProcess peer(spec);
+    ChildProcess peer(setup);
     peer.readUntil("R", kStartTimeoutMillis);
     Timings timings;
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -159,7 +159,7 @@ void keyLatencyEcho(benchmark::State& state) {
     for (auto _ : state) {
         try {
             const std::vector<std::string> keys = rowPromptKeys(benchOptions().latencyKeys);
-            timeTrivialAnswers(state, echoSpec(), keys, keys);
+            timeTrivialAnswers(state, echoSetup(), keys, keys);
         } catch (const std::exception& error) {
             state.SkipWithError(error.what());
             break;
@@ -175,7 +175,7 @@ void keyLatencyOneWrite(benchmark::State& state) {
             const std::vector<std::string> keys = rowPromptKeys(benchOptions().latencyKeys);
             const ScriptedCall call = rowPromptCall(keys);
             const std::vector<std::string> answers(call.answers.begin() + 1, call.answers.end());
-            timeTrivialAnswers(state, oneWriteSpec(answers), keys, answers);
+            timeTrivialAnswers(state, oneWriteSetup(answers), keys, answers);
         } catch (const std::exception& error) {
             state.SkipWithError(error.what());
             break;
@@ -191,7 +191,7 @@ void startUp(benchmark::State& state, bool door) {
             const std::string end = door ? endOf(scriptAnswers(socketCallerNode(), {}).startScreen) : "R";
             std::vector<double> millis;
             for (int start = 0; start < benchOptions().starts; ++start) {
-                ChildProcess program(door ? doorSpec() : echoSpec());
+                ChildProcess program(door ? doorSetup() : echoSetup());
                 const ChildProcess::Answer answer = program.readUntil(end, kStartTimeoutMillis);
                 millis.push_back(static_cast<double>(answer.lastByteNanos - program.startedNanos()) / 1e6);
             }
