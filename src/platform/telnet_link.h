@@ -10,6 +10,8 @@ namespace dw {
 
 class TelnetLink : public LinkDevice {
 public:
+    static constexpr int kMostReadsPerReceive = 16;
+
     explicit TelnetLink(std::unique_ptr<LinkDevice> link) : link_(std::move(link)) {}
 
     std::size_t send(std::string_view bytes) override;

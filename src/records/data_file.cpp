@@ -29,7 +29,11 @@ std::optional<ScoreTable> decodeScoreTable(std::string_view bytes) {
     return table;
 }
 
-bool DataFile::exists() { return fileExists(platform_, kDataFileName); }
+// A file that can be read is there, whatever the directory search said:
+// creating would write blank records over the players.
+bool DataFile::exists() {
+    return fileExists(platform_, kDataFileName) || platform_.readFile(kDataFileName).has_value();
+}
 
 std::unique_ptr<FileLock> DataFile::lock() { return platform_.lockFile(kDataLockName); }
 

@@ -175,7 +175,8 @@ TEST(RecordsStartUp, EveryReadModifyWriteHoldsTheLock) {
     RecordingMachine machine;
     PlayerRecords records;
     loadPlayerRecords(machine, thursdayVisit(), "Ann", records);
-    EXPECT_EQ(machine.log, "lock DUCTW.LCK;write DUCTW.DAT;unlock;");  // created
+    // Created, after a read made sure no unlisted file stood there.
+    EXPECT_EQ(machine.log, "lock DUCTW.LCK;read DUCTW.DAT;write DUCTW.DAT;unlock;");
 
     machine.log.clear();
     loadPlayerRecords(machine, visitCalendar({2026, 12, 22, 9, 0, 0, 0}), "Ann", records);
