@@ -1,29 +1,24 @@
 #include "socket_platform.h"
 
+#include "platform/forwarding_link.h"
 #include "platform/posix/descriptor_link.h"
 
 namespace dw::bench {
 
 // The descriptor link, counting what it sends.
-class SocketPlatform::CountingLink final : public LinkDevice {
+class SocketPlatform::CountingLink final : public ForwardingLink {
 public:
     CountingLink(std::unique_ptr<LinkDevice> inner, std::size_t& bytes, std::size_t& sends)
-        : inner_(std::move(inner)), bytes_(bytes), sends_(sends) {}
+        : ForwardingLink(std::move(inner)), bytes_(bytes), sends_(sends) {}
 
     std::size_t send(std::string_view bytes) override {
-        const std::size_t n = inner_->send(bytes);
+        const std::size_t n = ForwardingLink::send(bytes);
         bytes_ += n;
         ++sends_;
         return n;
     }
-    std::size_t receive(char* buffer, std::size_t max) override { return inner_->receive(buffer, max); }
-    bool carrierLost() override { return inner_->carrierLost(); }
-    void setDtr(bool high) override { inner_->setDtr(high); }
-    void discardInput() override { inner_->discardInput(); }
-    int waitDescriptor() const override { return inner_->waitDescriptor(); }
 
 private:
-    std::unique_ptr<LinkDevice> inner_;
     std::size_t& bytes_;
     std::size_t& sends_;
 };

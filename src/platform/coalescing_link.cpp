@@ -5,7 +5,7 @@
 namespace dw {
 
 CoalescingLink::CoalescingLink(std::unique_ptr<LinkDevice> link, std::vector<CoalescingLink*>& links)
-    : link_(std::move(link)), links_(links) {
+    : ForwardingLink(std::move(link)), links_(links) {
     links_.push_back(this);
 }
 
@@ -17,7 +17,7 @@ CoalescingLink::~CoalescingLink() {
 void CoalescingLink::flush() {
     if (pending_.empty()) return;
     // What the link cannot take (the peer is gone) is dropped, as before.
-    link_->send(pending_);
+    beneath().send(pending_);
     pending_.clear();
 }
 
@@ -29,7 +29,7 @@ std::size_t CoalescingLink::send(std::string_view bytes) {
 
 void CoalescingLink::setDtr(bool high) {
     flush();
-    link_->setDtr(high);
+    beneath().setDtr(high);
 }
 
 }  // namespace dw

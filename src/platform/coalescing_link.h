@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/link_device.h"
+#include "platform/forwarding_link.h"
 
 namespace dw {
 
-class CoalescingLink : public LinkDevice {
+class CoalescingLink : public ForwardingLink {
 public:
     static constexpr std::size_t kFlushAt = 4096;
 
@@ -25,14 +25,9 @@ public:
     void flush();
 
     std::size_t send(std::string_view bytes) override;
-    std::size_t receive(char* buffer, std::size_t max) override { return link_->receive(buffer, max); }
-    bool carrierLost() override { return link_->carrierLost(); }
     void setDtr(bool high) override;
-    void discardInput() override { link_->discardInput(); }
-    int waitDescriptor() const override { return link_->waitDescriptor(); }
 
 private:
-    std::unique_ptr<LinkDevice> link_;
     std::vector<CoalescingLink*>& links_;
     std::string pending_;
 };

@@ -7,7 +7,7 @@ namespace dw {
 
 std::size_t TelnetLink::send(std::string_view bytes) {
     const std::string wire = TelnetFilter::escape(bytes);
-    const std::size_t sent = link_->send(wire);
+    const std::size_t sent = beneath().send(wire);
     // Report data bytes, not wire bytes; only "all" or "short" matters.
     return sent == wire.size() ? bytes.size() : std::min(sent, bytes.size());
 }
@@ -18,7 +18,7 @@ std::size_t TelnetLink::send(std::string_view bytes) {
 // few reads per call, so the door still gets back to its clock and keys.
 std::size_t TelnetLink::receive(char* buffer, std::size_t max) {
     for (int read = 0; read < kMostReadsPerReceive; ++read) {
-        const std::size_t raw = link_->receive(buffer, max);
+        const std::size_t raw = beneath().receive(buffer, max);
         if (raw == 0) return 0;
         if (const std::size_t data = filter_.receive(buffer, raw)) return data;
     }

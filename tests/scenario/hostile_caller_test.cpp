@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/door.h"
+#include "platform/forwarding_link.h"
 #include "platform/telnet_link.h"
 #include "records/data_file.h"
 #include "support/door_files.h"
@@ -29,22 +30,16 @@ const std::string kChatOpening =
 const std::string kChatClosing = "\r\n\r\nSysop Chat Mode Ended.\r\n\r\n";
 
 // The line as the door sees it, counting the data bytes the door took.
-class CountingLink : public LinkDevice {
+class CountingLink : public ForwardingLink {
 public:
-    CountingLink(std::unique_ptr<LinkDevice> link, std::size_t& taken) : link_(std::move(link)), taken_(taken) {}
-    std::size_t send(std::string_view bytes) override { return link_->send(bytes); }
+    CountingLink(std::unique_ptr<LinkDevice> link, std::size_t& taken) : ForwardingLink(std::move(link)), taken_(taken) {}
     std::size_t receive(char* buffer, std::size_t max) override {
-        const std::size_t n = link_->receive(buffer, max);
+        const std::size_t n = ForwardingLink::receive(buffer, max);
         taken_ += n;
         return n;
     }
-    bool carrierLost() override { return link_->carrierLost(); }
-    void setDtr(bool high) override { link_->setDtr(high); }
-    void discardInput() override { link_->discardInput(); }
-    int waitDescriptor() const override { return link_->waitDescriptor(); }
 
 private:
-    std::unique_ptr<LinkDevice> link_;
     std::size_t& taken_;
 };
 
