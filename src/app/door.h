@@ -2,6 +2,7 @@
 // One whole call of the door around a Platform: start-up, then the visit.
 #include <string>
 
+#include "door/door_options.h"
 #include "door/supervisor.h"
 #include "platform/platform.h"
 #include "term/kit.h"
@@ -10,8 +11,8 @@ namespace dw {
 
 class Door {
 public:
-    Door(Platform& platform, std::string commandTail)
-        : platform_(platform), commandTail_(std::move(commandTail)) {}
+    Door(Platform& platform, std::string commandTail, DoorOptions options = {})
+        : platform_(platform), commandTail_(std::move(commandTail)), options_(std::move(options)) {}
 
     // Runs the call to its end, whichever way it ends. Always 0.
     int run();
@@ -21,6 +22,7 @@ private:
 
     Platform& platform_;
     std::string commandTail_;
+    DoorOptions options_;
     Kit kit_{platform_};
     Supervisor supervisor_{kit_};
 };

@@ -3,34 +3,36 @@
 #include <exception>
 #include <string_view>
 
+#include "app/command_line.h"
 #include "app/door.h"
 #include "app/usage_text.h"
-#include "door/command_tail.h"
 #include "platform/posix/posix_platform.h"
 
 namespace {
 
-// The text that --help or --version asks for; null for any other first word,
-// which is then a drop file's path. Neither word is a drop-file name the
-// door recognises, so answering them takes nothing from the BBS.
-const char* answerFor(int argc, char** argv) {
-    if (argc < 2) return nullptr;
-    const std::string_view word = argv[1];
-    if (word == "--help") return dw::kUsageText;
-    if (word == "--version") return dw::kVersionText;
-    return nullptr;
+// The usage lines alone: the first paragraph of the help text.
+std::string_view usageLines() {
+    const std::string_view text = dw::kUsageText;
+    return text.substr(0, text.find("\n\n") + 1);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const char* answer = answerFor(argc, argv)) {
-        std::fputs(answer, stdout);
-        return 0;
+    const dw::CommandLine line = dw::parseCommandLine(argc, argv);
+    switch (line.action) {
+        case dw::CommandLine::Action::Help: std::fputs(dw::kUsageText, stdout); return 0;
+        case dw::CommandLine::Action::Version: std::fputs(dw::kVersionText, stdout); return 0;
+        case dw::CommandLine::Action::Refused:
+            // The BBS only ever sees 0; the caller sees nothing at all.
+            std::fprintf(stderr, "ductwright: %s\n", line.error.c_str());
+            std::fwrite(usageLines().data(), 1, usageLines().size(), stderr);
+            return 0;
+        case dw::CommandLine::Action::Run: break;
     }
     try {
-        dw::PosixPlatform platform;
-        dw::Door door(platform, dw::joinArguments(argc, argv));
+        dw::PosixPlatform platform(!line.options.callerOnStandardIo);
+        dw::Door door(platform, line.commandTail, line.options);
         return door.run();
     } catch (const std::exception&) {
         // The BBS only ever sees 0; the console was restored on the way out.

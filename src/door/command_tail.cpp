@@ -11,13 +11,4 @@ CommandTail splitCommandTail(std::string_view tail) {
     return {std::string(tail.substr(0, blank)), std::string(tail.substr(blank + 1))};
 }
 
-std::string joinArguments(int argc, const char* const argv[]) {
-    std::string tail;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) tail += ' ';
-        tail += argv[i];
-    }
-    return tail;
-}
-
 }  // namespace dw

@@ -15,7 +15,4 @@ struct CommandTail {
 // DOS drops them before a program sees its tail.
 CommandTail splitCommandTail(std::string_view tail);
 
-// Rebuilds the command tail from argv[1..], joined by single blanks.
-std::string joinArguments(int argc, const char* const argv[]);
-
 }  // namespace dw

@@ -143,15 +143,6 @@ TEST(DropFileTail, SplitsAtTheFirstBlank) {
     }
 }
 
-TEST(DropFileTail, JoinsArgumentsWithSingleBlanks) {
-    const char* const none[] = {"ductwright", nullptr};
-    const char* const two[] = {"ductwright", "/bbs/DOOR.SYS", "/doors/DUCTW.CFG", nullptr};
-    const char* const blankInside[] = {"ductwright", "a b", "c", nullptr};
-    EXPECT_EQ(joinArguments(1, none), "");
-    EXPECT_EQ(joinArguments(3, two), "/bbs/DOOR.SYS /doors/DUCTW.CFG");
-    EXPECT_EQ(joinArguments(3, blankInside), "a b c");
-}
-
 // --- reading each kind -------------------------------------------------------
 
 TEST(DropFileLocal, EmptyTailGivesTheLocalDefaults) {

@@ -1,0 +1,99 @@
+#include "app/command_line.h"
+
+#include <getopt.h>
+
+#include <string_view>
+
+namespace dw {
+namespace {
+
+enum OptionCode : int { kCaller = 256, kSerial, kSysopShell, kTerminal };
+
+constexpr option kLongOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {"caller", required_argument, nullptr, kCaller},
+    {"serial", required_argument, nullptr, kSerial},
+    {"sysop-shell", no_argument, nullptr, kSysopShell},
+    {"terminal", required_argument, nullptr, kTerminal},
+    {nullptr, 0, nullptr, 0},
+};
+
+struct ProfileName {
+    std::string_view name;
+    TerminalProfile profile;
+};
+constexpr ProfileName kProfiles[] = {
+    {"bbs", TerminalProfile::Bbs},
+    {"utf8", TerminalProfile::Utf8},
+    {"vt", TerminalProfile::Vt},
+    {"auto", TerminalProfile::Auto},
+};
+
+CommandLine refused(std::string error) {
+    CommandLine line;
+    line.action = CommandLine::Action::Refused;
+    line.error = std::move(error);
+    return line;
+}
+
+// The word getopt just refused. A long option's val is set in optopt too
+// when it takes no value or lacks one, so optopt alone cannot tell.
+std::string offendingWord(int argc, char* argv[]) {
+    const int index = optind - 1;
+    const std::string_view word = index > 0 && index < argc ? argv[index] : "";
+    bool longOption = optopt == 0;
+    for (const option& o : kLongOptions) longOption = longOption || (o.name != nullptr && o.val == optopt);
+    if (word.starts_with("--") && longOption) return std::string(word.substr(0, word.find('=')));
+    if (optopt > 0 && optopt < 256) return std::string("-") + static_cast<char>(optopt);
+    return std::string(word);
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(int argc, char* argv[]) {
+    CommandLine line;
+    optind = 0;  // a full restart of getopt's scan, so tests may call this again
+    opterr = 0;  // the error line is ours, written by the caller
+    for (;;) {
+        const int code = getopt_long(argc, argv, ":hV", kLongOptions, nullptr);
+        if (code == -1) break;
+        switch (code) {
+            // The first of the two answers; the rest of the line is then not used.
+            case 'h':
+                if (line.action == CommandLine::Action::Run) line.action = CommandLine::Action::Help;
+                break;
+            case 'V':
+                if (line.action == CommandLine::Action::Run) line.action = CommandLine::Action::Version;
+                break;
+            case kCaller:
+                if (std::string_view(optarg) != "stdio") return refused("--caller takes stdio, not '" + std::string(optarg) + "'");
+                line.options.callerOnStandardIo = true;
+                break;
+            case kSerial:
+                if (*optarg == '\0') return refused("--serial needs the path of a serial device");
+                line.options.serialDevice = optarg;
+                break;
+            case kSysopShell: line.options.sysopShell = true; break;
+            case kTerminal: {
+                bool known = false;
+                for (const ProfileName& p : kProfiles) {
+                    if (p.name != optarg) continue;
+                    line.options.terminal = p.profile;
+                    known = true;
+                }
+                if (!known) return refused("--terminal takes bbs, utf8, vt or auto, not '" + std::string(optarg) + "'");
+                break;
+            }
+            case ':': return refused("option '" + offendingWord(argc, argv) + "' needs a value");
+            default: return refused("unknown option '" + offendingWord(argc, argv) + "'");
+        }
+    }
+    for (int i = optind; i < argc; ++i) {
+        if (i > optind) line.commandTail += ' ';
+        line.commandTail += argv[i];
+    }
+    return line;
+}
+
+}  // namespace dw

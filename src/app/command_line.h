@@ -1,0 +1,27 @@
+#pragma once
+// The door's command line: GNU-style options, then the command tail (the
+// drop file and the configuration file).
+#include <string>
+
+#include "door/door_options.h"
+
+namespace dw {
+
+struct CommandLine {
+    enum class Action {
+        Run,      // play the call
+        Help,     // -h or --help
+        Version,  // -V or --version
+        Refused,  // an option that is unknown, lacks its value or has a wrong one
+    };
+    Action action = Action::Run;
+    DoorOptions options;
+    std::string commandTail;  // the operands joined by single blanks
+    std::string error;        // the one line for standard error when refused
+};
+
+// Reads argv as getopt_long does (options may follow the operands; `--`
+// ends them). Not reentrant across threads: getopt keeps global state.
+CommandLine parseCommandLine(int argc, char* argv[]);
+
+}  // namespace dw
