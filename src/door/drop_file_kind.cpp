@@ -3,22 +3,35 @@
 namespace dw {
 namespace {
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+struct KindName {
+    std::string_view name;
+    DropFileKind kind;
+};
+
+constexpr KindName kKindNames[] = {
+    {"DOOR.SYS", DropFileKind::DoorSys},       {"INFO.BBS", DropFileKind::InfoBbs},
+    {"CALLINFO.BBS", DropFileKind::CallInfo},  {"SFDOORS.DAT", DropFileKind::SfDoors},
+    {"CHAIN.TXT", DropFileKind::ChainTxt},     {"PCBOARD.SYS", DropFileKind::PcBoard},
+    {"DOOR32.SYS", DropFileKind::Door32},
+};
+
+// The last component; a DOS-style path separates with backslashes.
+std::string_view fileName(std::string_view path) {
+    const std::size_t separator = path.find_last_of("/\\");
+    return separator == std::string_view::npos ? path : path.substr(separator + 1);
+}
 
 }  // namespace
 
 DropFileKind recogniseDropFile(std::string_view path) {
     if (path.empty()) return DropFileKind::Local;
-    DropFileKind kind = DropFileKind::Unrecognised;
-    if (contains(path, "DORINFO")) kind = DropFileKind::Dorinfo;
-    if (contains(path, "DOOR.SYS")) kind = DropFileKind::DoorSys;
-    if (path.ends_with("INFO.BBS")) kind = DropFileKind::InfoBbs;
-    if (contains(path, "CALLINF")) kind = DropFileKind::CallInfo;
-    if (contains(path, "SF") && contains(path, ".DAT")) kind = DropFileKind::SfDoors;
-    if (contains(path, "CHAIN.TXT")) kind = DropFileKind::ChainTxt;
-    if (contains(path, "PCBOARD")) kind = DropFileKind::PcBoard;
-    if (contains(path, "DOOR32.SYS")) kind = DropFileKind::Door32;
-    return kind;
+    const std::string_view name = fileName(path);
+    // DORINFO1.DEF, and the node-numbered ones: DORINFOA.DEF, DORINFO10.DEF.
+    if (name.size() > 11 && name.starts_with("DORINFO") && name.ends_with(".DEF")) return DropFileKind::Dorinfo;
+    for (const KindName& k : kKindNames) {
+        if (name == k.name) return k.kind;
+    }
+    return DropFileKind::Unrecognised;
 }
 
 }  // namespace dw

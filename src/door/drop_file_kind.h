@@ -5,10 +5,10 @@
 
 namespace dw {
 
-// Which drop file an upper-cased path names, by its text alone. The rules
-// are tried in the order of their codes and the last one that matches wins,
-// so CALLINFO.BBS is CallInfo although it also ends with INFO.BBS. An empty
-// path is Local.
+// Which drop file an upper-cased path names, by its file name (the last
+// component) alone: DORINFO*.DEF, or exactly one of the other kinds' names.
+// So EXITINFO.BBS is no INFO.BBS, and a folder named like a kind decides
+// nothing. An empty path is Local.
 DropFileKind recogniseDropFile(std::string_view upperCasedPath);
 
 }  // namespace dw

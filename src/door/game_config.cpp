@@ -39,8 +39,9 @@ ConfigResult readGameConfig(Platform& platform, const std::string& path) {
     config.gamesPerTurn = std::min(lineNumber(lines[5]), kMostGamesPerTurn);
     config.turnsPerCall = std::min(lineNumber(lines[6]), kMostTurnsPerCall);
     config.serialIrq = lineNumber(lines[7]);
-    config.asciiBulletinPath = lines[8];
-    config.ansiBulletinPath = lines[9];
+    // Trailing blanks are no part of a path, as a DOS name could not hold them.
+    config.asciiBulletinPath = withoutTrailingBlanks(lines[8]);
+    config.ansiBulletinPath = withoutTrailingBlanks(lines[9]);
     config.greetingName = upperCase(lines[10]) == "NONE" ? config.sysopName : lines[10];
     result.config = std::move(config);
     return result;

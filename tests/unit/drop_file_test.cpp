@@ -90,25 +90,31 @@ struct KindCase {
     DropFileKind expected;
 };
 
-TEST(DropFileRecognition, LastMatchingRuleWins) {
+TEST(DropFileRecognition, ByTheFileNameAlone) {
     const KindCase cases[] = {
         {"", DropFileKind::Local},
         {"C:\\BBS\\DORINFO1.DEF", DropFileKind::Dorinfo},
-        {"C:\\BBS\\DORINFO3.DEF", DropFileKind::Dorinfo},
+        {"/BBS/DORINFO3.DEF", DropFileKind::Dorinfo},
+        {"/BBS/DORINFOA.DEF", DropFileKind::Dorinfo},
+        {"/BBS/DORINFO10.DEF", DropFileKind::Dorinfo},
+        {"/BBS/DORINFO.DEF", DropFileKind::Unrecognised},
+        {"/BBS/DORINFO1.DAT", DropFileKind::Unrecognised},
         {"/BBS/NODE2/DOOR.SYS", DropFileKind::DoorSys},
+        {"DOOR.SYS", DropFileKind::DoorSys},
         {"C:\\BBS\\INFO.BBS", DropFileKind::InfoBbs},
-        {"INFO.BBS", DropFileKind::InfoBbs},
-        {"C:\\BBS\\INFO.BBS.OLD", DropFileKind::Unrecognised},
-        {"C:\\BBS\\CALLINFO.BBS", DropFileKind::CallInfo},
-        {"C:\\DOORS\\SFDOORS.DAT", DropFileKind::SfDoors},
-        {"C:\\SF\\NODE1\\DOORS.DAT", DropFileKind::SfDoors},
-        {"C:\\SF\\DOORS.DEF", DropFileKind::Unrecognised},
-        {"C:\\WWIV\\CHAIN.TXT", DropFileKind::ChainTxt},
-        {"C:\\PCB\\PCBOARD.SYS", DropFileKind::PcBoard},
-        {"C:\\BBS\\USER.TXT", DropFileKind::Unrecognised},
-        {"C:\\SFDOORS\\DORINFO1.DAT", DropFileKind::SfDoors},
-        {"C:\\PCBOARD\\DOOR.SYS", DropFileKind::PcBoard},
-        {"c:\\bbs\\door.sys", DropFileKind::Unrecognised},
+        {"/BBS/EXITINFO.BBS", DropFileKind::Unrecognised},
+        {"/BBS/INFO.BBS.OLD", DropFileKind::Unrecognised},
+        {"/BBS/CALLINFO.BBS", DropFileKind::CallInfo},
+        {"/DOORS/SFDOORS.DAT", DropFileKind::SfDoors},
+        {"/SF/NODE1/DOORS.DAT", DropFileKind::Unrecognised},
+        {"/WWIV/CHAIN.TXT", DropFileKind::ChainTxt},
+        {"/PCB/PCBOARD.SYS", DropFileKind::PcBoard},
+        {"/BBS/DOOR32.SYS", DropFileKind::Door32},
+        {"/BBS/USER.TXT", DropFileKind::Unrecognised},
+        // A folder named like a kind decides nothing.
+        {"/SRV/PCBOARD/DOOR.SYS", DropFileKind::DoorSys},
+        {"/SRV/DOOR.SYS/USER.TXT", DropFileKind::Unrecognised},
+        {"/SRV/DOOR32.SYS/", DropFileKind::Unrecognised},
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.path);

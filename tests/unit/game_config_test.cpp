@@ -36,6 +36,13 @@ TEST(GameConfig, ReadsEveryLine) {
     EXPECT_EQ(c.greetingName, "The Boss");
 }
 
+TEST(GameConfig, BulletinPathsLoseTrailingBlanks) {
+    const GameConfig c = read(configText("3", "2", "NONE", "/srv/bbs/ductw.asc  \t"));
+    EXPECT_EQ(c.asciiBulletinPath, "/srv/bbs/ductw.asc  \t");  // only blanks go
+    EXPECT_EQ(read(configText("3", "2", "NONE", "/srv/bbs/ductw.asc   ")).asciiBulletinPath, "/srv/bbs/ductw.asc");
+    EXPECT_TRUE(bulletinOff(read(configText("3", "2", "NONE", "NONE  ")).asciiBulletinPath));
+}
+
 TEST(GameConfig, NumbersAndLimits) {
     struct Case {
         const char* games;
