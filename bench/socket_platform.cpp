@@ -23,7 +23,7 @@ private:
     std::size_t& sends_;
 };
 
-std::unique_ptr<LinkDevice> SocketPlatform::openLink(const LinkRequest& /*request*/) {
+std::unique_ptr<LinkDevice> SocketPlatform::openLink(const LinkRequest& /*request*/, std::string& /*failure*/) {
     std::unique_ptr<LinkDevice> link = openDescriptorLink(socketFd_, socketFd_);
     if (!link) return nullptr;
     return std::make_unique<CountingLink>(std::move(link), bytesSent_, sends_);

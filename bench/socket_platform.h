@@ -15,7 +15,7 @@ public:
     // The link will be this end of a connected socket, whatever port is asked for.
     explicit SocketPlatform(int socketFd) : socketFd_(socketFd) {}
 
-    std::unique_ptr<LinkDevice> openLink(const LinkRequest& request) override;
+    std::unique_ptr<LinkDevice> openLink(const LinkRequest& request, std::string& failure) override;
     void present(const VideoMemory& screen) override;
 
     // Bytes and writes the link has sent, bytes the painter has written, so far.

@@ -26,8 +26,8 @@ public:
         checkDeadline();
         SimulatedPlatform::sleep(millis);
     }
-    std::unique_ptr<LinkDevice> openLink(const LinkRequest& request) override {
-        std::unique_ptr<LinkDevice> link = SimulatedPlatform::openLink(request);
+    std::unique_ptr<LinkDevice> openLink(const LinkRequest& request, std::string& failure) override {
+        std::unique_ptr<LinkDevice> link = SimulatedPlatform::openLink(request, failure);
         if (telnet_ && link) link = std::make_unique<TelnetLink>(std::move(link));
         return link;
     }

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Kit kit(machine);
     LinkKind linkKind = LinkKind::Fossil;
     int interruptLine = 0;
-    kit.openDoorKit(texts, buildDoorSettings(), linkKind, 2, interruptLine, caller.link);
+    kit.openDoorKit(texts, buildDoorSettings(), linkKind, 2, interruptLine, chooseLink(caller, {}));
     kit.status.clockCheck(0);
     kit.present();
     return 0;

@@ -8,7 +8,7 @@
 namespace dw {
 
 void Door::runCall() {
-    StartUp startUp(kit_, supervisor_);
+    StartUp startUp(kit_, supervisor_, options_);
     std::optional<StartedCall> call;
     try {
         call = startUp.run(commandTail_);

@@ -106,8 +106,8 @@ void readDoor32(const Lines& line, CallerInfo& c) {
         return;
     }
     c.portText = handle >= 3 ? std::to_string(handle) : "1";
-    c.link = handle >= 3 ? LinkRequest{LinkRequest::Kind::Descriptor, handle, commType == 2}
-                         : LinkRequest{LinkRequest::Kind::StandardIo, 0, false};
+    c.link = handle >= 3 ? LinkRequest{LinkRequest::Kind::Descriptor, handle, commType == 2, {}}
+                         : LinkRequest{LinkRequest::Kind::StandardIo, 0, false, {}};
 }
 
 struct TextKind {

@@ -4,17 +4,32 @@
 #include "door/door_tables.h"
 #include "door/drop_file_reader.h"
 #include "door/goodbye.h"
+#include "door/link_choice.h"
 #include "door/proper_case.h"
 #include "term/kit_control_texts.h"
 
 namespace dw {
 
-// An error before the link exists: on the local screen only.
+// An error before anything reached the caller: on the local screen and
+// in the sysop's log.
 void StartUp::showError(const std::string& line) {
     kit_.video.cells.fill(Cell{' ', 7});
     kit_.screen.reset(25, false);
     kit_.screen.show(std::string(kCrLf) + line + std::string(kCrLf));
     kit_.present();
+    kit_.log.write(line);
+}
+
+// A node folder that takes no new file loses every score at the end of the
+// call; the sysop hears of it now, and the caller may still play.
+void StartUp::checkNodeFolder() {
+    const std::string problem = kit_.platform.folderWriteProblem(".");
+    if (problem.empty()) return;
+    const std::string line = "WARNING: the node folder " + kit_.platform.currentFolder() +
+                             " cannot be written (" + problem + "): no score will be saved.";
+    kit_.status.statusMessage(line.substr(0, 78));
+    kit_.present();
+    kit_.log.write(line);
 }
 
 std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
@@ -26,6 +41,7 @@ std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
     }
     StartedCall call{std::move(*drop.caller), {}};
     call.caller.userName = properCaseName(call.caller.userName);
+    kit_.log.setCaller(call.caller.userName);
 
     DoorTexts texts = buildDoorTexts(call.caller);
     const DoorSettings settings = buildDoorSettings();
@@ -40,8 +56,15 @@ std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
 
     LinkKind linkKind = LinkKind::Fossil;
     int interruptLine = call.config.serialIrq;
+    const std::optional<LinkRequest> link = chooseLink(call.caller, options_);
+    supervisor_.allowShell(options_.sysopShell);
     kit_.setSupervision(&supervisor_);
-    kit_.openDoorKit(texts, settings, linkKind, 2, interruptLine, call.caller.link);
+    kit_.openDoorKit(texts, settings, linkKind, 2, interruptLine, link);
+    if (link && !kit_.port.isOpen()) {
+        showError("ERROR: the caller's connection cannot be opened: " + kit_.port.openFailure() + ".");
+        return std::nullopt;
+    }
+    checkNodeFolder();
     supervisor_.enableLeaveEvent(true);
     kit_.out.kitClearScreen();
     graphicsCheck(call);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "door/caller_info.h"
+#include "door/door_options.h"
 #include "door/game_config.h"
 #include "door/supervisor.h"
 #include "term/kit.h"
@@ -19,19 +20,23 @@ struct StartedCall {
 
 class StartUp {
 public:
-    StartUp(Kit& kit, Supervisor& supervisor) : kit_(kit), supervisor_(supervisor) {}
+    StartUp(Kit& kit, Supervisor& supervisor, const DoorOptions& options)
+        : kit_(kit), supervisor_(supervisor), options_(options) {}
 
-    // Runs every step in order. nullopt when the drop file or the
-    // configuration cannot be used: the error line is then on the local
-    // screen and no link was opened. L at the ANSI warning says goodbye.
+    // Runs every step in order. nullopt when the drop file, the
+    // configuration or the caller's connection cannot be used: the error
+    // line is then on the local screen and in the sysop's log, and nothing
+    // was sent to the caller. L at the ANSI warning says goodbye.
     std::optional<StartedCall> run(const std::string& commandTail);
 
 private:
     void showError(const std::string& line);
+    void checkNodeFolder();
     void graphicsCheck(const StartedCall& call);
 
     Kit& kit_;
     Supervisor& supervisor_;
+    const DoorOptions& options_;
 };
 
 }  // namespace dw

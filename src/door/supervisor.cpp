@@ -1,5 +1,7 @@
 #include "door/supervisor.h"
 
+#include <string>
+
 #include "door/door_exit.h"
 #include "term/kit_control_texts.h"
 
@@ -11,6 +13,15 @@ constexpr int kAltR = -19, kAltX = -45, kAltH = -35, kAltJ = -36, kAltMinus = -1
               kAltC = -46;
 // What Alt-minus and Alt-equals take from or give to the caller, in ticks.
 constexpr std::int32_t kTimeStep = 60;
+
+const char* goneReason(StopRequest stop) {
+    switch (stop) {
+        case StopRequest::HangUp: return "SIGHUP: the BBS or the line hung up";
+        case StopRequest::Terminate: return "SIGTERM or SIGINT: the door was asked to stop";
+        case StopRequest::None: break;
+    }
+    return "carrier lost: the caller hung up";
+}
 }  // namespace
 
 std::int32_t Supervisor::nowSeconds() const {
@@ -36,7 +47,7 @@ int Supervisor::minutesLeftNow() {
 
 bool Supervisor::callGone() {
     // A signal from the BBS or the system ends the call like a lost carrier.
-    if (kit_.platform.stopRequest() != StopRequest::None) return true;
+    if (hungUp_ || kit_.platform.stopRequest() != StopRequest::None) return true;
     return kit_.state.settings[setting::kCarrierWatch] == 1 && kit_.port.carrierLost();
 }
 
@@ -59,9 +70,11 @@ void Supervisor::sysopKey(int code) {
     switch (code) {
         case kAltR:
         case kAltX:
-            if (settings[setting::kAltRxAllowed] == 1) returnToBbs();
-            return;
+            if (settings[setting::kAltRxAllowed] != 1) return;
+            kit_.log.write("the sysop returned the caller to the BBS");
+            returnToBbs();
         case kAltH:
+            kit_.log.write("the sysop hung up");
             hangUp();
             returnToBbs();
         case kAltMinus:
@@ -76,7 +89,11 @@ void Supervisor::sysopKey(int code) {
             if (settings[setting::kChatActive] == 0) chat_.sysopChat();
             return;
         case kAltJ:
-            shell_.dosShell();
+            if (shellAllowed_) {
+                shell_.dosShell();
+            } else {
+                kit_.status.statusMessage("The shell is off: start the door with --sysop-shell to allow it.");
+            }
             return;
         default:
             return;  // read and ignored
@@ -92,6 +109,7 @@ void Supervisor::inactivityCheck() {
         inactivityWarned_ = true;
     }
     if (idle > limit) {
+        kit_.log.write("inactivity: the caller was hung up after " + std::to_string(limit) + " seconds");
         kit_.out.kitPrintLine(kit_.state.texts[text::kInactivityHangUp]);
         if (!kit_.state.callOver) kit_.input.waitTicks(54);
         hangUp();
@@ -100,6 +118,7 @@ void Supervisor::inactivityCheck() {
 }
 
 void Supervisor::hangUp() {
+    hungUp_ = true;
     kit_.status.statusMessage(kit_.state.texts[text::kHangingUp]);
     if (kit_.state.localMode) return;
     kit_.port.setDtr(false);
@@ -108,6 +127,8 @@ void Supervisor::hangUp() {
 }
 
 void Supervisor::carrierLost() {
+    // A hang-up of the door's own was logged with its reason.
+    if (!hungUp_) kit_.log.write(goneReason(kit_.platform.stopRequest()));
     kit_.status.statusMessage(kit_.state.texts[text::kNoCarrier]);
     if (!kit_.state.callOver) kit_.input.waitTicks(kit_.state.settings[setting::kCarrierLossTicks]);
     returnToBbs();
@@ -117,6 +138,7 @@ void Supervisor::timeLimitExceeded() {
     // Once the leave handler ran, the play is being scored and saved: the
     // end of time waits for the next key wait, which follows the save.
     if (leaveHandlerRan_ && !kit_.input.inKeyWait()) return;
+    kit_.log.write("the time limit was reached");
     kit_.status.fastWrite(kit_.state.texts[text::kExceeded], kit_.state.screenRows + 1, 70,
                           kit_.state.settings[setting::kStatusAttribute]);
     kit_.out.kitBeep();

@@ -30,6 +30,9 @@ public:
     [[noreturn]] void returnToBbs();
 
     void enableLeaveEvent(bool on) { leaveEnabled_ = on; }
+    // Alt-J runs a shell only when the sysop asked for it when starting
+    // the door: the console may be the caller's.
+    void allowShell(bool allowed) { shellAllowed_ = allowed; }
     bool leaveHandlerRan() const { return leaveHandlerRan_; }
     bool inShell() const { return shell_.inShell(); }
 
@@ -46,6 +49,10 @@ private:
     bool inactivityWarned_ = false;
     bool leaveEnabled_ = false;
     bool leaveHandlerRan_ = false;
+    bool shellAllowed_ = false;
+    // The door hung up: the caller counts as gone from then on, also on a
+    // link that has no line to drop (a pipe, a pseudo-terminal).
+    bool hungUp_ = false;
     SysopChat chat_{kit_, *this};
     DosShell shell_{kit_};
 };

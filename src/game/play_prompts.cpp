@@ -8,9 +8,8 @@ namespace dw {
 
 std::string pollKey(Kit& kit) {
     for (;;) {
-        std::string key = kit.input.readKeyNow();
+        std::string key = kit.input.pollPromptKey();
         if (!key.empty()) return upperCase(key);
-        kit.input.releaseTimeSlice();
     }
 }
 

@@ -1,16 +1,19 @@
 #pragma once
 // Which connection to the caller to open.
+#include <string>
+
 namespace dw {
 
 struct LinkRequest {
     enum class Kind {
-        ByPort,      // a drop file's port: 1 to 4 serial ports, larger an inherited descriptor
-        Descriptor,  // an inherited descriptor by number (a DOOR32.SYS socket handle)
-        StandardIo,  // the BBS connected the caller to standard input and output
+        SerialDevice,  // a serial device the sysop named, by its path
+        Descriptor,    // an inherited descriptor by number (a socket or a terminal the BBS left open)
+        StandardIo,    // the BBS connected the caller to standard input and output
     };
-    Kind kind = Kind::ByPort;
-    int number = 0;       // the port or the descriptor
+    Kind kind = Kind::StandardIo;
+    int number = 0;       // the descriptor; for the other kinds the drop file's port, if any
     bool telnet = false;  // the socket speaks telnet's data layer
+    std::string device;   // the serial device's path
 };
 
 }  // namespace dw

@@ -55,11 +55,9 @@ public:
     // Sysop's screen: shows the cells and cursor (only what changed).
     virtual void present(const VideoMemory& screen) = 0;
 
-    // Caller's link: by the drop file's port number (1 to 4 a serial
-    // device, or standard input and output when that is not a terminal;
-    // larger an inherited descriptor), by descriptor, or standard input and
-    // output. Null when it cannot be opened.
-    virtual std::unique_ptr<LinkDevice> openLink(const LinkRequest& request) = 0;
+    // Caller's link, as start-up chose it. Null when it cannot be opened,
+    // and then failure says why, naming the device or descriptor.
+    virtual std::unique_ptr<LinkDevice> openLink(const LinkRequest& request, std::string& failure) = 0;
 
     // Sleeps until a local key, a byte on the link (when link is not null),
     // a stop request, or the timeout; at once when one is already there.
@@ -77,6 +75,16 @@ public:
     // Holds an advisory lock shared by every node on the lock file at
     // path until the returned object is destroyed; null when it fails.
     virtual std::unique_ptr<FileLock> lockFile(const std::string& path) = 0;
+
+    // The folder the door runs in: the node folder with DUCTW.DAT.
+    virtual std::string currentFolder() = 0;
+    // Empty when the door can create and replace files in folder; else why
+    // it cannot.
+    virtual std::string folderWriteProblem(const std::string& folder) = 0;
+    // One line of the sysop's log (standard error), without its newline.
+    // It never reaches the caller, even where standard error is the
+    // caller's terminal.
+    virtual void logLine(std::string_view line) = 0;
 
     // The sysop's shell on the local terminal; false when there is none.
     virtual bool runShell() = 0;

@@ -51,9 +51,8 @@ std::string drawMenuForm(Kit& kit, MenuForm form) {
 
 char readMenuChoice(Kit& kit, const std::string& validKeys) {
     for (;;) {
-        const std::string key = upperCase(kit.input.readKeyNow());
+        const std::string key = upperCase(kit.input.pollPromptKey());
         if (key.size() == 1 && validKeys.find(key[0]) != std::string::npos) return key[0];
-        if (key.empty()) kit.input.releaseTimeSlice();
     }
 }
 

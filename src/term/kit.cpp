@@ -53,15 +53,15 @@ void Kit::openDoorKit(const DoorTexts& texts, const DoorSettings& settings, Link
     out.setEmulation(state.emulation);
     out.setClockCheck(&status);
 
-    state.localMode = state.port == 0;
+    state.localMode = !link;
     if (state.localMode) linkKind = LinkKind::Local;
     if (linkKind == LinkKind::Fossil && !state.localMode) {
         clearVideo();
         if (!state.environment.fossilDriver) linkKind = LinkKind::Uart;
     }
 
-    // A port that cannot be opened gives a link that never receives.
-    port.open(state.localMode ? 0 : state.port, link);
+    // A link that cannot be opened never receives; start-up ends the call.
+    port.open(link);
     port.setCarrierWatch(1);
     if (linkKind == LinkKind::Fossil) state.texts[text::kBaudText] += " (Fossil)";
     state.linkKind = linkKind;

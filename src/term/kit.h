@@ -10,6 +10,7 @@
 #include "term/local_screen.h"
 #include "term/serial_port.h"
 #include "term/status_line.h"
+#include "term/sysop_log.h"
 
 namespace dw {
 
@@ -23,10 +24,9 @@ public:
     // screen, opens the link, starts the clock and paints the status line.
     // linkKind is the wanted kind on entry and the chosen one on return;
     // flow control and the interrupt line only matter to PC hardware.
-    // A drop file may name the connection itself (a socket handle, standard
-    // input and output) instead of a port.
+    // link is the connection start-up chose; none is a local call.
     void openDoorKit(const DoorTexts& texts, const DoorSettings& settings, LinkKind& linkKind, int flowControl,
-                     int& interruptLine, const std::optional<LinkRequest>& link = std::nullopt);
+                     int& interruptLine, const std::optional<LinkRequest>& link);
 
     void setSupervision(CallSupervision* supervision);
     // The caller's allowance from DoorTexts entry 35, counted from now.
@@ -45,6 +45,7 @@ public:
     KitOutput out{port, screen};
     StatusLine status{platform, video, state, clock, out};
     KitInput input{platform, port, video, state, status};
+    SysopLog log{platform};
 
 private:
     void clearVideo();

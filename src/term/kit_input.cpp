@@ -60,6 +60,16 @@ std::string KitInput::waitKey() {
     }
 }
 
+std::string KitInput::pollPromptKey() {
+    if (!promptIdle_ && supervision_) supervision_->startKeyWait();
+    std::string key = readKeyNow();
+    promptIdle_ = key.empty();
+    if (!promptIdle_) return key;
+    releaseTimeSlice();
+    if (supervision_) supervision_->inactivityCheck();
+    return key;
+}
+
 void KitInput::purgeInput() {
     port_.purgeInput();
     while (platform_.readKey()) {

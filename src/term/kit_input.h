@@ -26,6 +26,10 @@ public:
     // True while waitForInput waits for a key.
     bool inKeyWait() const { return inKeyWait_; }
     std::string waitKey();
+    // A polling prompt's read: the next key, or empty after one idle pass.
+    // Every key counts as activity; idle passes count inactivity like a
+    // key wait does, with the same warning and hang-up.
+    std::string pollPromptKey();
     void purgeInput();
 
     bool altHeld();
@@ -50,6 +54,7 @@ private:
     ClockCheck& clock_;
     CallSupervision* supervision_ = nullptr;
     bool inKeyWait_ = false;
+    bool promptIdle_ = false;  // the last pollPromptKey found no key
 };
 
 // A key as a text: its character, or NUL and the scan code.

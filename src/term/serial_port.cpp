@@ -4,10 +4,11 @@
 
 namespace dw {
 
-bool SerialPort::open(int port, const std::optional<LinkRequest>& request) {
+bool SerialPort::open(const std::optional<LinkRequest>& request) {
     close();
-    if (port == 0) return true;
-    device_ = platform_.openLink(request.value_or(LinkRequest{LinkRequest::Kind::ByPort, port, false}));
+    openFailure_.clear();
+    if (!request) return true;
+    device_ = platform_.openLink(*request, openFailure_);
     return device_ != nullptr;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -19,10 +20,11 @@ public:
 
     explicit SerialPort(Platform& platform) : platform_(platform) {}
 
-    // Opens the link for port (0 = none), or the one the drop file asked
-    // for. False when a link was asked for and could not be opened; the
-    // port then never receives anything.
-    bool open(int port, const std::optional<LinkRequest>& request = std::nullopt);
+    // Opens the link start-up chose; none for a local call. False when it
+    // cannot be opened: openFailure() then says why, and the port never
+    // receives anything.
+    bool open(const std::optional<LinkRequest>& request);
+    const std::string& openFailure() const { return openFailure_; }
     // With 1, bytes that cannot be sent for lack of carrier are dropped and
     // the kit raises nothing itself; the only mode the door uses.
     void setCarrierWatch(int mode) { carrierWatch_ = mode; }
@@ -43,6 +45,7 @@ private:
 
     Platform& platform_;
     std::unique_ptr<LinkDevice> device_;
+    std::string openFailure_;
     int carrierWatch_ = 0;
     std::array<std::uint8_t, kReceiveCapacity> buffer_{};
     std::size_t head_ = 0;

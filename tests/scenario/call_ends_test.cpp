@@ -58,8 +58,11 @@ void expectSavedCutShort(const QuitQuestion& call) {
 TEST(CallEnds, InactivityAtTheQuitQuestion) {
     QuitQuestion call;
     EXPECT_EQ(call.run(), 0);
-    EXPECT_EQ(call.node.count("\a\r\n\r\n**** Warning - User inactivity timeout in 30 seconds.\r\n"), 2u);
-    EXPECT_EQ(call.node.count("\r\n**** User inactivity timeout, Hanging Up...\r\n"), 2u);  // cut, then the end
+    // Hung up once: the caller counts as gone, so the save asks nothing and
+    // no second timeout runs.
+    EXPECT_EQ(call.node.count("\a\r\n\r\n**** Warning - User inactivity timeout in 30 seconds.\r\n"), 1u);
+    EXPECT_EQ(call.node.count("\r\n**** User inactivity timeout, Hanging Up...\r\n"), 1u);
+    EXPECT_LT(call.node.machine.elapsedMillis(), 130'000);
     expectSavedCutShort(call);
     ASSERT_FALSE(messages(call).empty());
     EXPECT_EQ(messages(call).front(), "Hanging Up...");

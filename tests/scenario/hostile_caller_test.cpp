@@ -51,8 +51,8 @@ public:
         files["/bbs/DOOR.SYS"] = doorSys("JOHN SMITH", minutes, "GR");
     }
 
-    std::unique_ptr<LinkDevice> openLink(const LinkRequest& request) override {
-        std::unique_ptr<LinkDevice> link = SimulatedPlatform::openLink(request);
+    std::unique_ptr<LinkDevice> openLink(const LinkRequest& request, std::string& failure) override {
+        std::unique_ptr<LinkDevice> link = SimulatedPlatform::openLink(request, failure);
         if (telnet_) link = std::make_unique<TelnetLink>(std::move(link));
         return std::make_unique<CountingLink>(std::move(link), taken);
     }

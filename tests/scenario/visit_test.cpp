@@ -112,12 +112,13 @@ TEST(Visit, TimeRunningOutMidLoadStillSavesThePlay) {
     Node node;
     // One minute: the time runs out while the caller thinks at the row prompt.
     EXPECT_EQ(node.call({"3", "b", "0", "y"}, "JOHN SMITH", "1"), 0);
-    EXPECT_EQ(node.count("**** Time Limit Exceeded. Call Back Tomorrow ****"), 2u);  // cut, then the end
+    // Hung up once; the save that follows asks nothing of a caller who is gone.
+    EXPECT_EQ(node.count("**** Time Limit Exceeded. Call Back Tomorrow ****"), 1u);
     const ScoreTable table = node.table();
     EXPECT_EQ(table.row(3).name, kJohn);
     EXPECT_EQ(table.row(3).dayFlags, "00002000");
     EXPECT_NE(node.machine.files.find("DUCTW.ASC"), node.machine.files.end());
-    EXPECT_LT(node.machine.elapsedMillis(), 75'000);
+    EXPECT_LT(node.machine.elapsedMillis(), 65'000);
 }
 
 TEST(Visit, DayPlayedBeforeTheAlreadyPlayedExitIsSaved) {

@@ -34,4 +34,10 @@ inline std::string doorSys(const std::string& name, const std::string& minutes, 
     return dosLines(lines);
 }
 
+// A DOOR32.SYS: comm type (0 local, 1 serial, 2 telnet), handle, caller, minutes.
+inline std::string door32Sys(const std::string& commType, const std::string& handle, const std::string& name,
+                             const std::string& minutes = "60") {
+    return dosLines({commType, handle, "38400", "Envy BBS 1.0", "7", name, "jsmith", "100", minutes, "1", "1"});
+}
+
 }  // namespace dw::test

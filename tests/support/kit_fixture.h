@@ -13,7 +13,7 @@ namespace dw::test {
 struct KitFixture {
     explicit KitFixture(Emulation emulation, int port = 5) {
         screen.reset(23, true);
-        serial.open(port);
+        if (port != 0) serial.open(LinkRequest{LinkRequest::Kind::Descriptor, port, false, {}});
         serial.setCarrierWatch(1);
         out.setEmulation(emulation);
     }

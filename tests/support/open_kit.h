@@ -5,6 +5,7 @@
 
 #include "door/caller_info.h"
 #include "door/door_tables.h"
+#include "door/link_choice.h"
 #include "support/simulated_platform.h"
 #include "term/kit.h"
 
@@ -36,7 +37,7 @@ inline void openKit(Kit& kit, const CallerInfo& caller,
     if (adjust) adjust(texts, settings);
     LinkKind kind = LinkKind::Fossil;
     int irq = 0;
-    kit.openDoorKit(texts, settings, kind, 2, irq);
+    kit.openDoorKit(texts, settings, kind, 2, irq, chooseLink(caller, {}));
 }
 
 }  // namespace dw::test

@@ -185,9 +185,17 @@ void SimulatedPlatform::present(const VideoMemory& screen) {
     note(statusRows_, 25);
 }
 
-std::unique_ptr<LinkDevice> SimulatedPlatform::openLink(const LinkRequest& request) {
+std::string SimulatedPlatform::folderWriteProblem(const std::string& /*folder*/) {
+    return readOnlyFolder ? "Read-only file system" : "";
+}
+
+std::unique_ptr<LinkDevice> SimulatedPlatform::openLink(const LinkRequest& request, std::string& failure) {
     openedPort_ = request.number;
     openedLink_ = request;
+    if (!linkFailure.empty()) {
+        failure = linkFailure;
+        return nullptr;
+    }
     linkOpen_ = true;
     return std::make_unique<Link>(*this);
 }
@@ -253,7 +261,7 @@ std::optional<std::string> SimulatedPlatform::readFile(const std::string& path) 
 }
 
 bool SimulatedPlatform::writeFileAtomic(const std::string& path, std::string_view bytes) {
-    if (failWrites) return false;
+    if (failWrites || readOnlyFolder) return false;
     files[path] = std::string(bytes);
     return true;
 }

@@ -54,6 +54,9 @@ public:
     bool dtrHigh() const { return dtrHigh_; }
     std::map<std::string, std::string> files;
     bool failWrites = false;  // every writeFileAtomic fails, as on a full disk
+    std::string linkFailure;  // when set, openLink fails and says this
+    bool readOnlyFolder = false;  // the node folder refuses new files (writes fail too)
+    std::vector<std::string> logLines;  // the sysop's log, in order
 
     // --- Platform --------------------------------------------------------
     std::uint32_t biosTicks() override;
@@ -62,13 +65,16 @@ public:
     std::optional<LocalKey> peekKey() override;
     std::optional<LocalKey> readKey() override;
     void present(const VideoMemory& screen) override;
-    std::unique_ptr<LinkDevice> openLink(const LinkRequest& request) override;
+    std::unique_ptr<LinkDevice> openLink(const LinkRequest& request, std::string& failure) override;
     void waitForActivity(LinkDevice* link, int timeoutMillis) override;
     void sleep(int millis) override;
     int countMatches(const std::string& path) override;
     std::optional<std::string> readFile(const std::string& path) override;
     bool writeFileAtomic(const std::string& path, std::string_view bytes) override;
     std::unique_ptr<FileLock> lockFile(const std::string& path) override;
+    std::string currentFolder() override { return "/node"; }
+    std::string folderWriteProblem(const std::string& folder) override;
+    void logLine(std::string_view line) override { logLines.emplace_back(line); }
     bool runShell() override;
     StopRequest stopRequest() override;
 

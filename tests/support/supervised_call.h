@@ -23,6 +23,7 @@ struct SupervisedCall {
     explicit SupervisedCall(const CallerInfo& caller = remoteCaller(),
                             const std::function<void(DoorTexts&, DoorSettings&)>& adjust = {}) {
         kit.setSupervision(&supervisor);
+        supervisor.allowShell(true);  // as the sysop's --sysop-shell does
         openKit(kit, caller, adjust);
         machine.clearCallerReceived();
     }

@@ -100,10 +100,27 @@ TEST(PosixPlatform, NoConsoleMeansNoKeysNoShellNoLink) {
     EXPECT_EQ(platform.peekKey(), std::nullopt);
     EXPECT_EQ(platform.readKey(), std::nullopt);
     EXPECT_FALSE(platform.runShell());
-    EXPECT_EQ(platform.openLink({LinkRequest::Kind::ByPort, 0, false}), nullptr);
-    EXPECT_EQ(platform.openLink({LinkRequest::Kind::ByPort, -3, false}), nullptr);
-    EXPECT_EQ(platform.openLink({LinkRequest::Kind::ByPort, 987, false}), nullptr);  // no such descriptor
-    EXPECT_EQ(platform.openLink({LinkRequest::Kind::Descriptor, 988, true}), nullptr);
+}
+
+TEST(PosixPlatform, ALinkThatCannotBeOpenedSaysWhy) {
+    PosixPlatform platform(false);
+    struct Case {
+        LinkRequest request;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {{LinkRequest::Kind::Descriptor, 987, false, {}}, "descriptor 987 is not open"},
+        {{LinkRequest::Kind::Descriptor, 988, true, {}}, "descriptor 988 is not open"},
+        {{LinkRequest::Kind::Descriptor, -3, false, {}}, "descriptor -3 is not open"},
+        {{LinkRequest::Kind::SerialDevice, 1, false, "/nonexistent/ttyUSB9"},
+         "/nonexistent/ttyUSB9: No such file or directory"},
+        {{LinkRequest::Kind::SerialDevice, 1, false, "/dev/null"}, "/dev/null: not a serial device"},
+    };
+    for (const Case& c : cases) {
+        std::string failure;
+        EXPECT_EQ(platform.openLink(c.request, failure), nullptr) << c.failure;
+        EXPECT_EQ(failure, c.failure);
+    }
 }
 
 struct StopCase {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 
@@ -91,6 +93,23 @@ void reclaimForeground() {
     sigaction(SIGTTOU, &previous, nullptr);
 }
 
+// Two descriptors on one file: the same terminal, pipe or socket.
+bool sameFile(int a, int b) {
+    struct stat first {}, second{};
+    return fstat(a, &first) == 0 && fstat(b, &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+// Writes a log line in as few writes as it takes; a log that cannot take it loses it.
+void writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
 }  // namespace
 
 std::uint32_t ticksSinceMidnight(int secondsOfDay, int microseconds) {
@@ -137,6 +156,7 @@ PosixPlatform::PosixPlatform(bool localConsole)
 
 PosixPlatform::~PosixPlatform() {
     leaveScreen();
+    writeHeldLog();
     gLive = nullptr;
     sigaction(SIGPIPE, &previousPipe_, nullptr);
     for (std::size_t i = 0; i < 3; ++i) sigaction(kStopSignals[i], &previousStop_[i], nullptr);
@@ -232,24 +252,34 @@ void PosixPlatform::leaveScreenAtExit() {
     if (gLive != nullptr) gLive->leaveScreen();
 }
 
-std::unique_ptr<LinkDevice> PosixPlatform::openLink(const LinkRequest& request) {
-    using Kind = LinkRequest::Kind;
-    const int n = request.number;
-    // BBS software today connects a native door's caller to its standard
-    // input and output, and still writes COM1 into the drop file.
-    const bool standardIo = request.kind == Kind::StandardIo ||
-                            (request.kind == Kind::ByPort && n >= 1 && n <= 4 && isatty(STDIN_FILENO) != 1);
+std::unique_ptr<LinkDevice> PosixPlatform::openLink(const LinkRequest& request, std::string& failure) {
     std::unique_ptr<LinkDevice> link;
-    if (standardIo) {
-        // The terminal is the caller's now: no local keys, no painting on it.
-        leaveScreen();
-        keyboard_ = false;
-        screen_ = false;
-        link = openDescriptorLink(STDIN_FILENO, STDOUT_FILENO);
-    } else if (request.kind == Kind::ByPort && n >= 1 && n <= 4) {
-        link = openSerialLink("/dev/ttyS" + std::to_string(n - 1));
-    } else if (n > 2 && (request.kind == Kind::Descriptor || n > 4)) {
-        link = openDescriptorLink(n, n);
+    switch (request.kind) {
+        case LinkRequest::Kind::StandardIo:
+            // The terminal is the caller's now: no local keys, no painting on it.
+            leaveScreen();
+            writeHeldLog();
+            keyboard_ = false;
+            screen_ = false;
+            callerOnStandardIo_ = true;
+            link = openDescriptorLink(STDIN_FILENO, STDOUT_FILENO);
+            if (!link) failure = "standard input and output cannot be read and written";
+            break;
+        case LinkRequest::Kind::SerialDevice:
+            link = openSerialLink(request.device);
+            if (!link) failure = request.device + ": " + (errno == ENOTTY ? "not a serial device" : std::strerror(errno));
+            break;
+        case LinkRequest::Kind::Descriptor: {
+            const int n = request.number;
+            // The standard three are no handle of their own: the BBS means
+            // standard input and output by them.
+            const bool open = n > STDERR_FILENO && fcntl(n, F_GETFD) != -1;
+            if (open) link = openDescriptorLink(n, n);
+            if (!link) {
+                failure = "descriptor " + std::to_string(n) + (open ? " cannot be read and written" : " is not open");
+            }
+            break;
+        }
     }
     if (!link) return nullptr;
     if (request.telnet) link = std::make_unique<TelnetLink>(std::move(link));
@@ -302,6 +332,35 @@ void PosixPlatform::sleep(int millis) {
         poll(&wake, gWakeRead >= 0 ? 1 : 0, static_cast<int>(left));
         drainWakePipe();
     }
+}
+
+std::string PosixPlatform::currentFolder() {
+    char path[4096];
+    return getcwd(path, sizeof path) != nullptr ? std::string(path) : std::string(".");
+}
+
+std::string PosixPlatform::folderWriteProblem(const std::string& folder) {
+    return access(folder.c_str(), W_OK | X_OK) == 0 ? std::string() : std::string(std::strerror(errno));
+}
+
+void PosixPlatform::logLine(std::string_view line) {
+    // Standard error may be the caller's own terminal (a BBS that hands the
+    // door one pty for all three): nothing of the log goes there.
+    if (callerOnStandardIo_ && (sameFile(STDERR_FILENO, STDIN_FILENO) || sameFile(STDERR_FILENO, STDOUT_FILENO))) {
+        return;
+    }
+    std::string text(line);
+    text += '\n';
+    if (screen_ && sameFile(STDERR_FILENO, STDOUT_FILENO)) {
+        heldLog_.push_back(std::move(text));
+        return;
+    }
+    writeAll(STDERR_FILENO, text);
+}
+
+void PosixPlatform::writeHeldLog() {
+    for (const std::string& text : heldLog_) writeAll(STDERR_FILENO, text);
+    heldLog_.clear();
 }
 
 int PosixPlatform::countMatches(const std::string& path) { return posixfiles::countMatches(path); }

@@ -41,13 +41,16 @@ public:
     std::optional<LocalKey> peekKey() override;
     std::optional<LocalKey> readKey() override;
     void present(const VideoMemory& screen) override;
-    std::unique_ptr<LinkDevice> openLink(const LinkRequest& request) override;
+    std::unique_ptr<LinkDevice> openLink(const LinkRequest& request, std::string& failure) override;
     void waitForActivity(LinkDevice* link, int timeoutMillis) override;
     void sleep(int millis) override;
     int countMatches(const std::string& path) override;
     std::optional<std::string> readFile(const std::string& path) override;
     bool writeFileAtomic(const std::string& path, std::string_view bytes) override;
     std::unique_ptr<FileLock> lockFile(const std::string& path) override;
+    std::string currentFolder() override;
+    std::string folderWriteProblem(const std::string& folder) override;
+    void logLine(std::string_view line) override;
     bool runShell() override;
     StopRequest stopRequest() override;
 
@@ -59,7 +62,13 @@ private:
     void leaveScreen();
     static void leaveScreenAtExit();
 
+    // Log lines held while standard error is the terminal being painted;
+    // they follow the restored screen at the end.
+    void writeHeldLog();
+
     std::vector<CoalescingLink*> links_;
+    std::vector<std::string> heldLog_;
+    bool callerOnStandardIo_ = false;
     TerminalMode terminal_;
     KeyDecoder decoder_;
     ConsolePainter painter_;

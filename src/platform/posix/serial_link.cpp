@@ -5,6 +5,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/posix/descriptor_io.h"
 
 namespace dw {
@@ -70,6 +72,13 @@ private:
     bool hungUp_ = false;
 };
 
+// The caller reports why the open failed, so errno must survive the close.
+void closeKeepingErrno(int fd) {
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+}
+
 }  // namespace
 
 std::unique_ptr<LinkDevice> openSerialLink(const std::string& devicePath) {
@@ -78,7 +87,7 @@ std::unique_ptr<LinkDevice> openSerialLink(const std::string& devicePath) {
     if (fd < 0) return nullptr;
     termios original{};
     if (tcgetattr(fd, &original) != 0) {
-        ::close(fd);
+        closeKeepingErrno(fd);
         return nullptr;
     }
     termios raw = original;
@@ -90,7 +99,7 @@ std::unique_ptr<LinkDevice> openSerialLink(const std::string& devicePath) {
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     if (tcsetattr(fd, TCSANOW, &raw) != 0) {
-        ::close(fd);
+        closeKeepingErrno(fd);
         return nullptr;
     }
     return std::make_unique<SerialLink>(fd, original);

@@ -9,7 +9,7 @@
 namespace dw {
 
 // Opens the serial device at devicePath for the call; null when it cannot
-// be opened or is not a terminal device.
+// be opened or is not a terminal device, with errno saying why.
 std::unique_ptr<LinkDevice> openSerialLink(const std::string& devicePath);
 
 }  // namespace dw

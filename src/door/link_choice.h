@@ -1,0 +1,18 @@
+#pragma once
+// Which connection a call uses: from the drop file and the sysop's options.
+#include <optional>
+
+#include "door/caller_info.h"
+#include "door/door_options.h"
+#include "platform/link_request.h"
+
+namespace dw {
+
+// None for a local call. A COM port 1 to 4 opens a serial device only when
+// the sysop named one: on a Linux BBS it is otherwise the caller on
+// standard input and output, even when that is a terminal, since BBSes run
+// doors on pseudo-terminals and the machine's own serial ports are seldom
+// a caller's.
+std::optional<LinkRequest> chooseLink(const CallerInfo& caller, const DoorOptions& options);
+
+}  // namespace dw

@@ -1,0 +1,69 @@
+#include "door/link_choice.h"
+
+#include <gtest/gtest.h>
+
+namespace dw {
+namespace {
+
+using Kind = LinkRequest::Kind;
+
+CallerInfo callerOnPort(const std::string& port) {
+    CallerInfo caller;
+    caller.portText = port;
+    return caller;
+}
+
+TEST(LinkChoice, FromThePortAndTheSysopsOptions) {
+    DoorOptions serial;
+    serial.serialDevice = "/dev/ttyUSB0";
+    DoorOptions stdio;
+    stdio.callerOnStandardIo = true;
+    struct Case {
+        std::string port;
+        DoorOptions options;
+        std::optional<Kind> kind;
+        int number;
+        std::string device;
+    };
+    const Case cases[] = {
+        {"0", {}, std::nullopt, 0, ""},                // local
+        {"1", {}, Kind::StandardIo, 1, ""},            // COM1 and no device named: never /dev/ttyS0
+        {"4", {}, Kind::StandardIo, 4, ""},
+        {"2", serial, Kind::SerialDevice, 2, "/dev/ttyUSB0"},
+        {"5", {}, Kind::Descriptor, 5, ""},            // an inherited socket
+        {"5", serial, Kind::Descriptor, 5, ""},
+        {"-3", {}, Kind::Descriptor, -3, ""},          // refused by the platform, with its reason
+        {"0", stdio, Kind::StandardIo, 0, ""},         // "local" in the drop file, the caller on stdio
+        {"5", stdio, Kind::StandardIo, 5, ""},
+        {"1", stdio, Kind::StandardIo, 1, ""},
+    };
+    for (const Case& c : cases) {
+        const std::optional<LinkRequest> link = chooseLink(callerOnPort(c.port), c.options);
+        SCOPED_TRACE("port " + c.port);
+        ASSERT_EQ(link.has_value(), c.kind.has_value());
+        if (!link) continue;
+        EXPECT_EQ(link->kind, *c.kind);
+        EXPECT_EQ(link->number, c.number);
+        EXPECT_EQ(link->device, c.device);
+        EXPECT_FALSE(link->telnet);
+    }
+}
+
+TEST(LinkChoice, ADropFilesOwnConnectionUnlessTheSysopSaysStdio) {
+    CallerInfo door32 = callerOnPort("7");
+    door32.link = LinkRequest{Kind::Descriptor, 7, true, {}};
+    const std::optional<LinkRequest> link = chooseLink(door32, {});
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->kind, Kind::Descriptor);
+    EXPECT_TRUE(link->telnet);
+
+    DoorOptions stdio;
+    stdio.callerOnStandardIo = true;
+    const std::optional<LinkRequest> relayed = chooseLink(door32, stdio);
+    ASSERT_TRUE(relayed);
+    EXPECT_EQ(relayed->kind, Kind::StandardIo);
+    EXPECT_FALSE(relayed->telnet);  // the BBS relays and strips telnet itself
+}
+
+}  // namespace
+}  // namespace dw
