@@ -27,8 +27,8 @@ EndOfVisitReport endOfPlay(Kit& kit, const GameConfig& config, PlayerRecords& re
 EndOfVisitReport saveAfterCarrierLoss(Kit& kit, const GameConfig& config, PlayerRecords& records,
                                       const DayEnd& dayEnd);
 
-// When the only load of the day scored nothing: no save, only the
-// bulletins and the offer.
+// When the only load of the call's first day scored nothing: no save,
+// only the bulletins and the offer.
 EndOfVisitReport afterSave(Kit& kit, const GameConfig& config, const PlayerRecords& records);
 
 // "WANT TO SEE THE SCORES?" at the prompt position; Y shows the board and

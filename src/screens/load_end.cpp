@@ -26,7 +26,9 @@ DayEndStep dayEndStep(VisitValues& visit, PlayEndState& playEndState, std::int32
         visit.AnotherDayAccepted = false;
         return DayEndStep::EndOfPlay;
     }
-    if (dayTotal == 0 && loadsToday == 1) return DayEndStep::AfterSave;
+    if (dayTotal == 0 && loadsToday == 1) {
+        return visit.earlierDayUnsaved ? DayEndStep::SilentSave : DayEndStep::AfterSave;
+    }
     if (--visit.turnsPerCall == 0) {
         visit.AnotherDayAccepted = false;
         playEndState = PlayEndState::Stopped;
@@ -94,6 +96,7 @@ LoadEndExit LoadEnd::dayEnd() {
     switch (dayEndStep(visit_, play.playEndState, records_.values.dayTotal, play.LoadsToday)) {
         case DayEndStep::EndOfPlay: return LoadEndExit::EndOfPlay;
         case DayEndStep::AfterSave: return LoadEndExit::AfterSave;
+        case DayEndStep::SilentSave: return LoadEndExit::SaveAfterCarrierLoss;
         case DayEndStep::AskAnotherDay: break;
     }
     for (;;) {
@@ -122,6 +125,7 @@ LoadEndExit LoadEnd::missedDaySearch() {
         // before the new day starts from nothing.
         player.callerWeekScore += player.dayTotal;
         player.dayTotal = 0;
+        visit_.earlierDayUnsaved = true;
         game_.startDay();
         visit_.AnotherDayAccepted = false;
         return LoadEndExit::NewDay;

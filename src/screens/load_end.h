@@ -12,15 +12,16 @@ enum class LoadEndExit {
     NextLoad,              // another load of the same day
     NewDay,                // a missed day, from its start (MissedDayOffset set)
     EndOfPlay,             // the full end-of-visit sequence
-    SaveAfterCarrierLoss,  // the silent save
-    AfterSave,             // nothing was scored: bulletins and the offer only
+    SaveAfterCarrierLoss,  // the silent save, then bulletins and the offer
+    AfterSave,             // nothing of the call waits for the save: bulletins and the offer only
     AlreadyPlayed,         // no day is left to make up
 };
 
 // How the day end goes on, before any question is asked.
 enum class DayEndStep {
     EndOfPlay,      // no further day in this call
-    AfterSave,      // a single load that scored nothing
+    AfterSave,      // a single load that scored nothing, on the call's first day
+    SilentSave,     // the same after an earlier day of the call: that day is saved first
     AskAnotherDay,  // "Play Another Day  ? "
 };
 

@@ -104,7 +104,7 @@ Visit::Step Visit::alreadyPlayed() {
     if (visit_.dayPlayed) {
         const DayEnd dayEnd{static_cast<int>(PlayEndState::Stopped), visit_.missedDayNumber};
         reportToSysop(kit_, problemLine(saveDayResult(kit_.platform, records_, dayEnd)));
-        visit_.dayPlayed = false;
+        playSaved();
     }
     showTitle(kit_);
     printWithCodes(kit_.out, "@X0CSORRY, BUT YOU HAVE ALREADY PLAYED TODAY'S TURN ", 16, 17);
@@ -168,16 +168,23 @@ Visit::Step Visit::loadEnd() {
 
 Visit::Step Visit::endOfPlay() {
     const DayEnd dayEnd{static_cast<int>(game_.values.playEndState), visit_.missedDayNumber};
-    visit_.dayPlayed = false;
+    playSaved();
     dw::endOfPlay(kit_, call_.config, records_, dayEnd, [this] { game_.drawSidePanel(sidePanel()); });
     return Step::Goodbye;
 }
 
 Visit::Step Visit::saveAfterCarrierLoss() {
     const DayEnd dayEnd{static_cast<int>(game_.values.playEndState), visit_.missedDayNumber};
-    visit_.dayPlayed = false;
+    playSaved();
     dw::saveAfterCarrierLoss(kit_, call_.config, records_, dayEnd);
     return Step::Goodbye;
+}
+
+// The call's play up to here has gone to the save: a later forced end
+// finds nothing waiting and does not write it again.
+void Visit::playSaved() {
+    visit_.dayPlayed = false;
+    visit_.earlierDayUnsaved = false;
 }
 
 SidePanelValues Visit::sidePanel() const {

@@ -48,6 +48,7 @@ private:
     Step loadEnd();
     Step endOfPlay();
     Step saveAfterCarrierLoss();
+    void playSaved();
     void leaveHandler();
     SidePanelValues sidePanel() const;
 

@@ -10,6 +10,7 @@ struct VisitValues {
     int gamesPerTurn = 0;
     int turnsPerCall = 0;             // counted down as further days are played
     bool dayPlayed = false;           // a day's result is waiting to be saved
+    bool earlierDayUnsaved = false;   // a day ended before this one in the call is waiting to be saved
 };
 
 }  // namespace dw

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "records/score_board.h"
 #include "support/visit_run.h"
 
@@ -141,6 +143,77 @@ TEST(Visit, EachMissedDayIsPlayedOnce) {
     const auto keys = join({twoLoads, {"y"}, twoLoads, {"y"}, twoLoads, {"n", "n"}});
     EXPECT_EQ(node.call(keys), 0);
     EXPECT_EQ(node.table().row(3).dayFlags, "00222000");
+}
+
+// One load a day, two days a call. Today's load joins E8 to this board's
+// start pipe for 25 points; the made-up day (Wednesday) places nothing.
+struct OneLoadDays : Node {
+    OneLoadDays() { machine.files["DUCTW.CFG"] = sampleConfig("The Boss", "1", "2"); }
+    static std::vector<std::string> todayThenEmptyMadeUpDay() {
+        return join({{"3"}, loadKeys({"E8"}), {"y", "3"}, loadKeys({})});
+    }
+    void expectBothDaysSaved() const {
+        const ScoreTable saved = table();
+        const PlayerRecord& row = saved.row(3);
+        EXPECT_EQ(row.name, kJohn);
+        EXPECT_EQ(row.weekScore, 25);
+        EXPECT_EQ(row.bestScore, 25);
+        EXPECT_EQ(row.dayFlags, "00022000");
+    }
+};
+
+TEST(Visit, MadeUpDayScoringNothingStillSavesTheCallsEarlierDay) {
+    OneLoadDays node;
+    EXPECT_EQ(node.call(join({OneLoadDays::todayThenEmptyMadeUpDay(), {"n"}})), 0);
+    EXPECT_EQ(node.count("LIMIT REACHED!   "), 2u);
+    EXPECT_EQ(node.count("Play Another Day  ? "), 1u);
+    EXPECT_EQ(node.count("THANKS FOR PLAYING"), 0u);  // saved without the end-of-play messages
+    EXPECT_EQ(node.count("WANT TO SEE THE SCORES?"), 1u);
+    node.expectBothDaysSaved();
+    EXPECT_NE(node.machine.files.at("DUCTW.ASC").find("John Smith"), std::string::npos);
+}
+
+TEST(Visit, FirstDayScoringNothingWritesNothingAndLeavesTheDayOpen) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> before;  // the call that leaves the file as it is
+        std::vector<std::string> keys;    // one empty load on the call's first day
+        std::size_t offersNext;           // missed-day offers on the next call
+    } cases[] = {
+        {"today", {"4"}, join({{"3"}, loadKeys({}), {"n"}}), 0},
+        {"made-up day", join({{"3"}, loadKeys({"E8"}), {"n", "n"}}), join({{"y", "3"}, loadKeys({}), {"n"}}), 1},
+    };
+    for (const Case& c : cases) {
+        OneLoadDays node;
+        node.call(c.before);
+        const std::string file = node.machine.files.at(kDataFileName);
+        const int writes = node.machine.writeCount(kDataFileName);
+
+        EXPECT_EQ(node.call(c.keys), 0) << c.name;
+        EXPECT_EQ(node.count("WANT TO SEE THE SCORES?"), 1u) << c.name;
+        EXPECT_EQ(node.machine.writeCount(kDataFileName), writes) << c.name;
+        EXPECT_EQ(node.machine.files.at(kDataFileName), file) << c.name;
+
+        EXPECT_EQ(node.call({"n", "n", "4"}), 0) << c.name;
+        EXPECT_EQ(node.count("Want to play a missed day ?"), c.offersNext) << c.name;
+        EXPECT_EQ(node.count("SORRY, BUT YOU HAVE ALREADY PLAYED TODAY'S TURN "), c.offersNext) << c.name;
+    }
+}
+
+TEST(Visit, CarrierLostAtTheScoresQuestionAfterAMadeUpDaySavesOnce) {
+    OneLoadDays node;
+    node.machine.files["/bbs/DOOR.SYS"] = doorSys("JOHN SMITH", "60", "GR");
+    for (const std::string& key : OneLoadDays::todayThenEmptyMadeUpDay()) node.machine.callerWhenIdle(key);
+    // Well after the keys typed ahead, while the door waits at the scores question.
+    node.machine.carrierDropWhenIdle(30'000);
+    Door door(node.machine, "/bbs/DOOR.SYS");
+    EXPECT_EQ(door.run(), 0);
+    EXPECT_EQ(node.count("WANT TO SEE THE SCORES?"), 1u);
+    const auto& top = node.machine.topRowHistory();
+    const auto notice = [](const std::string& row) { return row.starts_with("Loss of Carrier has been detected."); };
+    EXPECT_EQ(std::count_if(top.begin(), top.end(), notice), 1);
+    EXPECT_EQ(node.machine.writeCount(kDataFileName), 2);  // created at start-up, then the one save
+    node.expectBothDaysSaved();
 }
 
 }  // namespace

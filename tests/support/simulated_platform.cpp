@@ -263,7 +263,13 @@ std::optional<std::string> SimulatedPlatform::readFile(const std::string& path) 
 bool SimulatedPlatform::writeFileAtomic(const std::string& path, std::string_view bytes) {
     if (failWrites || readOnlyFolder) return false;
     files[path] = std::string(bytes);
+    ++writeCounts_[path];
     return true;
+}
+
+int SimulatedPlatform::writeCount(const std::string& path) const {
+    const auto found = writeCounts_.find(path);
+    return found == writeCounts_.end() ? 0 : found->second;
 }
 
 std::unique_ptr<FileLock> SimulatedPlatform::lockFile(const std::string& /*path*/) {

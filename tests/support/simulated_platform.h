@@ -48,6 +48,8 @@ public:
     const std::vector<std::string>& statusRowHistory() const { return statusRows_; }
     int waitCount() const { return waitCount_; }
     int shellCount() const { return shellCount_; }
+    // How often the file at path was written.
+    int writeCount(const std::string& path) const;
     int openedPort() const { return openedPort_; }
     const LinkRequest& openedLink() const { return openedLink_; }
     bool linkOpen() const { return linkOpen_; }
@@ -127,6 +129,7 @@ private:
     int presentCount_ = 0;
     int waitCount_ = 0;
     int shellCount_ = 0;
+    std::map<std::string, int> writeCounts_;
 };
 
 }  // namespace dw::test
