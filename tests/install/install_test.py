@@ -476,11 +476,11 @@ class DebianPackage(unittest.TestCase):
         (shlibs / "debian" / "control").touch()
         depends = subprocess.run(["dpkg-shlibdeps", "-O", "-e", str(self.program)], cwd=shlibs, capture_output=True,
                                  text=True, check=True).stdout.strip().partition("shlibs:Depends=")[2]
-        self.assertRegex(depends, r"^libc6 \(>= [0-9.]+\)(, [a-z0-9.+-]+ \(>= [0-9.]+\))+$")
+        libraries = [name.split()[0] for name in depends.split(", ")]
+        self.assertTrue({"libc6", "libstdc++6"} <= set(libraries), depends)
 
         control = output("dpkg", "-I", self.package, "control").rstrip("\n").splitlines()
         self.assertRegex(control[-1], r"^Installed-Size: [0-9]+$")
-        self.assertLess(int(control[-1].split()[1]), 1024, "the program is stripped: under a MiB in all")
         self.assertEqual(control[:-1], [
             "Architecture: " + output("dpkg", "--print-architecture").strip(),
             "Depends: " + depends,
@@ -532,13 +532,15 @@ class DebianPackage(unittest.TestCase):
                          (0, "W: ductwright: initial-upload-closes-no-bugs"
                              " [usr/share/doc/ductwright/changelog.Debian.gz:1]\n"))
 
+    def test_packaged_program_is_stripped(self):
+        sections = output("readelf", "-S", "-W", str(self.program))
+        self.assertIn(" .text ", sections)
+        self.assertNotRegex(sections, r" \.(debug_\w+|symtab) ")
+
     @unittest.skipUnless(release_build(), "only optimised builds without sanitizers are hardened")
-    def test_packaged_program_is_stripped_and_hardened(self):
+    def test_packaged_program_is_hardened(self):
         if not shutil.which("hardening-check"):
             self.fail("hardening-check is not installed (./scripts/test installs devscripts)")
-        sections = output("readelf", "-S", "-W", str(self.program))
-        self.assertNotRegex(sections, r"\.(debug_\w+|symtab) ")
-
         commands = json.loads((BUILD / "compile_commands.json").read_text())
         program_sources = [entry["command"].split() for entry in commands
                            if entry["file"].startswith(str(SOURCE / "src") + "/")]
