@@ -557,9 +557,10 @@ class DebianPackage(unittest.TestCase):
             skips.append("--nocfprotection")
         done = subprocess.run(["hardening-check"] + skips + [str(self.program)], capture_output=True, text=True)
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
-        for feature in ["Position Independent Executable", "Stack protected", "Read-only relocations",
-                        "Immediate binding"]:
-            self.assertIn(" %s: yes\n" % feature, done.stdout)
+        found = dict(line.strip().split(": ", 1) for line in done.stdout.splitlines()[1:])
+        features = ["Position Independent Executable", "Stack protected", "Read-only relocations", "Immediate binding"]
+        self.assertEqual({name: found[name] for name in features}, dict.fromkeys(features, "yes"))
+        self.assertIn(found["Fortify Source functions"], ["yes", "no, only unprotected functions found! (ignored)"])
 
 
 if __name__ == "__main__":
