@@ -9,6 +9,8 @@ caller on a socket as its standard input and output.
 import codecs
 import concurrent.futures
 import fcntl
+import gzip
+import json
 import os
 import pty
 import re
@@ -32,14 +34,45 @@ WAIT_SECONDS = 60  # sanitizer builds start slowly on a busy machine
 SAMPLE_DROP_FILES = ["CALLINFO.BBS", "CHAIN.TXT", "DOOR.SYS", "DOOR32.SYS", "DORINFO1.DEF",
                      "INFO.BBS", "PCBOARD.SYS", "SFDOORS.DAT"]
 INSTALLED_FILES = sorted(["bin/ductwright", "share/ductwright/DUCTW.CFG", "share/ductwright/README",
-                          "share/man/man6/ductwright.6"]
+                          "share/man/man6/ductwright.6.gz"]
                          + ["share/ductwright/dropfiles/" + name for name in SAMPLE_DROP_FILES])
+# The package's files under /usr: a game's program in games/, and Debian's own two files.
+PACKAGED_FILES = sorted(["games/ductwright", "share/doc/ductwright/changelog.Debian.gz",
+                         "share/doc/ductwright/copyright"]
+                        + [name for name in INSTALLED_FILES if name != "bin/ductwright"])
+PACKAGE_VERSION = VERSION + "-1"
 
 
 def install(prefix):
     """Runs the README's `cmake --install` into prefix."""
     subprocess.run(["cmake", "--install", str(BUILD), "--prefix", str(prefix)],
                    check=True, stdout=subprocess.DEVNULL)
+
+
+def cache_value(name):
+    """A variable of the build's CMake cache."""
+    for line in (BUILD / "CMakeCache.txt").read_text().splitlines():
+        if line.startswith(name + ":"):
+            return line.partition("=")[2]
+    raise AssertionError("%s is not in the CMake cache" % name)
+
+
+def release_build():
+    """Whether the build is one that ships: optimised, without sanitizers."""
+    return (cache_value("CMAKE_BUILD_TYPE") in ("Release", "RelWithDebInfo", "MinSizeRel")
+            and cache_value("DW_SANITIZE") == "OFF")
+
+
+def build_package(out):
+    """Runs the README's `cpack` with the packages going to out; returns their paths."""
+    subprocess.run(["cpack", "--config", str(BUILD / "CPackConfig.cmake"), "-B", str(out)],
+                   check=True, stdout=subprocess.DEVNULL, timeout=WAIT_SECONDS * 4)
+    return sorted(p for p in out.iterdir() if p.is_file())
+
+
+def output(*command):
+    """What a command that must succeed writes to standard output."""
+    return subprocess.run(command, capture_output=True, text=True, check=True, timeout=WAIT_SECONDS * 4).stdout
 
 
 def row_text(*fields):
@@ -233,14 +266,15 @@ class Prefix:
 
     @classmethod
     def setUpClass(cls):
-        cls.prefix = Path(tempfile.mkdtemp(prefix="dw-install-"))
+        cls.folder = Path(tempfile.mkdtemp(prefix="dw-install-"))
+        cls.prefix = cls.folder
         install(cls.prefix)
         cls.program = str(cls.prefix / "bin" / "ductwright")
         cls.share = cls.prefix / "share" / "ductwright"
 
     @classmethod
     def tearDownClass(cls):
-        shutil.rmtree(cls.prefix, ignore_errors=True)
+        shutil.rmtree(cls.folder, ignore_errors=True)
 
     def node(self, with_config=True):
         """A fresh node folder, with the installed sample DUCTW.CFG in it."""
@@ -373,7 +407,7 @@ class ManualPage(Prefix, unittest.TestCase):
     def render(self):
         env = dict(os.environ, MANWIDTH="80", LC_ALL="C", MAN_KEEP_FORMATTING="")
         done = subprocess.run(["man", "--warnings", "-E", "ascii", "-l",
-                               str(self.prefix / "share/man/man6/ductwright.6")],
+                               str(self.prefix / "share/man/man6/ductwright.6.gz")],
                               capture_output=True, env=env, timeout=WAIT_SECONDS)
         text = re.sub(r".\x08", "", done.stdout.decode("ascii"))
         return done, text
@@ -403,25 +437,130 @@ class ManualPage(Prefix, unittest.TestCase):
         self.assertEqual(words(sections["DESCRIPTION"]), words(description))
 
 
-@unittest.skipUnless(shutil.which("dpkg-deb"), "dpkg-deb is not installed")
-class DebianPackage(unittest.TestCase):
-    def test_cpack_builds_a_package_of_the_installed_files(self):
-        out = Path(tempfile.mkdtemp(prefix="dw-cpack-"))
-        self.addCleanup(shutil.rmtree, out, True)
-        subprocess.run(["cpack", "-G", "DEB", "--config", str(BUILD / "CPackConfig.cmake"), "-B", str(out)],
-                       check=True, stdout=subprocess.DEVNULL, timeout=WAIT_SECONDS * 4)
-        packages = list(out.glob("*.deb"))
-        architecture = subprocess.run(["dpkg", "--print-architecture"], capture_output=True,
-                                      text=True).stdout.strip()
-        self.assertEqual([p.name for p in packages], ["ductwright_%s_%s.deb" % (VERSION, architecture)])
+class PackagedDoor(InstalledDoor):
+    """The door tests again on the files of the Debian package, unpacked
+    where `apt install` puts them under /usr."""
 
-        fields = subprocess.run(["dpkg-deb", "-f", str(packages[0]), "Package", "Version", "Section"],
-                                capture_output=True, text=True, check=True).stdout
-        self.assertEqual(fields, "Package: ductwright\nVersion: %s\nSection: games\n" % VERSION)
-        listing = subprocess.run(["dpkg-deb", "-c", str(packages[0])], capture_output=True, text=True,
-                                 check=True).stdout
-        files = sorted(line.split()[-1][len("./usr/"):] for line in listing.splitlines() if not line.startswith("d"))
-        self.assertEqual(files, INSTALLED_FILES)
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = Path(tempfile.mkdtemp(prefix="dw-package-"))
+        package = build_package(cls.folder / "out")[0]
+        subprocess.run(["dpkg-deb", "-x", str(package), str(cls.folder / "root")], check=True)
+        cls.prefix = cls.folder / "root" / "usr"
+        cls.program = str(cls.prefix / "games" / "ductwright")
+        cls.share = cls.prefix / "share" / "ductwright"
+
+
+class DebianPackage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = Path(tempfile.mkdtemp(prefix="dw-cpack-"))
+        cls.packages = build_package(cls.folder / "out")
+        cls.package = str(cls.packages[0])
+        cls.root = cls.folder / "root"
+        subprocess.run(["dpkg-deb", "-x", cls.package, str(cls.root)], check=True)
+        cls.program = cls.root / "usr" / "games" / "ductwright"
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def test_cpack_builds_one_package_named_as_debian_names_it(self):
+        architecture = output("dpkg", "--print-architecture").strip()
+        self.assertEqual([p.name for p in self.packages], ["ductwright_%s_%s.deb" % (PACKAGE_VERSION, architecture)])
+
+    def test_control_file_holds_the_fields_of_the_build(self):
+        # Depends as dpkg-shlibdeps works it out from the packaged program.
+        shlibs = self.folder / "shlibdeps"
+        (shlibs / "debian").mkdir(parents=True)
+        (shlibs / "debian" / "control").touch()
+        depends = subprocess.run(["dpkg-shlibdeps", "-O", "-e", str(self.program)], cwd=shlibs, capture_output=True,
+                                 text=True, check=True).stdout.strip().partition("shlibs:Depends=")[2]
+        libraries = [name.split()[0] for name in depends.split(", ")]
+        self.assertTrue({"libc6", "libstdc++6"} <= set(libraries), depends)
+
+        control = output("dpkg", "-I", self.package, "control").rstrip("\n").splitlines()
+        self.assertRegex(control[-1], r"^Installed-Size: [0-9]+$")
+        self.assertEqual(control[:-1], [
+            "Architecture: " + output("dpkg", "--print-architecture").strip(),
+            "Depends: " + depends,
+            "Description: pipe-laying puzzle door for BBS software",
+            " Ductwright is a single-player pipe puzzle that a BBS runs as a door, one caller",
+            " at a time, from its drop file; it keeps weekly scores and writes bulletins.",
+            "Maintainer: " + cache_value("DW_PACKAGE_MAINTAINER"),
+            "Package: ductwright",
+            "Priority: optional",
+            "Section: games",
+            "Version: " + PACKAGE_VERSION])
+
+    def test_contents_are_the_installed_files_under_usr_owned_by_root(self):
+        entries = [line.split() for line in output("dpkg", "-c", self.package).splitlines()]
+        found = [(mode, owner, path) for mode, owner, _, _, _, path in entries]
+        folders = {"./usr/"} | {"./usr/%s/" % "/".join(name.split("/")[:end])
+                                for name in PACKAGED_FILES for end in range(1, name.count("/") + 1)}
+        expected = ([("drwxr-xr-x", "root/root", folder) for folder in folders]
+                    + [("-rwxr-xr-x" if name == "games/ductwright" else "-rw-r--r--", "root/root", "./usr/" + name)
+                       for name in PACKAGED_FILES])
+        self.assertEqual(sorted(found), sorted(expected))
+
+    def test_documents_are_compressed_as_debian_does_and_hold_their_sources(self):
+        maintainer = cache_value("DW_PACKAGE_MAINTAINER")
+        changelog = (SOURCE / "packaging" / "changelog.in").read_bytes().replace(b"@DW_PACKAGE_MAINTAINER@",
+                                                                                 maintainer.encode())
+        cases = [("share/man/man6/ductwright.6.gz", (BUILD / "man" / "ductwright.6").read_bytes()),
+                 ("share/doc/ductwright/changelog.Debian.gz", changelog)]
+        for name, source in cases:
+            with self.subTest(name=name):
+                packaged = (self.root / "usr" / name).read_bytes()
+                # gzip -9n: no file name, no time stamp, the best compression.
+                self.assertEqual(packaged[:10], b"\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03")
+                self.assertEqual(gzip.decompress(packaged), source)
+
+        fields = output("dpkg-parsechangelog", "-l", str(self.root / "usr/share/doc/ductwright/changelog.Debian.gz"))
+        self.assertEqual(fields.splitlines()[:5], ["Source: ductwright", "Version: " + PACKAGE_VERSION,
+                                                   "Distribution: unstable", "Urgency: medium",
+                                                   "Maintainer: " + maintainer])
+        self.assertEqual((self.root / "usr/share/doc/ductwright/copyright").read_bytes(),
+                         (SOURCE / "packaging" / "copyright").read_bytes())
+
+    def test_lintian_finds_no_error_and_only_the_explained_warning(self):
+        if not shutil.which("lintian"):
+            self.fail("lintian is not installed (./scripts/test installs it)")
+        done = subprocess.run(["lintian", self.package], capture_output=True, text=True, timeout=WAIT_SECONDS * 4)
+        # This is no upload to Debian, so no bug of its archive is closed (README, "Packaging").
+        self.assertEqual((done.returncode, done.stdout),
+                         (0, "W: ductwright: initial-upload-closes-no-bugs"
+                             " [usr/share/doc/ductwright/changelog.Debian.gz:1]\n"))
+
+    def test_packaged_program_is_stripped(self):
+        sections = output("readelf", "-S", "-W", str(self.program))
+        self.assertIn(" .text ", sections)
+        self.assertNotRegex(sections, r" \.(debug_\w+|symtab) ")
+
+    @unittest.skipUnless(release_build(), "only optimised builds without sanitizers are hardened")
+    def test_packaged_program_is_hardened(self):
+        if not shutil.which("hardening-check"):
+            self.fail("hardening-check is not installed (./scripts/test installs devscripts)")
+        commands = json.loads((BUILD / "compile_commands.json").read_text())
+        program_sources = [entry["command"].split() for entry in commands
+                           if entry["file"].startswith(str(SOURCE / "src") + "/")]
+        self.assertGreater(len(program_sources), 0)
+        for flags in program_sources:
+            self.assertTrue({"-fstack-protector-strong", "-Wformat", "-Werror=format-security"} <= set(flags), flags)
+            self.assertTrue(any(re.match(r"-D_FORTIFY_SOURCE=[23]$", flag) for flag in flags), flags)
+        # Every libc call the program makes is proven in bounds when compiled,
+        # so no checked (_chk) variant is left for hardening-check to find;
+        # the flag above is the evidence. Debian 12's C start files carry no
+        # control-flow marks, so no program links with them there.
+        skips = ["--nofortify"]
+        if not any("-fcf-protection" in flag for flag in program_sources[0]):
+            skips.append("--nocfprotection")
+        done = subprocess.run(["hardening-check"] + skips + [str(self.program)], capture_output=True, text=True)
+        self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+        found = dict(line.strip().split(": ", 1) for line in done.stdout.splitlines()[1:])
+        features = ["Position Independent Executable", "Stack protected", "Read-only relocations", "Immediate binding"]
+        self.assertEqual({name: found[name] for name in features}, dict.fromkeys(features, "yes"))
+        self.assertIn(found["Fortify Source functions"], ["yes", "no, only unprotected functions found! (ignored)"])
 
 
 if __name__ == "__main__":
