@@ -560,7 +560,9 @@ class DebianPackage(unittest.TestCase):
         found = dict(line.strip().split(": ", 1) for line in done.stdout.splitlines()[1:])
         features = ["Position Independent Executable", "Stack protected", "Read-only relocations", "Immediate binding"]
         self.assertEqual({name: found[name] for name in features}, dict.fromkeys(features, "yes"))
-        self.assertIn(found["Fortify Source functions"], ["yes", "no, only unprotected functions found! (ignored)"])
+        # With --nofortify the check is skipped; it still reports what it saw.
+        self.assertIn(found["Fortify Source functions"],
+                      ["yes", "yes (some protected functions found)", "no, only unprotected functions found! (ignored)"])
 
 
 if __name__ == "__main__":
