@@ -303,6 +303,19 @@ class InstalledFiles(Prefix, unittest.TestCase):
                                       capture_output=True, timeout=WAIT_SECONDS)
                 self.assertEqual((done.returncode, done.stdout, done.stderr), (0, expected, b""))
 
+    def test_refused_options_say_so_on_standard_error_and_exit_0(self):
+        usage_lines = (SOURCE / "docs" / "usage.txt").read_bytes().split(b"\n\n")[0] + b"\n"
+        cases = [(["--bogus"], b"unknown option '--bogus'"),
+                 (["DOOR.SYS", "-x"], b"unknown option '-x'"),
+                 (["--terminal=ansi"], b"--terminal takes bbs, utf8, vt or auto, not 'ansi'"),
+                 (["--serial"], b"option '--serial' needs a value")]
+        for arguments, error in cases:
+            with self.subTest(arguments=arguments):
+                done = subprocess.run([self.program] + arguments, stdin=subprocess.DEVNULL,
+                                      capture_output=True, timeout=WAIT_SECONDS)
+                self.assertEqual((done.returncode, done.stdout, done.stderr),
+                                 (0, b"", b"ductwright: " + error + b"\n" + usage_lines))
+
 
 class InstalledDoor(Prefix, unittest.TestCase):
     def test_unusable_start_gives_one_error_line_and_exit_0(self):
