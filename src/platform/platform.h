@@ -42,10 +42,13 @@ public:
     virtual ~Platform() = default;
 
     // Clock: ticks since local midnight (wraps to 0 at midnight), and the
-    // local date and time.
+    // local date and time. They follow the wall clock, which may step.
     virtual std::uint32_t biosTicks() = 0;
     virtual DateTime now() = 0;
-    // How long until the tick count next changes.
+    // Ticks at the same rate from a clock that nothing steps (not NTP, a
+    // daylight-saving change nor midnight): what every duration is measured by.
+    virtual std::int64_t steadyTicks() = 0;
+    // How long until the steady tick count next changes.
     virtual int millisToNextTick() = 0;
 
     // Sysop's keyboard. peekKey looks at the next key without taking it.

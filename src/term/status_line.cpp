@@ -35,7 +35,7 @@ void StatusLine::fastWrite(std::string_view text, int row, int column, int attri
 }
 
 long StatusLine::remainingSeconds() {
-    return roundedQuotient(static_cast<long>(clock_.allowedTicks - clock_.elapsed(platform_.biosTicks())) * 10, 182);
+    return roundedQuotient(static_cast<long>(clock_.allowedTicks - clock_.elapsed(platform_.steadyTicks())) * 10, 182);
 }
 
 void StatusLine::timeField(long remaining) {
@@ -64,11 +64,6 @@ void StatusLine::paintStatusArea() {
 }
 
 void StatusLine::clockCheck(int mode) {
-    // The tick count restarts at midnight; the offset keeps the elapsed time.
-    const std::uint32_t ticks = platform_.biosTicks();
-    if (ticks < clock_.lastTicks) clock_.tickOffset += kMidnightTicks;
-    clock_.lastTicks = ticks;
-
     if (mode == 1) {
         paintStatusArea();
         return;

@@ -47,11 +47,13 @@ void onStopSignal(int signalNumber) {
     errno = savedErrno;
 }
 
-std::int64_t monotonicMillis() {
+std::int64_t monotonicMicros() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
+
+std::int64_t monotonicMillis() { return monotonicMicros() / 1000; }
 
 struct WallClock {
     std::tm local{};
@@ -99,15 +101,20 @@ std::uint32_t ticksSinceMidnight(int secondsOfDay, int microseconds) {
     return static_cast<std::uint32_t>(std::clamp<std::int64_t>(ticks, 0, kTicksPerDay - 1));
 }
 
-int millisToNextTickAt(int secondsOfDay, int microseconds) {
-    std::int64_t micros = std::min(static_cast<std::int64_t>(secondsOfDay) * 1000000 + microseconds, kMicrosPerDay - 1);
-    std::int64_t nextTick = std::int64_t{ticksSinceMidnight(secondsOfDay, microseconds)} + 1;
-    std::int64_t nextMicros = (nextTick * kMicrosPerDay + kTicksPerDay - 1) / kTicksPerDay;
-    return static_cast<int>((nextMicros - micros + 999) / 1000);
+// Whole days apart, so that the products stay far inside 64 bits.
+std::int64_t steadyTicksAt(std::int64_t micros) {
+    return micros / kMicrosPerDay * kTicksPerDay + micros % kMicrosPerDay * kTicksPerDay / kMicrosPerDay;
+}
+
+int millisToNextTickAt(std::int64_t micros) {
+    const std::int64_t ofDay = micros % kMicrosPerDay;
+    const std::int64_t nextTick = ofDay * kTicksPerDay / kMicrosPerDay + 1;
+    const std::int64_t nextMicros = (nextTick * kMicrosPerDay + kTicksPerDay - 1) / kTicksPerDay;
+    return static_cast<int>((nextMicros - ofDay + 999) / 1000);
 }
 
 PosixPlatform::PosixPlatform(bool localConsole)
-    : terminal_(localConsole ? STDIN_FILENO : -1, STDOUT_FILENO) {
+    : steadyOrigin_(monotonicMicros()), terminal_(localConsole ? STDIN_FILENO : -1, STDOUT_FILENO) {
     keyboard_ = terminal_.isTerminal();
     screen_ = localConsole && isatty(STDOUT_FILENO) == 1;
 
@@ -151,10 +158,11 @@ std::uint32_t PosixPlatform::biosTicks() {
     return ticksSinceMidnight(secondsOfDay(clock.local), static_cast<int>(clock.nanoseconds / 1000));
 }
 
-int PosixPlatform::millisToNextTick() {
-    WallClock clock = readWallClock();
-    return millisToNextTickAt(secondsOfDay(clock.local), static_cast<int>(clock.nanoseconds / 1000));
-}
+std::int64_t PosixPlatform::steadyMicros() const { return monotonicMicros() - steadyOrigin_; }
+
+std::int64_t PosixPlatform::steadyTicks() { return steadyTicksAt(steadyMicros()); }
+
+int PosixPlatform::millisToNextTick() { return millisToNextTickAt(steadyMicros()); }
 
 DateTime PosixPlatform::now() {
     WallClock clock = readWallClock();

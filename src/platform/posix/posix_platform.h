@@ -22,8 +22,10 @@ namespace dw {
 // BIOS ticks at a time of day given as seconds since local midnight plus
 // microseconds, truncated; a leap second counts as the day's last tick.
 std::uint32_t ticksSinceMidnight(int secondsOfDay, int microseconds);
-// Milliseconds, rounded up, from that time of day to the next tick.
-int millisToNextTickAt(int secondsOfDay, int microseconds);
+// Ticks of a steady clock that has run for micros microseconds, and the
+// milliseconds, rounded up, from then to its next tick.
+std::int64_t steadyTicksAt(std::int64_t micros);
+int millisToNextTickAt(std::int64_t micros);
 
 // One at a time: it owns the process's signal handlers and terminal.
 class PosixPlatform : public Platform {
@@ -37,6 +39,7 @@ public:
 
     std::uint32_t biosTicks() override;
     DateTime now() override;
+    std::int64_t steadyTicks() override;
     int millisToNextTick() override;
     std::optional<LocalKey> peekKey() override;
     std::optional<LocalKey> readKey() override;
@@ -58,7 +61,9 @@ private:
     void writeScreen(std::string_view bytes);
     void leaveScreen();
     static void leaveScreenAtExit();
+    std::int64_t steadyMicros() const;
 
+    std::int64_t steadyOrigin_;  // microseconds of the monotonic clock at start
     std::vector<CoalescingLink*> links_;
     TerminalMode terminal_;
     KeyDecoder decoder_;
