@@ -111,15 +111,23 @@ std::string scoreBoardFile(const std::vector<std::string>& lines) {
     return file;
 }
 
+namespace {
+
+// Killed writes of a bulletin leave temporaries too; old ones go first.
+bool writeBulletinFile(Platform& platform, const std::string& path, const std::vector<std::string>& board) {
+    platform.removeStaleTemporaries(path);
+    return platform.writeFileAtomic(path, scoreBoardFile(board));
+}
+
+}  // namespace
+
 bool buildScoreBoard(Kit& kit, const GameConfig& config, ScoreBoardMode mode, const PlayerRecords& records) {
     const std::vector<std::string> board =
         scoreBoardLines(mode, records.values.championName, records.values.championScore, records.table,
                         records.calendar.thisWeekStart);
     switch (mode) {
-        case ScoreBoardMode::AsciiBulletin:
-            return kit.platform.writeFileAtomic(config.asciiBulletinPath, scoreBoardFile(board));
-        case ScoreBoardMode::AnsiBulletin:
-            return kit.platform.writeFileAtomic(config.ansiBulletinPath, scoreBoardFile(board));
+        case ScoreBoardMode::AsciiBulletin: return writeBulletinFile(kit.platform, config.asciiBulletinPath, board);
+        case ScoreBoardMode::AnsiBulletin: return writeBulletinFile(kit.platform, config.ansiBulletinPath, board);
         case ScoreBoardMode::Screen:
             kit.out.kitClearScreen();
             for (int i = 1; i <= kScoreBoardLines; ++i) {

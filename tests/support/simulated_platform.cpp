@@ -265,10 +265,10 @@ int SimulatedPlatform::countMatches(const std::string& path) {
     }));
 }
 
-std::optional<std::string> SimulatedPlatform::readFile(const std::string& path) {
+std::optional<std::string> SimulatedPlatform::readFile(const std::string& path, std::size_t mostBytes) {
     const auto found = files.find(path);
     if (found == files.end()) return std::nullopt;
-    return found->second;
+    return found->second.substr(0, mostBytes);
 }
 
 bool SimulatedPlatform::writeFileAtomic(const std::string& path, std::string_view bytes) {

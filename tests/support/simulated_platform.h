@@ -71,7 +71,7 @@ public:
     void waitForActivity(LinkDevice* link, int timeoutMillis) override;
     void sleep(int millis) override;
     int countMatches(const std::string& path) override;
-    std::optional<std::string> readFile(const std::string& path) override;
+    std::optional<std::string> readFile(const std::string& path, std::size_t mostBytes) override;
     bool writeFileAtomic(const std::string& path, std::string_view bytes) override;
     std::unique_ptr<FileLock> lockFile(const std::string& path) override;
     bool runShell() override;

@@ -314,13 +314,24 @@ void PosixPlatform::sleep(int millis) {
 
 int PosixPlatform::countMatches(const std::string& path) { return posixfiles::countMatches(path); }
 
-std::optional<std::string> PosixPlatform::readFile(const std::string& path) { return posixfiles::readFile(path); }
+std::optional<std::string> PosixPlatform::readFile(const std::string& path, std::size_t mostBytes) {
+    return posixfiles::readFile(path, mostBytes);
+}
 
 bool PosixPlatform::writeFileAtomic(const std::string& path, std::string_view bytes) {
     return posixfiles::writeFileAtomic(path, bytes);
 }
 
-std::unique_ptr<FileLock> PosixPlatform::lockFile(const std::string& path) { return posixfiles::lockFile(path); }
+void PosixPlatform::removeStaleTemporaries(const std::string& path) { posixfiles::removeStaleTemporaries(path); }
+
+// The pauses between tries sleep on the self-pipe, so SIGHUP or SIGTERM
+// ends the wait at once.
+std::unique_ptr<FileLock> PosixPlatform::lockFile(const std::string& path) {
+    return posixfiles::lockFile(path, [this](int millis) {
+        sleep(millis);
+        return !stopPending();
+    });
+}
 
 // The sysop's shell in the terminal's own mode; afterwards raw again, and
 // the next present repaints the whole screen the shell wrote over. What
