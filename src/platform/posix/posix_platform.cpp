@@ -131,11 +131,13 @@ PosixPlatform::PosixPlatform(bool localConsole)
     for (int signalNumber : kStopSignals) sigaddset(&stop.sa_mask, signalNumber);
     for (std::size_t i = 0; i < 3; ++i) sigaction(kStopSignals[i], &stop, &previousStop_[i]);
 
-    // A caller who hangs up must show as a lost carrier, not kill the door.
+    // A caller who hangs up must show as a lost carrier, not kill the door;
+    // a file-size limit the BBS set must fail a write, not kill the save.
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, &previousPipe_);
+    sigaction(SIGXFSZ, &ignore, &previousFileSize_);
 
     gLive = this;
     static bool exitHookRegistered = false;
@@ -145,6 +147,7 @@ PosixPlatform::PosixPlatform(bool localConsole)
 PosixPlatform::~PosixPlatform() {
     leaveScreen();
     gLive = nullptr;
+    sigaction(SIGXFSZ, &previousFileSize_, nullptr);
     sigaction(SIGPIPE, &previousPipe_, nullptr);
     for (std::size_t i = 0; i < 3; ++i) sigaction(kStopSignals[i], &previousStop_[i], nullptr);
     int wakeRead = gWakeRead, wakeWrite = gWakeWrite;
@@ -355,6 +358,7 @@ bool PosixPlatform::runShell() {
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGQUIT, SIG_DFL);
         std::signal(SIGPIPE, SIG_DFL);
+        std::signal(SIGXFSZ, SIG_DFL);
         execl(shell, shell, static_cast<char*>(nullptr));
         execl("/bin/sh", "sh", static_cast<char*>(nullptr));
         _exit(127);

@@ -74,6 +74,7 @@ private:
     bool painted_ = false;   // the terminal shows our picture and needs finish()
     struct sigaction previousStop_[3] = {};
     struct sigaction previousPipe_ = {};
+    struct sigaction previousFileSize_ = {};
 };
 
 }  // namespace dw
