@@ -26,6 +26,9 @@ public:
         checkDeadline();
         SimulatedPlatform::sleep(millis);
     }
+    // Nobody looks at the sysop's screen here: keeping its pictures and
+    // their history would cost more than the door's own work.
+    void present(const VideoMemory& /*screen*/) override {}
     std::unique_ptr<LinkDevice> openLink(const LinkRequest& request) override {
         std::unique_ptr<LinkDevice> link = SimulatedPlatform::openLink(request);
         if (telnet_ && link) link = std::make_unique<TelnetLink>(std::move(link));

@@ -24,13 +24,18 @@ constexpr dw::LocalKey kSysopKeys[] = {
 // Time the BBS gives the door to end after it asked it to stop.
 constexpr std::int64_t kStopGraceMillis = 10 * 60 * 1000;
 
+// The wait before an event: up to 1.9 s in 10 ms steps, or 5 s to 320 s in
+// 5 s steps, long enough for the inactivity and time limits. Most events
+// come close together, so most calls end within seconds.
+std::int64_t delayMillis(std::uint8_t code) { return code < 192 ? code * 10 : (code - 191) * 5000; }
+
 // Reads events until the input runs out. Each event: a kind byte, a delay
-// byte (in 20 ms steps after the event before), then its own bytes.
+// byte (delayMillis after the event before), then its own bytes.
 std::int64_t scheduleEvents(dw::fuzz::FuzzInput& input, dw::test::SimulatedPlatform& machine) {
     std::int64_t at = 0;
     while (!input.empty()) {
         const std::uint8_t kind = input.byte();
-        at += input.byte() * 20;
+        at += delayMillis(input.byte());
         switch (kind % 8) {
             case 0:
             case 1:

@@ -408,8 +408,8 @@ void LocalScreen::repeatByte(std::uint8_t byte) {
 void LocalScreen::runPatternRepeat(std::uint8_t count) {
     if (repeatDepth_ >= kMaxRepeatDepth) return;
     if (repeatDepth_ == 0) {
-        repeatBudget_ = kMaxRepeatExpansion;
-        repeatCells_ = kMaxRepeatCells;
+        repeatBudget_ = repeatLimits_.bytes;
+        repeatCells_ = repeatLimits_.cells;
     }
     // A nested repeat reuses pattern_, so each level keeps its own copy.
     std::array<std::uint8_t, kMaxPattern> pattern;

@@ -25,12 +25,19 @@ public:
     // touch (a cleared 80 x 25 screen is 2000): room for the 813 scrolls of
     // a single 255 x 255 repeat of glyphs on a whole screen, 1.6 million.
     static constexpr std::size_t kMaxRepeatCells = std::size_t{1} << 21;
+    // What one outermost ^V^Y may spend. Smaller limits cut every repeat
+    // sooner, which a fuzzer uses to try more inputs in its time.
+    struct RepeatLimits {
+        std::size_t bytes = kMaxRepeatExpansion;
+        std::size_t cells = kMaxRepeatCells;
+    };
     static constexpr std::size_t kMaxPattern = 255;
 
     explicit LocalScreen(VideoMemory& video);
 
     // Attribute 7, no sequence in progress, then initWindow.
     void reset(int screenRows, bool avatarLocal);
+    void setRepeatLimits(RepeatLimits limits) { repeatLimits_ = limits; }
     // Window columns 1..80, rows 1..screenRows (at most 25); cursor and saved
     // position at its top left.
     void initWindow(int screenRows);
@@ -142,6 +149,7 @@ private:
     std::size_t patternLength_ = 0;
 
     int repeatDepth_ = 0;
+    RepeatLimits repeatLimits_;
     std::size_t repeatBudget_ = 0;
     std::size_t repeatCells_ = 0;
 };
