@@ -23,8 +23,10 @@ public:
 
     std::size_t send(std::string_view bytes) override {
         if (!machine_.carrier_) return 0;
-        machine_.received_.append(bytes);
-        machine_.sends_.emplace_back(bytes);
+        if (machine_.keepCallerBytes) {
+            machine_.received_.append(bytes);
+            machine_.sends_.emplace_back(bytes);
+        }
         return bytes.size();
     }
     std::size_t receive(char* buffer, std::size_t max) override {

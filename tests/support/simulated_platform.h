@@ -58,6 +58,7 @@ public:
     bool dtrHigh() const { return dtrHigh_; }
     std::map<std::string, std::string> files;
     bool failWrites = false;  // every writeFileAtomic fails, as on a full disk
+    bool keepCallerBytes = true;  // off: what the caller is sent is not kept
 
     // --- Platform --------------------------------------------------------
     std::uint32_t biosTicks() override;
