@@ -10,6 +10,7 @@
 #include "door/supervisor.h"
 #include "fuzz_input.h"
 #include "records/bulletins.h"
+#include "repeat_limits.h"
 #include "support/open_kit.h"
 
 // First byte: bit 0 sets the day to Christmas Eve (the holiday greeting);
@@ -34,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Supervisor supervisor(kit);
     kit.setSupervision(&supervisor);
     test::openKit(kit, test::remoteCaller());
+    kit.screen.setRepeatLimits(fuzz::kRepeatLimits);
     PlayerRecords records;
     records.calendar = visitCalendar(machine.now());
     records.table = blankTable(records.calendar.thisWeekStart, records.calendar.visitNow);

@@ -1,10 +1,13 @@
 // The local-screen interpreter on any bytes, ANSI and AVATAR: the cursor
 // stays in its window, and the same bytes give the same screen whether
-// they come whole or one at a time (sequences split across prints).
+// they come whole or in two prints split at a point of the input's
+// choosing (sequences and repeats cut at any byte).
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "fuzz_input.h"
+#include "repeat_limits.h"
 #include "term/local_screen.h"
 
 namespace {
@@ -16,31 +19,41 @@ bool sameScreen(const dw::VideoMemory& a, const dw::LocalScreen& sa, const dw::V
            sa.currentAttribute() == sb.currentAttribute();
 }
 
+void requireCursorInWindow(const dw::LocalScreen& screen) {
+    dw::fuzz::require(screen.cursorRow() >= screen.windowTop() && screen.cursorRow() <= screen.windowBottom());
+    dw::fuzz::require(screen.cursorColumn() >= screen.windowLeft() && screen.cursorColumn() <= screen.windowRight());
+}
+
 }  // namespace
 
 // First byte: bit 0 AVATAR on the local screen, the rest the window's rows
-// (1 to 25); the rest: what was sent to the caller.
+// (1 to 25); the next two: where the second print starts (little-endian,
+// taken modulo the length); the rest: what was sent to the caller.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace dw;
     fuzz::FuzzInput input(data, size);
     const std::uint8_t mode = input.byte();
     const bool avatar = (mode & 1) != 0;
     const int rows = (mode >> 1) % VideoMemory::kRows + 1;
+    const std::size_t splitChoice = input.byte() | static_cast<std::size_t>(input.byte()) << 8;
     const std::string bytes = input.rest();
+    const std::size_t split = bytes.empty() ? 0 : splitChoice % (bytes.size() + 1);
 
     VideoMemory wholeVideo;
     LocalScreen whole(wholeVideo);
     whole.reset(rows, avatar);
+    whole.setRepeatLimits(fuzz::kRepeatLimits);
     whole.show(bytes);
+    requireCursorInWindow(whole);
 
     VideoMemory splitVideo;
-    LocalScreen split(splitVideo);
-    split.reset(rows, avatar);
-    for (const char byte : bytes) {
-        split.show(std::string_view(&byte, 1));
-        fuzz::require(split.cursorRow() >= split.windowTop() && split.cursorRow() <= split.windowBottom());
-        fuzz::require(split.cursorColumn() >= split.windowLeft() && split.cursorColumn() <= split.windowRight());
-    }
-    fuzz::require(sameScreen(wholeVideo, whole, splitVideo, split));
+    LocalScreen twoParts(splitVideo);
+    twoParts.reset(rows, avatar);
+    twoParts.setRepeatLimits(fuzz::kRepeatLimits);
+    twoParts.show(std::string_view(bytes).substr(0, split));
+    requireCursorInWindow(twoParts);
+    twoParts.show(std::string_view(bytes).substr(split));
+    requireCursorInWindow(twoParts);
+    fuzz::require(sameScreen(wholeVideo, whole, splitVideo, twoParts));
     return 0;
 }

@@ -24,13 +24,18 @@ constexpr dw::LocalKey kSysopKeys[] = {
 // Time the BBS gives the door to end after it asked it to stop.
 constexpr std::int64_t kStopGraceMillis = 10 * 60 * 1000;
 
+// The wait before an event: up to 2.49 s in 10 ms steps, or for the last
+// six codes 30 s to 3 minutes, long enough for the inactivity and time
+// limits. Most events come close together, so most calls end in seconds.
+std::int64_t delayMillis(std::uint8_t code) { return code < 250 ? code * 10 : (code - 249) * 30'000; }
+
 // Reads events until the input runs out. Each event: a kind byte, a delay
-// byte (in 20 ms steps after the event before), then its own bytes.
+// byte (delayMillis after the event before), then its own bytes.
 std::int64_t scheduleEvents(dw::fuzz::FuzzInput& input, dw::test::SimulatedPlatform& machine) {
     std::int64_t at = 0;
     while (!input.empty()) {
         const std::uint8_t kind = input.byte();
-        at += input.byte() * 20;
+        at += delayMillis(input.byte());
         switch (kind % 8) {
             case 0:
             case 1:
@@ -46,7 +51,7 @@ std::int64_t scheduleEvents(dw::fuzz::FuzzInput& input, dw::test::SimulatedPlatf
             case 5: machine.localKeyAt(at, kSysopKeys[input.byte() % std::size(kSysopKeys)]); break;
             case 6:
                 // A flood: one byte many times, as a line noise burst or a paste.
-                machine.callerBytesAt(at, std::string(static_cast<std::size_t>(input.byte()) * 64 + 1,
+                machine.callerBytesAt(at, std::string(static_cast<std::size_t>(input.byte()) * 16 + 1,
                                                       static_cast<char>(input.byte())));
                 break;
             default:

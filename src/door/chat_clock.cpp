@@ -14,8 +14,8 @@ void ChatClock::pauseClock(int minutesLeftNow) {
 }
 
 void ChatClock::resumeClock() {
-    kit_.clock.allowedTicks =
-        kit_.clock.elapsed(kit_.platform.biosTicks()) + savedMinutes_ * kTicksPerMinute - kTicksPerSecond;
+    kit_.clock.allowedTicks = static_cast<std::int32_t>(kit_.clock.elapsed(kit_.platform.steadyTicks()) +
+                                                        savedMinutes_ * kTicksPerMinute - kTicksPerSecond);
     kit_.status.clockCheck(0);
     kit_.state.settings[setting::kClockRunning] = 1;
 }

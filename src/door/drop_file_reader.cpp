@@ -8,6 +8,7 @@
 #include "door/decimal_value.h"
 #include "door/drop_file_kind.h"
 #include "door/file_exists.h"
+#include "door/text_file.h"
 #include "door/text_lines.h"
 #include "door/upper_case.h"
 
@@ -164,7 +165,7 @@ DropFileResult readCallerInfo(Platform& platform, const CommandTail& tail) {
     if (caller.dropFileKind == DropFileKind::Unrecognised) return failed;
 
     // Linux names are case-sensitive, so the file is opened by the name as given.
-    const std::optional<std::string> bytes = platform.readFile(tail.dropFilePath);
+    const std::optional<std::string> bytes = readTextFile(platform, tail.dropFilePath);
     if (!bytes || !readFields(caller.dropFileKind, *bytes, caller)) return failed;
     return {caller, {}};
 }

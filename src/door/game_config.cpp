@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "door/decimal_value.h"
+#include "door/text_file.h"
 #include "door/text_lines.h"
 #include "door/upper_case.h"
 
@@ -27,7 +28,7 @@ bool bulletinOff(const std::string& path) { return upperCase(path) == "NONE"; }
 
 ConfigResult readGameConfig(Platform& platform, const std::string& path) {
     ConfigResult result;
-    const auto bytes = platform.readFile(path);
+    const auto bytes = readTextFile(platform, path);
     const std::vector<std::string> lines = bytes ? splitTextLines(*bytes) : std::vector<std::string>{};
     if (lines.size() < kConfigLines) {
         result.errorLine = "ERROR: " + path + (bytes ? " has fewer than 11 lines." : " not found.");

@@ -5,6 +5,7 @@
 #include "door/drop_file_reader.h"
 #include "door/goodbye.h"
 #include "door/link_choice.h"
+#include "door/printable_name.h"
 #include "door/proper_case.h"
 #include "term/kit_control_texts.h"
 
@@ -40,7 +41,7 @@ std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
         return std::nullopt;
     }
     StartedCall call{std::move(*drop.caller), {}};
-    call.caller.userName = properCaseName(call.caller.userName);
+    call.caller.userName = properCaseName(printableName(call.caller.userName));
     kit_.log.setCaller(call.caller.userName);
 
     DoorTexts texts = buildDoorTexts(call.caller);

@@ -24,16 +24,9 @@ const char* goneReason(StopRequest stop) {
 }
 }  // namespace
 
-std::int32_t Supervisor::nowSeconds() const {
-    std::int64_t ticks = kit_.platform.biosTicks();
-    if (ticks < waitStartTicks_) ticks += kMidnightTicks;
-    return static_cast<std::int32_t>(ticks / kTicksPerSecond);
-}
+std::int64_t Supervisor::nowSeconds() const { return kit_.platform.steadyTicks() / kTicksPerSecond; }
 
-void Supervisor::resetInactivity() {
-    waitStartTicks_ = kit_.platform.biosTicks();
-    inactivityStart_ = nowSeconds();
-}
+void Supervisor::resetInactivity() { inactivityStart_ = nowSeconds(); }
 
 void Supervisor::startKeyWait() {
     resetInactivity();
@@ -42,7 +35,7 @@ void Supervisor::startKeyWait() {
 
 int Supervisor::minutesLeftNow() {
     kit_.status.clockCheck(0);
-    return kit_.minutesAllowed() - kit_.clock.elapsed(kit_.platform.biosTicks()) / kTicksPerMinute;
+    return kit_.minutesAllowed() - static_cast<int>(kit_.clock.elapsed(kit_.platform.steadyTicks()) / kTicksPerMinute);
 }
 
 bool Supervisor::callGone() {
@@ -101,7 +94,7 @@ void Supervisor::sysopKey(int code) {
 }
 
 void Supervisor::inactivityCheck() {
-    const std::int32_t idle = nowSeconds() - inactivityStart_;
+    const std::int64_t idle = nowSeconds() - inactivityStart_;
     const int limit = kit_.state.inactivitySeconds;
     if (idle > limit - 30 && !inactivityWarned_) {
         kit_.out.kitBeep();

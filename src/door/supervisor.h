@@ -39,13 +39,12 @@ public:
 private:
     // The carrier is gone, or the BBS or the system asked the door to stop.
     bool callGone();
-    // Whole seconds of the tick count, counting on past midnight.
-    std::int32_t nowSeconds() const;
+    // Whole seconds of the steady tick count.
+    std::int64_t nowSeconds() const;
     void sysopKey(int code);
 
     Kit& kit_;
-    std::int32_t inactivityStart_ = 0;
-    std::uint32_t waitStartTicks_ = 0;
+    std::int64_t inactivityStart_ = 0;
     bool inactivityWarned_ = false;
     bool leaveEnabled_ = false;
     bool leaveHandlerRan_ = false;

@@ -1,5 +1,6 @@
 #include "game/game_screen.h"
 
+#include "door/printable_name.h"
 #include "game/grid_geometry.h"
 #include "records/spaced_number.h"
 #include "term/colour_code_printer.h"
@@ -72,7 +73,7 @@ void drawSidePanel(KitOutput& out, const SidePanelValues& values) {
     writeAt(out, 14, 2, "Player Now:");
     writeAt(out, 4, 3,
             "Game " + spacedNumber(values.LoadsToday) + " of" + spacedNumber(values.gamesPerTurn) + " ");
-    writeAt(out, 12, 2, cutName(values.topScorerName));
+    writeAt(out, 12, 2, cutName(printableName(values.topScorerName)));
     writeAt(out, 15, 2, cutName(values.callerName));
     writeAt(out, 13, 13, spacedNumber(values.topScoreShown) + "  ");
 }

@@ -40,7 +40,11 @@ int readColumnNumber(Kit& kit) {
             printWithCodes(kit.out, "@X00                    @X0D", 22, 3);
             return key[0] - '0' + 1;
         }
-        printWithCodes(kit.out, "Enter A Number (0-9)", 22, 3);
+        // The same text at the same place: a flood of wrong keys needs it
+        // written once, after the last of them.
+        if (kit.port.bytesWaiting() == 0 && !kit.input.biosKeyWaiting()) {
+            printWithCodes(kit.out, "Enter A Number (0-9)", 22, 3);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // Everything the door needs from the machine: the BIOS clock, the calendar,
 // the sysop's keyboard and screen, the caller's link, files and the shell.
 // The POSIX implementation serves a real machine; tests use a simulated one.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -42,10 +43,13 @@ public:
     virtual ~Platform() = default;
 
     // Clock: ticks since local midnight (wraps to 0 at midnight), and the
-    // local date and time.
+    // local date and time. They follow the wall clock, which may step.
     virtual std::uint32_t biosTicks() = 0;
     virtual DateTime now() = 0;
-    // How long until the tick count next changes.
+    // Ticks at the same rate from a clock that nothing steps (not NTP, a
+    // daylight-saving change nor midnight): what every duration is measured by.
+    virtual std::int64_t steadyTicks() = 0;
+    // How long until the steady tick count next changes.
     virtual int millisToNextTick() = 0;
 
     // Sysop's keyboard. peekKey looks at the next key without taking it.
@@ -67,13 +71,22 @@ public:
 
     // Files, by the path as given.
     virtual int countMatches(const std::string& path) = 0;  // DOS wildcards * and ?
-    virtual std::optional<std::string> readFile(const std::string& path) = 0;
+    // The file's bytes, at most mostBytes of them: a caller that must know a
+    // file is longer asks for one byte more than it takes. Nullopt when it
+    // cannot be read or is not a regular file (a FIFO, a device, a folder).
+    virtual std::optional<std::string> readFile(const std::string& path, std::size_t mostBytes) = 0;
     // Replaces a whole file safely: a temporary file in the same folder,
     // flushed and renamed over the old one. False on any failure, and then
     // the old file is untouched.
+    // A symbolic link is written through to its target and kept.
     virtual bool writeFileAtomic(const std::string& path, std::string_view bytes) = 0;
+    // Removes what writes of path left behind when a killed process could
+    // not finish them, once those are old enough to be no live write's.
+    virtual void removeStaleTemporaries(const std::string& /*path*/) {}
     // Holds an advisory lock shared by every node on the lock file at
-    // path until the returned object is destroyed; null when it fails.
+    // path until the returned object is destroyed; null when it fails. A
+    // lock held elsewhere is waited for a few seconds at most, and a stop
+    // request ends the wait at once.
     virtual std::unique_ptr<FileLock> lockFile(const std::string& path) = 0;
 
     // The folder the door runs in: the node folder with DUCTW.DAT.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "door/printable_name.h"
 #include "records/spaced_number.h"
 #include "term/colour_code_printer.h"
 
@@ -63,7 +64,7 @@ std::string playerLine(const BoardCodes& c, const PlayerRecord& row) {
     const int days = daysPlayed(row.dayFlags);
     const std::string dayText = spacedNumber(days);
     const std::string average = spacedNumber(days >= 1 ? row.weekScore / days : row.weekScore);
-    std::string line = c.frame + kSide + " " + c.name + row.name + " ";
+    std::string line = c.frame + kSide + " " + c.name + printableName(row.name) + " ";
     line += c.frame + kSide + " " + c.date + serialDateText(row.lastOn);
     line += c.frame + " " + kSide + fill(15, score.size()) + c.points + score;
     line += c.frame + " " + kSide + fill(7, dayText.size()) + c.days + dayText;
@@ -74,11 +75,14 @@ std::string playerLine(const BoardCodes& c, const PlayerRecord& row) {
 
 }  // namespace
 
-std::vector<std::string> scoreBoardLines(ScoreBoardMode mode, const std::string& championName,
+std::vector<std::string> scoreBoardLines(ScoreBoardMode mode, const std::string& storedChampionName,
                                          std::int32_t championScore, const ScoreTable& table,
                                          SerialDate thisWeekStart) {
     const BoardCodes c = codesFor(mode);
     const PlayerRecord& high = table.row(kHighScoreRow);
+    // Rows stored before names were cleaned keep their bytes in the file only.
+    const std::string championName = printableName(storedChampionName);
+    const std::string highName = printableName(high.name);
     const std::string championPoints = spacedNumber(championScore);
     const std::string highPoints = spacedNumber(high.bestScore);
     const std::string title = "     D U C T W R I G H T     ";
@@ -87,8 +91,8 @@ std::vector<std::string> scoreBoardLines(ScoreBoardMode mode, const std::string&
     board.push_back(c.frame + kTopLeft + lines(76) + kTopRight);
     board.push_back(c.frame + kSide + c.heading + "    Last Week's Champ   " + c.title + title + c.heading +
                     "      Highest Score    " + c.frame + kSide);
-    board.push_back(c.frame + kSide + c.text + " " + championName + fill(46, championName.size()) + high.name +
-                    fill(29, high.name.size()) + c.frame + kSide);
+    board.push_back(c.frame + kSide + c.text + " " + championName + fill(46, championName.size()) + highName +
+                    fill(29, highName.size()) + c.frame + kSide);
     board.push_back(c.frame + kSide + c.text + " With " + championPoints + "  Points !" +
                     fill(31, championPoints.size()) + "With " + highPoints + "  Points !" +
                     fill(14, highPoints.size()) + c.frame + kSide);
@@ -111,15 +115,23 @@ std::string scoreBoardFile(const std::vector<std::string>& lines) {
     return file;
 }
 
+namespace {
+
+// Killed writes of a bulletin leave temporaries too; old ones go first.
+bool writeBulletinFile(Platform& platform, const std::string& path, const std::vector<std::string>& board) {
+    platform.removeStaleTemporaries(path);
+    return platform.writeFileAtomic(path, scoreBoardFile(board));
+}
+
+}  // namespace
+
 bool buildScoreBoard(Kit& kit, const GameConfig& config, ScoreBoardMode mode, const PlayerRecords& records) {
     const std::vector<std::string> board =
         scoreBoardLines(mode, records.values.championName, records.values.championScore, records.table,
                         records.calendar.thisWeekStart);
     switch (mode) {
-        case ScoreBoardMode::AsciiBulletin:
-            return kit.platform.writeFileAtomic(config.asciiBulletinPath, scoreBoardFile(board));
-        case ScoreBoardMode::AnsiBulletin:
-            return kit.platform.writeFileAtomic(config.ansiBulletinPath, scoreBoardFile(board));
+        case ScoreBoardMode::AsciiBulletin: return writeBulletinFile(kit.platform, config.asciiBulletinPath, board);
+        case ScoreBoardMode::AnsiBulletin: return writeBulletinFile(kit.platform, config.ansiBulletinPath, board);
         case ScoreBoardMode::Screen:
             kit.out.kitClearScreen();
             for (int i = 1; i <= kScoreBoardLines; ++i) {

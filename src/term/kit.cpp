@@ -15,8 +15,7 @@ void Kit::setSupervision(CallSupervision* supervision) {
 void Kit::clearVideo() { video.cells.fill(Cell{' ', 7}); }
 
 void Kit::startClock() {
-    clock.clockStart = static_cast<std::int32_t>(platform.biosTicks());
-    clock.lastTicks = platform.biosTicks();
+    clock.clockStart = platform.steadyTicks();
     const std::int32_t minutes = minutesAllowed();
     if (minutes <= 0) {
         // No time at all: the first clock check ends the call.

@@ -1,6 +1,7 @@
 #pragma once
-// The call's clock in BIOS ticks: when it started, how many ticks the
-// caller may use, and the offset that absorbs the midnight wrap.
+// The call's clock in ticks of the steady clock: when it started and how
+// many ticks the caller may use. Steady ticks never wrap or step, so
+// neither midnight nor a change of the wall clock moves the caller's time.
 #include <cstdint>
 
 namespace dw {
@@ -9,20 +10,14 @@ inline constexpr std::int32_t kTicksPerMinute = 1092;
 inline constexpr std::int32_t kTicksPerSecond = 18;
 // The most minutes a call's clock holds: a day.
 inline constexpr std::int32_t kMostMinutes = 1440;
-// What the kit adds when the tick count wraps at midnight.
-inline constexpr std::int32_t kMidnightTicks = 1573032;
 
 struct KitClock {
-    std::int32_t clockStart = 0;
+    std::int64_t clockStart = 0;
     std::int32_t allowedTicks = 0;
-    std::int32_t tickOffset = 0;
     bool timeWarned = false;
-    std::uint32_t lastTicks = 0;  // tick count at the last check, to see the wrap
 
-    // Ticks used since the clock started, midnights included.
-    std::int32_t elapsed(std::uint32_t ticks) const {
-        return tickOffset + static_cast<std::int32_t>(ticks) - clockStart;
-    }
+    // Ticks used since the clock started.
+    std::int64_t elapsed(std::int64_t steadyTicks) const { return steadyTicks - clockStart; }
 };
 
 }  // namespace dw

@@ -94,8 +94,8 @@ std::uint32_t KitInput::biosTicks() { return platform_.biosTicks(); }
 void KitInput::waitTicks(int count) {
     platform_.present(video_);
     for (int changes = std::abs(count); changes > 0; --changes) {
-        const std::uint8_t low = static_cast<std::uint8_t>(platform_.biosTicks());
-        while (static_cast<std::uint8_t>(platform_.biosTicks()) == low) {
+        const std::int64_t tick = platform_.steadyTicks();
+        while (platform_.steadyTicks() == tick) {
             platform_.sleep(platform_.millisToNextTick());
             // A stop request cuts the pause short; the call is ending.
             if (platform_.stopRequest() != StopRequest::None) return;
@@ -106,15 +106,13 @@ void KitInput::waitTicks(int count) {
 void KitInput::pauseSeconds(int seconds) {
     platform_.present(video_);
     if (state_.callOver) return;
-    const std::uint32_t start = platform_.biosTicks();
+    const std::int64_t start = platform_.steadyTicks();
     // Whole ticks that cover the seconds asked for.
     const std::int64_t wait = (static_cast<std::int64_t>(seconds) * kTicksPerDay + 86'399) / 86'400;
     for (;;) {
         // A stop request cuts the pause short; the call is ending.
         if (biosKeyWaiting() || platform_.stopRequest() != StopRequest::None) return;
-        std::int64_t passed = static_cast<std::int64_t>(platform_.biosTicks()) - start;
-        if (passed < 0) passed += kTicksPerDay;
-        if (passed >= wait) return;
+        if (platform_.steadyTicks() - start >= wait) return;
         platform_.waitForActivity(nullptr, platform_.millisToNextTick());
     }
 }

@@ -54,6 +54,12 @@ Area cornersWithin(const std::uint8_t* corners, Area window) {
                 std::clamp<int>(corners[3], window.left, window.right)};
 }
 
+// The cells an area covers: what a scroll, clear or fill of it touches.
+std::size_t cellCount(Area area) {
+    if (area.top > area.bottom || area.left > area.right) return 0;
+    return static_cast<std::size_t>(area.bottom - area.top + 1) * static_cast<std::size_t>(area.right - area.left + 1);
+}
+
 void fillCells(VideoMemory& video, Area area, Cell cell) {
     for (int row = area.top; row <= area.bottom; ++row)
         for (int column = area.left; column <= area.right; ++column) video.at(row, column) = cell;
@@ -189,6 +195,7 @@ void LocalScreen::ordinaryByte(std::uint8_t byte) {
         return;
     default:
         if (insertMode_) {
+            chargeRepeatCells(cellCount(Area{cursorRow_, cursorColumn_, cursorRow_, windowRight_}));
             Cell* row = rowStart(cursorRow_);
             std::copy_backward(row + cursorColumn_ - 1, row + windowRight_ - 1, row + windowRight_);
         }
@@ -400,7 +407,10 @@ void LocalScreen::repeatByte(std::uint8_t byte) {
 // few nested repeats cannot demand exponential work.
 void LocalScreen::runPatternRepeat(std::uint8_t count) {
     if (repeatDepth_ >= kMaxRepeatDepth) return;
-    if (repeatDepth_ == 0) repeatBudget_ = kMaxRepeatExpansion;
+    if (repeatDepth_ == 0) {
+        repeatBudget_ = repeatLimits_.bytes;
+        repeatCells_ = repeatLimits_.cells;
+    }
     // A nested repeat reuses pattern_, so each level keeps its own copy.
     std::array<std::uint8_t, kMaxPattern> pattern;
     const std::size_t length = patternLength_;
@@ -408,7 +418,7 @@ void LocalScreen::runPatternRepeat(std::uint8_t count) {
     ++repeatDepth_;
     for (int pass = 0; pass < count; ++pass) {
         for (std::size_t i = 0; i < length; ++i) {
-            if (repeatBudget_ == 0) {
+            if (repeatBudget_ == 0 || repeatCells_ == 0) {
                 --repeatDepth_;
                 return;
             }
@@ -436,9 +446,9 @@ void LocalScreen::advance() {
 void LocalScreen::newLine() {
     if (++cursorRow_ > windowBottom_) {
         cursorRow_ = windowBottom_;
-        chargeRepeatWork(kAreaWork);
-        scrollArea(video_, Area{windowTop_, windowLeft_, windowBottom_, windowRight_}, 1, ScrollDirection::Up,
-                   attribute_);
+        const Area window{windowTop_, windowLeft_, windowBottom_, windowRight_};
+        chargeRepeatCells(cellCount(window));
+        scrollArea(video_, window, 1, ScrollDirection::Up, attribute_);
     }
 }
 
@@ -450,8 +460,9 @@ void LocalScreen::clampCursor() {
 Cell* LocalScreen::rowStart(int row) { return &video_.at(row, 1); }
 
 void LocalScreen::clearWindow() {
-    chargeRepeatWork(kAreaWork);
-    scrollArea(video_, Area{windowTop_, windowLeft_, windowBottom_, windowRight_}, 0, ScrollDirection::Up, attribute_);
+    const Area window{windowTop_, windowLeft_, windowBottom_, windowRight_};
+    chargeRepeatCells(cellCount(window));
+    scrollArea(video_, window, 0, ScrollDirection::Up, attribute_);
     cursorRow_ = windowTop_;
     cursorColumn_ = windowLeft_;
 }
@@ -469,7 +480,9 @@ void LocalScreen::cursorLeft() { cursorColumn_ = std::max(cursorColumn_ - 1, win
 void LocalScreen::cursorRight() { cursorColumn_ = std::min(cursorColumn_ + 1, windowRight_); }
 
 void LocalScreen::clearToEndOfLine() {
-    fillCells(video_, Area{cursorRow_, cursorColumn_, cursorRow_, windowRight_}, Cell{' ', attribute_});
+    const Area rest{cursorRow_, cursorColumn_, cursorRow_, windowRight_};
+    chargeRepeatCells(cellCount(rest));
+    fillCells(video_, rest, Cell{' ', attribute_});
 }
 
 // Screen coordinates, not window-relative.
@@ -483,37 +496,38 @@ void LocalScreen::insertModeOn() { insertMode_ = true; }
 
 // ^V^J and ^V^K: lines, then the corners, limited to the window.
 void LocalScreen::scrollAreaUp() {
-    chargeRepeatWork(kAreaWork);
     const Area area = cornersWithin(&arguments_[1], Area{windowTop_, windowLeft_, windowBottom_, windowRight_});
+    chargeRepeatCells(cellCount(area));
     scrollArea(video_, area, arguments_[0] == 0 ? screenRows_ : arguments_[0], ScrollDirection::Up, attribute_);
 }
 
 void LocalScreen::scrollAreaDown() {
-    chargeRepeatWork(kAreaWork);
     const Area area = cornersWithin(&arguments_[1], Area{windowTop_, windowLeft_, windowBottom_, windowRight_});
+    chargeRepeatCells(cellCount(area));
     scrollArea(video_, area, arguments_[0] == 0 ? screenRows_ : arguments_[0], ScrollDirection::Down, attribute_);
 }
 
 // Rows cursor..cursor+lines and columns cursor..cursor+columns, both ends
 // included, cut at the window.
 void LocalScreen::clearArea() {
-    chargeRepeatWork(kAreaWork);
     const Area area{cursorRow_, cursorColumn_, std::min(cursorRow_ + arguments_[1], windowBottom_),
                     std::min(cursorColumn_ + arguments_[2], windowRight_)};
+    chargeRepeatCells(cellCount(area));
     fillCells(video_, area, Cell{' ', arguments_[0]});
 }
 
 // The same rectangle as ^V^L's clear, corner row and column included, so
 // the two commands agree on what lines and columns mean.
 void LocalScreen::fillArea() {
-    chargeRepeatWork(kAreaWork);
     const Area area{cursorRow_, cursorColumn_, std::min(cursorRow_ + arguments_[2], windowBottom_),
                     std::min(cursorColumn_ + arguments_[3], windowRight_)};
+    chargeRepeatCells(cellCount(area));
     fillCells(video_, area, Cell{arguments_[1], arguments_[0]});
 }
 
 // ^V^N: the rest of the row moves one left over the cursor cell.
 void LocalScreen::deleteCharacter() {
+    chargeRepeatCells(cellCount(Area{cursorRow_, cursorColumn_, cursorRow_, windowRight_}));
     Cell* row = rowStart(cursorRow_);
     std::copy(row + cursorColumn_, row + windowRight_, row + cursorColumn_ - 1);
     row[windowRight_ - 1] = Cell{' ', attribute_};
@@ -523,15 +537,19 @@ void LocalScreen::startPatternRepeat() { state_ = ParseState::RepeatLength; }
 
 // ^Y: the character count times, each like a printable byte but never inserted.
 void LocalScreen::repeatCharacter() {
-    chargeRepeatWork(arguments_[1]);
+    chargeRepeatBytes(arguments_[1]);
     for (int i = 0; i < arguments_[1]; ++i) printGlyph(arguments_[0]);
 }
 
-// Inside a ^V^Y repeat, what a command paints counts against the repeat's
-// budget as well as the bytes fed: a ^Y or a clear inside nested repeats
-// multiplies the work far beyond the bytes themselves.
-void LocalScreen::chargeRepeatWork(std::size_t units) {
-    if (repeatDepth_ > 0) repeatBudget_ -= std::min(units, repeatBudget_);
+// Inside a ^V^Y repeat, a ^Y's glyphs count like bytes fed, and the cells
+// a scroll, clear or fill touches count against the cell budget: inside
+// nested repeats they multiply the work far beyond the bytes themselves.
+void LocalScreen::chargeRepeatBytes(std::size_t count) {
+    if (repeatDepth_ > 0) repeatBudget_ -= std::min(count, repeatBudget_);
+}
+
+void LocalScreen::chargeRepeatCells(std::size_t cells) {
+    if (repeatDepth_ > 0) repeatCells_ -= std::min(cells, repeatCells_);
 }
 
 }  // namespace dw

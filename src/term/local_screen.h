@@ -17,19 +17,27 @@ public:
     // Active ^V^Y repeats at once, the outermost included; a deeper one is
     // parsed and dropped.
     static constexpr int kMaxRepeatDepth = 8;
-    // Pattern bytes that one outermost ^V^Y may feed, nested ones included;
-    // a single 255 x 255 repeat (65025) fits whole.
+    // Pattern bytes that one outermost ^V^Y may feed, nested ones included,
+    // and the glyphs of a ^Y inside it; a single 255 x 255 repeat (65025)
+    // fits whole.
     static constexpr std::size_t kMaxRepeatExpansion = 131072;
-    // Painting inside a repeat is charged to the same budget: a ^Y cell
-    // counts one, a scroll, clear or area fill kAreaWork (a block move of
-    // a window costs about as much as that many single cells).
-    static constexpr std::size_t kAreaWork = 32;
+    // Cells that scrolls, clears and fills inside one outermost ^V^Y may
+    // touch (a cleared 80 x 25 screen is 2000): room for the 813 scrolls of
+    // a single 255 x 255 repeat of glyphs on a whole screen, 1.6 million.
+    static constexpr std::size_t kMaxRepeatCells = std::size_t{1} << 21;
+    // What one outermost ^V^Y may spend. Smaller limits cut every repeat
+    // sooner, which a fuzzer uses to try more inputs in its time.
+    struct RepeatLimits {
+        std::size_t bytes = kMaxRepeatExpansion;
+        std::size_t cells = kMaxRepeatCells;
+    };
     static constexpr std::size_t kMaxPattern = 255;
 
     explicit LocalScreen(VideoMemory& video);
 
     // Attribute 7, no sequence in progress, then initWindow.
     void reset(int screenRows, bool avatarLocal);
+    void setRepeatLimits(RepeatLimits limits) { repeatLimits_ = limits; }
     // Window columns 1..80, rows 1..screenRows (at most 25); cursor and saved
     // position at its top left.
     void initWindow(int screenRows);
@@ -110,7 +118,8 @@ private:
     void deleteCharacter();
     void startPatternRepeat();
     void repeatCharacter();
-    void chargeRepeatWork(std::size_t units);
+    void chargeRepeatBytes(std::size_t count);
+    void chargeRepeatCells(std::size_t cells);
     void runPatternRepeat(std::uint8_t count);
 
     VideoMemory& video_;
@@ -140,7 +149,9 @@ private:
     std::size_t patternLength_ = 0;
 
     int repeatDepth_ = 0;
+    RepeatLimits repeatLimits_;
     std::size_t repeatBudget_ = 0;
+    std::size_t repeatCells_ = 0;
 };
 
 }  // namespace dw

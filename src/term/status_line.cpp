@@ -1,5 +1,7 @@
 #include "term/status_line.h"
 
+#include <array>
+#include <charconv>
 #include <string>
 
 #include "term/kit_control_texts.h"
@@ -35,21 +37,26 @@ void StatusLine::fastWrite(std::string_view text, int row, int column, int attri
 }
 
 long StatusLine::remainingSeconds() {
-    return roundedQuotient(static_cast<long>(clock_.allowedTicks - clock_.elapsed(platform_.biosTicks())) * 10, 182);
+    return roundedQuotient(static_cast<long>(clock_.allowedTicks - clock_.elapsed(platform_.steadyTicks())) * 10, 182);
 }
 
+// Runs after every print and key poll, so the number is formatted in place
+// and the minutes text written right after it, with no text built.
 void StatusLine::timeField(long remaining) {
     if (state_.settings[setting::kStatusShown] == 0) return;
-    std::string field;
-    if (state_.settings[setting::kClockRunning] == 1) {
-        const long minutes = remaining / 60 + 1;
-        if (minutes >= 0) field += ' ';
-        field += numberText(minutes);
-        field += state_.texts[text::kMinutes];
-    } else {
-        field = state_.texts[text::kPaused];
+    const int attribute = state_.settings[setting::kStatusAttribute];
+    if (state_.settings[setting::kClockRunning] != 1) {
+        fastWrite(state_.texts[text::kPaused], 25, 72, attribute);
+        return;
     }
-    fastWrite(field, 25, 72, state_.settings[setting::kStatusAttribute]);
+    const long minutes = remaining / 60 + 1;
+    std::array<char, 24> number{};
+    char* end = number.data();
+    if (minutes >= 0) *end++ = ' ';
+    end = std::to_chars(end, number.data() + number.size(), minutes).ptr;
+    const auto length = static_cast<std::size_t>(end - number.data());
+    fastWrite(std::string_view(number.data(), length), 25, 72, attribute);
+    fastWrite(state_.texts[text::kMinutes], 25, 72 + static_cast<int>(length), attribute);
 }
 
 void StatusLine::paintStatusArea() {
@@ -64,11 +71,6 @@ void StatusLine::paintStatusArea() {
 }
 
 void StatusLine::clockCheck(int mode) {
-    // The tick count restarts at midnight; the offset keeps the elapsed time.
-    const std::uint32_t ticks = platform_.biosTicks();
-    if (ticks < clock_.lastTicks) clock_.tickOffset += kMidnightTicks;
-    clock_.lastTicks = ticks;
-
     if (mode == 1) {
         paintStatusArea();
         return;

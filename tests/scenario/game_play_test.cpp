@@ -110,6 +110,33 @@ TEST(GamePlay, PlacingKillingDecliningAndDone) {
                   "\x1b[33m  Sure  (Y/N)   ? " + at(22, 21) + "Y");
 }
 
+// Wrong keys at the column prompt: the hint is written once a burst of
+// them has been read, not once for each, so a flood costs one reprint.
+TEST(GamePlay, ColumnHintIsWrittenOnceAfterABurstOfWrongKeys) {
+    struct Case {
+        std::vector<std::string> keys;
+        std::size_t hints;
+    } cases[] = {
+        {{"b", "z", "z", "0", "y", "x", "y"}, 2},              // one by one: each gets it
+        {{"b", std::string(200, 'z'), "0", "y", "x", "y"}, 1},  // a burst: after its last byte
+        {{"b", std::string(200, 'z') + "0", "y", "x", "y"}, 0},  // a burst ending in a number
+    };
+    for (const Case& c : cases) {
+        PlayFixture p;
+        p.keys(c.keys);
+        EXPECT_EQ(p.game.playLoad(p.panel), LoadOutcome::Done);
+        const std::string& all = p.machine.callerReceived();
+        std::size_t hints = 0;
+        for (std::size_t at = all.find("Enter A Number (0-9)"); at != std::string::npos;
+             at = all.find("Enter A Number (0-9)", at + 1)) {
+            ++hints;
+        }
+        EXPECT_EQ(hints, c.hints) << c.keys[1].size();
+        EXPECT_EQ(p.game.values.PipesUsed, 1);  // B0 was laid all the same
+        EXPECT_EQ(p.row(22, 2, 25), "  Sure  (Y/N)   ?  Y    ");
+    }
+}
+
 TEST(GamePlay, ConfirmedQuitStopsThePlayAndTheBoardIsStillScored) {
     PlayFixture p;
     p.keys({"Q", "z", "y"});  // any other key asks again

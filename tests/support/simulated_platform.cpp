@@ -23,8 +23,10 @@ public:
 
     std::size_t send(std::string_view bytes) override {
         if (!machine_.carrier_) return 0;
-        machine_.received_.append(bytes);
-        machine_.sends_.emplace_back(bytes);
+        if (machine_.keepCallerBytes) {
+            machine_.received_.append(bytes);
+            machine_.sends_.emplace_back(bytes);
+        }
         return bytes.size();
     }
     std::size_t receive(char* buffer, std::size_t max) override {
@@ -74,6 +76,18 @@ void SimulatedPlatform::stopRequestAt(std::int64_t atMillis, StopRequest request
     timed_.push_back({atMillis * 1000, Event{EventKind::Stop, {}, {}, request}});
     std::stable_sort(timed_.begin(), timed_.end(),
                      [](const TimedEvent& a, const TimedEvent& b) { return a.atMicros < b.atMicros; });
+}
+
+void SimulatedPlatform::wallClockStepAt(std::int64_t atMillis, std::int64_t stepMillis) {
+    wallSteps_.emplace_back(atMillis * 1000, stepMillis * 1000);
+}
+
+std::int64_t SimulatedPlatform::wallMicros() const {
+    std::int64_t micros = startMicrosOfDay_ + nowMicros_;
+    for (const auto& [at, step] : wallSteps_) {
+        if (at <= nowMicros_) micros += step;
+    }
+    return micros;
 }
 
 void SimulatedPlatform::localKeyWhenIdle(LocalKey key, std::int64_t delayMillis) {
@@ -130,8 +144,15 @@ bool SimulatedPlatform::somethingPending(bool withLink) const {
 }
 
 std::uint32_t SimulatedPlatform::biosTicks() {
-    const std::int64_t ofDay = (startMicrosOfDay_ + nowMicros_) % kMicrosPerDay;
+    const std::int64_t ofDay = wallMicros() % kMicrosPerDay;
     return static_cast<std::uint32_t>(ofDay * kTicksPerDay / kMicrosPerDay);
+}
+
+// The steady clock runs in step with the unstepped wall clock, so that a
+// test's tick counts read the same on both.
+std::int64_t SimulatedPlatform::steadyTicks() {
+    const std::int64_t micros = startMicrosOfDay_ + nowMicros_;
+    return micros / kMicrosPerDay * kTicksPerDay + micros % kMicrosPerDay * kTicksPerDay / kMicrosPerDay;
 }
 
 int SimulatedPlatform::millisToNextTick() {
@@ -142,7 +163,7 @@ int SimulatedPlatform::millisToNextTick() {
 }
 
 DateTime SimulatedPlatform::now() {
-    const std::int64_t total = startMicrosOfDay_ + nowMicros_;
+    const std::int64_t total = wallMicros();
     const std::int64_t days = daysFromCivil(start_.year, start_.month, start_.day) + total / kMicrosPerDay;
     const std::int64_t ofDay = total % kMicrosPerDay;
     const CivilDate date = civilFromDays(days);
@@ -254,10 +275,10 @@ int SimulatedPlatform::countMatches(const std::string& path) {
     }));
 }
 
-std::optional<std::string> SimulatedPlatform::readFile(const std::string& path) {
+std::optional<std::string> SimulatedPlatform::readFile(const std::string& path, std::size_t mostBytes) {
     const auto found = files.find(path);
     if (found == files.end()) return std::nullopt;
-    return found->second;
+    return found->second.substr(0, mostBytes);
 }
 
 bool SimulatedPlatform::writeFileAtomic(const std::string& path, std::string_view bytes) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -24,6 +25,9 @@ public:
     void callerBytesAt(std::int64_t atMillis, std::string bytes);
     void carrierDropAt(std::int64_t atMillis);
     void stopRequestAt(std::int64_t atMillis, StopRequest request);
+    // The wall clock (date, time and BIOS ticks) steps by stepMillis at a
+    // time, as NTP or a daylight-saving change steps it; time runs on.
+    void wallClockStepAt(std::int64_t atMillis, std::int64_t stepMillis);
     // Events in a queue: each becomes due delayMillis after the door first
     // waits (finds nothing to do) once the one before it was delivered.
     void localKeyWhenIdle(LocalKey key, std::int64_t delayMillis = 100);
@@ -59,10 +63,12 @@ public:
     std::string linkFailure;  // when set, openLink fails and says this
     bool readOnlyFolder = false;  // the node folder refuses new files (writes fail too)
     std::vector<std::string> logLines;  // the sysop's log, in order
+    bool keepCallerBytes = true;  // off: what the caller is sent is not kept
 
     // --- Platform --------------------------------------------------------
     std::uint32_t biosTicks() override;
     DateTime now() override;
+    std::int64_t steadyTicks() override;
     int millisToNextTick() override;
     std::optional<LocalKey> peekKey() override;
     std::optional<LocalKey> readKey() override;
@@ -71,7 +77,7 @@ public:
     void waitForActivity(LinkDevice* link, int timeoutMillis) override;
     void sleep(int millis) override;
     int countMatches(const std::string& path) override;
-    std::optional<std::string> readFile(const std::string& path) override;
+    std::optional<std::string> readFile(const std::string& path, std::size_t mostBytes) override;
     bool writeFileAtomic(const std::string& path, std::string_view bytes) override;
     std::unique_ptr<FileLock> lockFile(const std::string& path) override;
     std::string currentFolder() override { return "/node"; }
@@ -103,6 +109,8 @@ private:
     std::optional<std::int64_t> nextEventMicros() const;
     bool somethingPending(bool withLink) const;
     void noteImmediateReturn();
+    // Microseconds of the wall clock since the start day's midnight.
+    std::int64_t wallMicros() const;
 
     static constexpr int kMostImmediateReturns = 100000;
     int immediateReturns_ = 0;
@@ -111,6 +119,7 @@ private:
     std::int64_t startMicrosOfDay_;
     std::int64_t nowMicros_ = 0;
     std::vector<TimedEvent> timed_;   // kept sorted by time
+    std::vector<std::pair<std::int64_t, std::int64_t>> wallSteps_;  // at, step (microseconds)
     std::deque<IdleEvent> idle_;
     std::optional<std::int64_t> idleDueMicros_;  // when the head of idle_ is due
     std::deque<LocalKey> keys_;

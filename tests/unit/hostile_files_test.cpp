@@ -18,6 +18,7 @@
 
 #include "app/door.h"
 #include "door/game_config.h"
+#include "door/text_file.h"
 #include "door/upper_case.h"
 #include "records/data_file.h"
 #include "records/day_save.h"
@@ -114,6 +115,8 @@ std::vector<UnusableDropFile> unusableDropFiles() {
         {"MegabyteLine", "/bbs/DORINFO1.DEF", std::string(kMegabyte, 'A')},
         {"EndOfFileMarkFirst", "/bbs/DOOR.SYS", "\x1a" + fixture("DOOR.SYS")},
         {"GarbageOfFewLines", "/bbs/CHAIN.TXT", garbage(40, true)},
+        // Whole, but past the bound on what the door reads.
+        {"PastTheReadBound", "/bbs/DOOR.SYS", fixture("DOOR.SYS") + std::string(kMostTextFileBytes, '\n')},
     };
 }
 
@@ -244,6 +247,8 @@ std::vector<ConfigCase> unusableConfigs() {
         {"GarbageWithoutLineEnds", garbage(4096, false, 2), fewer},
         {"MegabyteLine", std::string(kMegabyte, 'B'), fewer},
         {"EndOfFileMarkInLineFive", firstLines(sample, 4) + "\x1a" + sample.substr(firstLines(sample, 4).size()), fewer},
+        // Whole, but past the bound on what the door reads: as if unreadable.
+        {"PastTheReadBound", sample + std::string(kMostTextFileBytes, '\n'), "ERROR: DUCTW.CFG not found."},
     };
 }
 

@@ -404,15 +404,29 @@ TEST_F(LocalScreenTest, LargestSingleRepeatIsShownWhole) {
 
 TEST_F(LocalScreenTest, NestedRepeatStopsAtTheExpansionBound) {
     // Each pass feeds 10 pattern bytes and two inner repeats of 255 a's;
-    // every a costs one of the 131072, and once the window is full each
-    // scroll (after every 80th a from the 1920th on) costs 32 more. The
-    // budget runs out after 92863 a's: 1160 rows of 80 and 63, so Z lands
-    // in column 64 of the last row.
+    // every a costs one of the 131072 bytes, and once the window is full
+    // each scroll (after every 80th a from the 1920th on) touches the
+    // 1920 cells of the window. The 2097152 cells run out first, with the
+    // scroll after the 89280th a: 1116 whole rows, so Z starts the last row.
     const std::string inner = bytes({22, 25, 1, 'a', 255});
     screen.show(bytes({22, 25, 10}) + inner + inner + bytes({255}) + "Z");
-    EXPECT_EQ(rowText(video, 24), repeated('a', 63) + "Z");
+    EXPECT_EQ(rowText(video, 24), "Z");
     EXPECT_EQ(rowText(video, 23), repeated('a', 80));
-    expectCursor(24, 65);
+    expectCursor(24, 2);
+}
+
+// Clears inside nested repeats are charged by their cells: 2000 for a
+// whole 25-row window. 1020 clears fit in the 2097152 cells; of 1530 the
+// 1049th uses them up and the repeat ends there, before its X. At a flat
+// charge per clear all 1530 would run and the last X would stand before Z.
+TEST_F(LocalScreenTest, NestedClearsAreChargedByTheirCells) {
+    const std::string inner = bytes({22, 25, 2, 12, 'X', 255});  // ^L then X, 255 times
+    for (const auto& [passes, row] : {std::pair<std::uint8_t, const char*>{4, "XZ"}, {6, "Z"}}) {
+        SCOPED_TRACE(static_cast<int>(passes));
+        screen.reset(25, true);
+        screen.show(bytes({22, 25, 6}) + inner + bytes({passes}) + "Z");
+        EXPECT_EQ(rowText(video, 1), row);
+    }
 }
 
 TEST_F(LocalScreenTest, DeepNestingOfFullCountsEndsAtTheBound) {

@@ -9,12 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace dw {
 namespace {
@@ -22,6 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
+
+constexpr std::size_t kMost = 1 << 20;
 
 class PosixFilesTest : public ::testing::Test {
 protected:
@@ -107,10 +113,10 @@ TEST_F(PosixFilesTest, ReadFileGivesEveryByteOrNothing) {
     put("DATA.BIN", bytes);
     put("EMPTY", "");
     fs::create_directory(at("SUB"));
-    EXPECT_EQ(posixfiles::readFile(at("DATA.BIN")), bytes);
-    EXPECT_EQ(posixfiles::readFile(at("EMPTY")), std::string());
-    EXPECT_EQ(posixfiles::readFile(at("MISSING")), std::nullopt);
-    EXPECT_EQ(posixfiles::readFile(at("SUB")), std::nullopt);
+    EXPECT_EQ(posixfiles::readFile(at("DATA.BIN"), kMost), bytes);
+    EXPECT_EQ(posixfiles::readFile(at("EMPTY"), kMost), std::string());
+    EXPECT_EQ(posixfiles::readFile(at("MISSING"), kMost), std::nullopt);
+    EXPECT_EQ(posixfiles::readFile(at("SUB"), kMost), std::nullopt);
 }
 
 TEST_F(PosixFilesTest, WriteFileAtomicReplacesTheWholeFileAndKeepsItsMode) {
@@ -118,7 +124,7 @@ TEST_F(PosixFilesTest, WriteFileAtomicReplacesTheWholeFileAndKeepsItsMode) {
     fs::permissions(at("DUCTW.DAT"), fs::perms::owner_read | fs::perms::owner_write);
     const std::string bytes("new\0rows\r\n", 10);
     ASSERT_TRUE(posixfiles::writeFileAtomic(at("DUCTW.DAT"), bytes));
-    EXPECT_EQ(posixfiles::readFile(at("DUCTW.DAT")), bytes);
+    EXPECT_EQ(posixfiles::readFile(at("DUCTW.DAT"), kMost), bytes);
     EXPECT_EQ(entries(), std::set<std::string>{"DUCTW.DAT"});
     struct stat info {};
     ASSERT_EQ(::stat(at("DUCTW.DAT").c_str(), &info), 0);
@@ -130,7 +136,7 @@ TEST_F(PosixFilesTest, WriteFileAtomicCreatesANewFileUnderTheUmask) {
     const bool written = posixfiles::writeFileAtomic(at("BULLETIN.TXT"), "line\r\n");
     umask(saved);
     ASSERT_TRUE(written);
-    EXPECT_EQ(posixfiles::readFile(at("BULLETIN.TXT")), "line\r\n");
+    EXPECT_EQ(posixfiles::readFile(at("BULLETIN.TXT"), kMost), "line\r\n");
     struct stat info {};
     ASSERT_EQ(::stat(at("BULLETIN.TXT").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
@@ -142,7 +148,7 @@ TEST_F(PosixFilesTest, WriteFileAtomicFailsCleanlyWhereItCannotReplace) {
     put("TAKEN/inside", "kept");
     EXPECT_FALSE(posixfiles::writeFileAtomic(at("missing/DUCTW.DAT"), "new"));
     EXPECT_FALSE(posixfiles::writeFileAtomic(at("TAKEN"), "new"));  // a folder is in the way
-    EXPECT_EQ(posixfiles::readFile(at("TAKEN/inside")), "kept");
+    EXPECT_EQ(posixfiles::readFile(at("TAKEN/inside"), kMost), "kept");
     EXPECT_EQ(entries(), std::set<std::string>{"TAKEN"});
 }
 
@@ -151,7 +157,7 @@ TEST_F(PosixFilesTest, WriteFileAtomicLeavesTheOldFileInAReadOnlyFolder) {
     put("DUCTW.DAT", "old");
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_FALSE(posixfiles::writeFileAtomic(at("DUCTW.DAT"), "new"));
-    EXPECT_EQ(posixfiles::readFile(at("DUCTW.DAT")), "old");
+    EXPECT_EQ(posixfiles::readFile(at("DUCTW.DAT"), kMost), "old");
     EXPECT_EQ(entries(), std::set<std::string>{"DUCTW.DAT"});
 }
 
@@ -164,30 +170,188 @@ TEST_F(PosixFilesTest, LockFileExcludesOtherProcessesUntilReleased) {
     EXPECT_EQ(posixfiles::lockFile(at("missing/DUCTW.LCK")), nullptr);
 }
 
-TEST_F(PosixFilesTest, LockFileWaitsForTheHolder) {
-    const std::string path = at("DUCTW.LCK");
+// Another process that holds the lock on path for holdMicros; returns once
+// it holds it.
+pid_t holdLockElsewhere(const std::string& path, useconds_t holdMicros) {
     int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
+    if (pipe(ready) != 0) return -1;
     const pid_t holder = fork();
     if (holder == 0) {
         const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0644);
         const bool locked = fd >= 0 && flock(fd, LOCK_EX) == 0;
         const char byte = locked ? 'L' : 'F';
         if (::write(ready[1], &byte, 1) != 1) _exit(1);
-        usleep(300000);
+        usleep(holdMicros);
         _exit(0);
     }
     ::close(ready[1]);
     char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    const bool held = ::read(ready[0], &byte, 1) == 1 && byte == 'L';
     ::close(ready[0]);
-    ASSERT_EQ(byte, 'L');
+    return held ? holder : -1;
+}
+
+TEST_F(PosixFilesTest, LockFileWaitsForTheHolder) {
+    const std::string path = at("DUCTW.LCK");
+    const pid_t holder = holdLockElsewhere(path, 300000);
+    ASSERT_GT(holder, 0);
     const auto start = Clock::now();
     auto lock = posixfiles::lockFile(path);
     const auto waited = Clock::now() - start;
     waitpid(holder, nullptr, 0);
     EXPECT_NE(lock, nullptr);
     EXPECT_GE(waited, 200ms);
+}
+
+// A lock that is never released (a hung node) costs a bounded wait with
+// growing pauses, and a stop request ends the wait at its first pause.
+TEST_F(PosixFilesTest, LockFileGivesUpOnAStuckHolderOrAStop) {
+    const std::string path = at("DUCTW.LCK");
+    const pid_t holder = holdLockElsewhere(path, 5'000'000);
+    ASSERT_GT(holder, 0);
+    std::vector<int> pauses;
+    const auto counted = [&pauses](int millis) {
+        pauses.push_back(millis);
+        return posixfiles::plainPause(millis);
+    };
+    auto start = Clock::now();
+    EXPECT_EQ(posixfiles::lockFile(path, counted, 400), nullptr);
+    const auto waited = Clock::now() - start;
+    EXPECT_GE(waited, 400ms);
+    EXPECT_LT(waited, 600ms);
+    ASSERT_GE(pauses.size(), 5u);
+    EXPECT_EQ(std::vector<int>(pauses.begin(), pauses.begin() + 5), (std::vector<int>{2, 4, 8, 16, 32}));
+    EXPECT_LE(*std::max_element(pauses.begin(), pauses.end()), 100);
+
+    start = Clock::now();
+    EXPECT_EQ(posixfiles::lockFile(path, [](int) { return false; }), nullptr);
+    EXPECT_LT(Clock::now() - start, 50ms);
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+}
+
+// A lock file that is a link, a FIFO or a folder is refused at once: the
+// link's target is not created, nothing blocks on the FIFO.
+TEST_F(PosixFilesTest, LockFileTakesOnlyARegularFileOfItsOwn) {
+    fs::create_directory(at("elsewhere"));
+    fs::create_directory_symlink(at("elsewhere"), at("FOLDER.LCK"));
+    fs::create_symlink(at("elsewhere/TARGET"), at("LINK.LCK"));
+    ASSERT_EQ(mkfifo(at("FIFO.LCK").c_str(), 0644), 0);
+    fs::create_directory(at("DIR.LCK"));
+    for (const char* name : {"LINK.LCK", "FOLDER.LCK", "FIFO.LCK", "DIR.LCK"}) {
+        const auto start = Clock::now();
+        EXPECT_EQ(posixfiles::lockFile(at(name)), nullptr) << name;
+        EXPECT_LT(Clock::now() - start, 50ms) << name;
+    }
+    EXPECT_FALSE(fs::exists(at("elsewhere/TARGET")));
+    EXPECT_TRUE(fs::is_symlink(at("LINK.LCK")));
+}
+
+// Reads never block on a FIFO or a device and stop at their bound, so a
+// file linked to /dev/zero or a huge sparse file cost nothing.
+TEST_F(PosixFilesTest, ReadFileRefusesSpecialFilesAndStopsAtItsBound) {
+    ASSERT_EQ(mkfifo(at("FIFO").c_str(), 0644), 0);  // no writer: a blocking open would never return
+    fs::create_symlink("/dev/zero", at("ZERO"));
+    fs::create_symlink(at("FIFO"), at("TO.FIFO"));
+    for (const char* name : {"FIFO", "ZERO", "TO.FIFO"}) {
+        const auto start = Clock::now();
+        EXPECT_EQ(posixfiles::readFile(at(name), kMost), std::nullopt) << name;
+        EXPECT_LT(Clock::now() - start, 50ms) << name;
+    }
+    put("HUGE", "");
+    fs::resize_file(at("HUGE"), std::uintmax_t{1} << 32);  // 4 GB, sparse
+    EXPECT_EQ(posixfiles::readFile(at("HUGE"), 4276), std::string(4276, '\0'));
+    put("SHORT", "abc");
+    EXPECT_EQ(posixfiles::readFile(at("SHORT"), 2), "ab");
+    EXPECT_EQ(posixfiles::readFile(at("SHORT"), 0), "");
+}
+
+mode_t modeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// A DUCTW.DAT or bulletin that is a link to shared storage stays a link:
+// the write lands on the target, which keeps its mode.
+TEST_F(PosixFilesTest, WriteFileAtomicWritesThroughLinks) {
+    fs::create_directory(at("shared"));
+    put("shared/REAL.DAT", "old");
+    fs::permissions(at("shared/REAL.DAT"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(at("shared/REAL.DAT"), at("DUCTW.DAT"));  // absolute
+    fs::create_symlink("shared/REAL.DAT", at("RELATIVE.DAT"));
+    fs::create_symlink("RELATIVE.DAT", at("CHAIN.DAT"));
+    for (const char* name : {"DUCTW.DAT", "RELATIVE.DAT", "CHAIN.DAT"}) {
+        const std::string bytes = std::string("new through ") + name;
+        ASSERT_TRUE(posixfiles::writeFileAtomic(at(name), bytes)) << name;
+        EXPECT_TRUE(fs::is_symlink(at(name))) << name;
+        EXPECT_EQ(posixfiles::readFile(at("shared/REAL.DAT"), kMost), bytes) << name;
+        EXPECT_EQ(modeOf(at("shared/REAL.DAT")), 0640u) << name;
+    }
+    EXPECT_EQ(entries(), (std::set<std::string>{"CHAIN.DAT", "DUCTW.DAT", "RELATIVE.DAT", "shared"}));
+    std::set<std::string> shared;
+    for (const auto& entry : fs::directory_iterator(at("shared"))) shared.insert(entry.path().filename().string());
+    EXPECT_EQ(shared, std::set<std::string>{"REAL.DAT"});
+}
+
+// A link whose target is missing creates it like a new file; one to a
+// folder (a sticky 1777 one gave its mode before) or a loop is refused.
+TEST_F(PosixFilesTest, WriteFileAtomicGivesNewFilesTheirOwnMode) {
+    fs::create_directory(at("open"));
+    fs::permissions(at("open"), static_cast<fs::perms>(01777));
+    fs::create_symlink(at("open"), at("FOLDER.DAT"));
+    fs::create_symlink(at("open/NEW.DAT"), at("DANGLING.DAT"));
+    fs::create_symlink(at("LOOP.B"), at("LOOP.A"));
+    fs::create_symlink(at("LOOP.A"), at("LOOP.B"));
+    ASSERT_EQ(mkfifo(at("FIFO.DAT").c_str(), 0600), 0);
+    const mode_t saved = umask(022);
+    EXPECT_FALSE(posixfiles::writeFileAtomic(at("FOLDER.DAT"), "x"));
+    EXPECT_FALSE(posixfiles::writeFileAtomic(at("LOOP.A"), "x"));
+    EXPECT_FALSE(posixfiles::writeFileAtomic(at("FIFO.DAT"), "x"));
+    const bool dangling = posixfiles::writeFileAtomic(at("DANGLING.DAT"), "made");
+    umask(saved);
+    EXPECT_TRUE(fs::is_symlink(at("FOLDER.DAT")));
+    EXPECT_TRUE(fs::is_fifo(at("FIFO.DAT")));
+    ASSERT_TRUE(dangling);
+    EXPECT_TRUE(fs::is_symlink(at("DANGLING.DAT")));
+    EXPECT_EQ(posixfiles::readFile(at("open/NEW.DAT"), kMost), "made");
+    EXPECT_EQ(modeOf(at("open/NEW.DAT")), 0644u);
+    EXPECT_EQ(modeOf(at("open")), 01777u);
+}
+
+void age(const std::string& path, std::chrono::seconds by) {
+    const timespec now{std::time(nullptr) - static_cast<std::time_t>(by.count()), 0};
+    const timespec times[2] = {now, now};
+    utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+// Killed saves leave temporaries; those over an hour old go, younger ones
+// (a live save of another node) and other files stay.
+TEST_F(PosixFilesTest, StaleTemporariesOfKilledSavesAreRemoved) {
+    struct Entry {
+        const char* name;
+        std::chrono::seconds age;
+        bool stays;
+    } made[] = {
+        {".DUCTW.DAT.a1B2c3", 3601s, false},
+        {".DUCTW.DAT.zzzzzz", 30 * 86400s, false},
+        {".DUCTW.DAT.young1", 600s, true},
+        {".DUCTW.DAT.toolong1", 7200s, true},
+        {".DUCTW.ASC.a1B2c3", 7200s, true},
+        {"DUCTW.DAT.a1B2c3", 7200s, true},
+        {"DUCTW.DAT", 7200s, true},
+    };
+    for (const Entry& e : made) {
+        put(e.name, "x");
+        age(at(e.name), e.age);
+    }
+    fs::create_directory(at(".DUCTW.DAT.folder"));
+    age(at(".DUCTW.DAT.folder"), 7200s);
+    posixfiles::removeStaleTemporaries(at("DUCTW.DAT"));
+    std::set<std::string> expected{".DUCTW.DAT.folder"};
+    for (const Entry& e : made) {
+        if (e.stays) expected.insert(e.name);
+    }
+    EXPECT_EQ(entries(), expected);
 }
 
 }  // namespace

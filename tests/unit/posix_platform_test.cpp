@@ -16,25 +16,48 @@ struct TickCase {
     int secondsOfDay;
     int microseconds;
     std::uint32_t ticks;
-    int millisToNext;
 };
 
 // One tick is 86400 s / 1573040 = 54925.4 microseconds.
 const TickCase kTicks[] = {
-    {0, 0, 0, 55},
-    {0, 54925, 0, 1},
-    {0, 54926, 1, 55},
-    {1, 0, 18, 44},
-    {43200, 0, 786520, 55},
-    {86399, 999999, 1573039, 1},
-    {86400, 0, 1573039, 1},  // a leap second stays in the day's last tick
+    {0, 0, 0},
+    {0, 54925, 0},
+    {0, 54926, 1},
+    {1, 0, 18},
+    {43200, 0, 786520},
+    {86399, 999999, 1573039},
+    {86400, 0, 1573039},  // a leap second stays in the day's last tick
 };
 
-TEST(PosixPlatform, TicksSinceMidnightAndToTheNext) {
+TEST(PosixPlatform, TicksSinceMidnight) {
     for (const TickCase& c : kTicks) {
         SCOPED_TRACE(c.secondsOfDay * 1000000LL + c.microseconds);
         EXPECT_EQ(ticksSinceMidnight(c.secondsOfDay, c.microseconds), c.ticks);
-        EXPECT_EQ(millisToNextTickAt(c.secondsOfDay, c.microseconds), c.millisToNext);
+    }
+}
+
+struct SteadyCase {
+    std::int64_t micros;
+    std::int64_t ticks;
+    int millisToNext;
+};
+
+// The steady clock counts on past a day: it has no midnight.
+const SteadyCase kSteady[] = {
+    {0, 0, 55},
+    {54925, 0, 1},
+    {54926, 1, 55},
+    {1000000, 18, 44},
+    {86'399'999'999, 1573039, 1},
+    {86'400'000'000, 1573040, 55},
+    {864'000'000'000'000, 15'730'400'000, 55},  // ten thousand days
+};
+
+TEST(PosixPlatform, SteadyTicksAndToTheNext) {
+    for (const SteadyCase& c : kSteady) {
+        SCOPED_TRACE(c.micros);
+        EXPECT_EQ(steadyTicksAt(c.micros), c.ticks);
+        EXPECT_EQ(millisToNextTickAt(c.micros), c.millisToNext);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "door/printable_name.h"
 #include "door/proper_case.h"
 
 namespace dw {
@@ -34,6 +35,22 @@ TEST(ProperCase, CapitalisesEachWordStartAndLowersTheRest) {
         SCOPED_TRACE("name \"" + c.given + "\"");
         EXPECT_EQ(properCaseName(c.given), c.expected);
     }
+}
+
+TEST(PrintableName, ControlBytesBecomeBlanks) {
+    const NameCase cases[] = {
+        {"\x1b]0;Owned\x07", " ]0;Owned "},
+        {"\x1b[2JBob", " [2JBob"},
+        {std::string("A\0B", 3), "A B"},
+        {"\x01\x1f\x20\x7e\x7f\x80\xff", "  \x20\x7e \x80\xff"},
+        {"", ""},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE("name \"" + c.given + "\"");
+        EXPECT_EQ(printableName(c.given), c.expected);
+    }
+    // Cleaned before proper-casing: a word after a control byte starts anew.
+    EXPECT_EQ(properCaseName(printableName("JOHN\x1bSMITH")), "John Smith");
 }
 
 }  // namespace

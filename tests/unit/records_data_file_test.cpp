@@ -11,14 +11,15 @@ namespace {
 // Records the order of locks, reads and writes; a lock can be refused.
 class RecordingMachine : public SimulatedPlatform {
 public:
-    std::optional<std::string> readFile(const std::string& path) override {
+    std::optional<std::string> readFile(const std::string& path, std::size_t mostBytes) override {
         log += "read " + path + ";";
-        return SimulatedPlatform::readFile(path);
+        return SimulatedPlatform::readFile(path, mostBytes);
     }
     bool writeFileAtomic(const std::string& path, std::string_view bytes) override {
         log += "write " + path + ";";
         return SimulatedPlatform::writeFileAtomic(path, bytes);
     }
+    void removeStaleTemporaries(const std::string& path) override { log += "clean " + path + ";"; }
     std::unique_ptr<FileLock> lockFile(const std::string& path) override {
         if (refuseLock) return nullptr;
         log += "lock " + path + ";";
@@ -175,16 +176,17 @@ TEST(RecordsStartUp, EveryReadModifyWriteHoldsTheLock) {
     RecordingMachine machine;
     PlayerRecords records;
     loadPlayerRecords(machine, thursdayVisit(), "Ann", records);
-    // Created, after a read made sure no unlisted file stood there.
-    EXPECT_EQ(machine.log, "lock DUCTW.LCK;read DUCTW.DAT;write DUCTW.DAT;unlock;");
+    // Created, after a read made sure no unlisted file stood there; the
+    // lock holder clears what killed saves left.
+    EXPECT_EQ(machine.log, "lock DUCTW.LCK;clean DUCTW.DAT;read DUCTW.DAT;write DUCTW.DAT;unlock;");
 
     machine.log.clear();
     loadPlayerRecords(machine, visitCalendar({2026, 12, 22, 9, 0, 0, 0}), "Ann", records);
-    EXPECT_EQ(machine.log, "lock DUCTW.LCK;read DUCTW.DAT;write DUCTW.DAT;unlock;");  // rolled over
+    EXPECT_EQ(machine.log, "lock DUCTW.LCK;clean DUCTW.DAT;read DUCTW.DAT;write DUCTW.DAT;unlock;");  // rolled over
 
     machine.log.clear();
     saveDayResult(machine, records, DayEnd{2, 0});
-    EXPECT_EQ(machine.log, "lock DUCTW.LCK;read DUCTW.DAT;write DUCTW.DAT;unlock;");
+    EXPECT_EQ(machine.log, "lock DUCTW.LCK;clean DUCTW.DAT;read DUCTW.DAT;write DUCTW.DAT;unlock;");
 }
 
 TEST(RecordsStartUp, RefusedLockWritesNothing) {

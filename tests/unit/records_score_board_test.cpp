@@ -113,6 +113,21 @@ TEST(RecordsScoreBoard, LongNameRunsPastTheFrame) {
     EXPECT_EQ(board[9], freshPlainBoard()[9]);
 }
 
+// Rows stored with control bytes in their names (an old drop file's
+// ESC]0;...BEL or ESC[2J) reach no caller and no bulletin raw.
+TEST(RecordsScoreBoard, ControlBytesInStoredNamesAreBlanks) {
+    const VisitCalendar week = thursdayVisit();
+    ScoreTable table = tableWith({});
+    table.row(3).name = nameField("\x1b]0;Owned\x07 \x1b[2J\x7f\x01");
+    table.row(2).name = nameField("\x1b[2JHigh");
+    const std::string stored = table.row(3).name;
+    const std::vector<std::string> board =
+        scoreBoardLines(ScoreBoardMode::AsciiBulletin, nameField("\x1b[5mChamp"), 0, table, week.thisWeekStart);
+    EXPECT_EQ(board[2], V + "  [5mChamp" + sp(16 + 21) + " [2JHigh" + sp(17 + 4) + V);
+    EXPECT_EQ(board[8].substr(0, 29), V + "  ]0;Owned   [2J  " + sp(9) + V);
+    EXPECT_EQ(table.row(3).name, stored);  // the file keeps its bytes
+}
+
 TEST(RecordsScoreBoard, ScreenModeClearsAndPaintsNineteenRows) {
     SimulatedPlatform machine;
     Kit kit(machine);

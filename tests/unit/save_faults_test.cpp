@@ -41,10 +41,13 @@ public:
     FolderMachine(std::string folder, DateTime when) : SimulatedPlatform(when), folder_(std::move(folder)) {}
 
     int countMatches(const std::string& path) override { return posixfiles::countMatches(at(path)); }
-    std::optional<std::string> readFile(const std::string& path) override { return posixfiles::readFile(at(path)); }
+    std::optional<std::string> readFile(const std::string& path, std::size_t mostBytes) override {
+        return posixfiles::readFile(at(path), mostBytes);
+    }
     bool writeFileAtomic(const std::string& path, std::string_view bytes) override {
         return posixfiles::writeFileAtomic(at(path), bytes);
     }
+    void removeStaleTemporaries(const std::string& path) override { posixfiles::removeStaleTemporaries(at(path)); }
     std::unique_ptr<FileLock> lockFile(const std::string& path) override {
         return posixfiles::lockFile(at(path));
     }
@@ -76,7 +79,7 @@ protected:
     void put(const ScoreTable& table) const {
         ASSERT_TRUE(posixfiles::writeFileAtomic(path(kDataFileName), encodeScoreTable(table)));
     }
-    std::string data() const { return posixfiles::readFile(path(kDataFileName)).value_or(""); }
+    std::string data() const { return posixfiles::readFile(path(kDataFileName), kDataFileSize + 1).value_or(""); }
     std::set<std::string> entries() const {
         std::set<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename().string());
@@ -247,9 +250,9 @@ class FailingMachine : public SimulatedPlatform {
 public:
     explicit FailingMachine(int failAt) : failAt_(failAt) {}
 
-    std::optional<std::string> readFile(const std::string& path) override {
+    std::optional<std::string> readFile(const std::string& path, std::size_t mostBytes) override {
         if (failsNow()) return std::nullopt;
-        return SimulatedPlatform::readFile(path);
+        return SimulatedPlatform::readFile(path, mostBytes);
     }
     bool writeFileAtomic(const std::string& path, std::string_view bytes) override {
         if (failsNow()) return false;

@@ -47,7 +47,7 @@ TEST(StatusLine, TimeFieldFigures) {
         SimulatedPlatform machine;
         Kit kit(machine);
         openKit(kit, remoteCaller("30"));
-        kit.clock.allowedTicks = kit.clock.elapsed(machine.biosTicks()) + c.allowed;
+        kit.clock.allowedTicks = static_cast<std::int32_t>(kit.clock.elapsed(machine.steadyTicks())) + c.allowed;
         kit.video.cells.fill(Cell{});
         kit.status.clockCheck(0);
         EXPECT_EQ(screenRow(kit.video, 25, 72, 71 + static_cast<int>(std::string(c.field).size())), c.field)
@@ -122,17 +122,43 @@ TEST(StatusLine, TimeUpCallsTheLimitRoutine) {
     EXPECT_EQ(supervision.timeUps, 1);
 }
 
-TEST(StatusLine, CallOverMidnightKeepsItsTime) {
-    SimulatedPlatform machine(DateTime{2026, 12, 17, 23, 59, 0, 0});
-    Kit kit(machine);
-    openKit(kit, remoteCaller("30"));
-    const long before = kit.status.remainingSeconds();
-    machine.sleep(120'000);  // two minutes, across midnight
-    kit.status.clockCheck(0);
-    const long after = kit.status.remainingSeconds();
-    // The kit counts a day as 1573032 ticks, 8 fewer than the timer: half a second.
-    EXPECT_NEAR(before - after, 120, 1);
-    EXPECT_EQ(screenRow(kit.video, 25, 72, 80), " 28 min. ");
+// Steps of the wall clock that a node meets: midnight, daylight-saving
+// changes both ways, NTP corrections. The caller's time runs on the steady
+// clock, so two minutes cost exactly what they cost without the step.
+TEST(StatusLine, WallClockStepsLeaveTheCallersTime) {
+    struct Case {
+        const char* what;
+        DateTime start;
+        std::int64_t stepMillis;  // at 30 s
+    } cases[] = {
+        {"midnight", {2026, 12, 17, 23, 59, 0, 0}, 0},
+        {"clocks go back an hour", {2026, 11, 1, 1, 59, 0, 0}, -3'600'000},
+        {"clocks go forward an hour", {2026, 3, 8, 1, 59, 0, 0}, 3'600'000},
+        {"NTP steps back 2 s", {2026, 12, 17, 10, 0, 0, 0}, -2'000},
+        {"NTP steps forward 2 s", {2026, 12, 17, 10, 0, 0, 0}, 2'000},
+        {"back across midnight", {2026, 12, 18, 0, 0, 10, 0}, -60'000},
+    };
+    SimulatedPlatform reference;
+    Kit referenceKit(reference);
+    openKit(referenceKit, remoteCaller("30"));
+    reference.sleep(120'000);
+    const long expected = referenceKit.status.remainingSeconds();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimulatedPlatform machine(c.start);
+        machine.wallClockStepAt(30'000, c.stepMillis);
+        Kit kit(machine);
+        RecordingSupervision supervision;
+        kit.setSupervision(&supervision);
+        openKit(kit, remoteCaller("30"));
+        for (int second = 0; second < 120; ++second) {
+            machine.sleep(1'000);
+            kit.status.clockCheck(0);
+        }
+        EXPECT_EQ(kit.status.remainingSeconds(), expected);
+        EXPECT_EQ(supervision.timeUps, 0);
+        EXPECT_EQ(screenRow(kit.video, 25, 72, 80), " 28 min. ");
+    }
 }
 
 }  // namespace

@@ -7,8 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
+
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 
 namespace dw::posixfiles {
@@ -75,6 +80,43 @@ void syncFolder(const std::string& folder) {
     ::close(fd);
 }
 
+// The name of a temporary of writeFileAtomic for name, without its six
+// random characters.
+std::string temporaryPrefix(const std::string& name) { return "." + name + "."; }
+
+// Where a write to path lands: path, or the end of its chain of symbolic
+// links (which need not exist yet); nullopt for a chain that loops.
+std::optional<std::string> writeTarget(std::string path) {
+    constexpr int kMostLinks = 40;  // as the kernel follows
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) {
+            if (errno == ENOENT) return path;
+            return std::nullopt;
+        }
+        if (!S_ISLNK(info.st_mode)) return path;
+        std::string link(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return std::nullopt;
+        link.resize(static_cast<std::size_t>(n));
+        path = link.front() == '/' ? link : splitPath(path).folder + "/" + link;
+    }
+    return std::nullopt;
+}
+
+// Opens a file to read without blocking (a FIFO or a device would) and
+// keeps it only when it is a regular file.
+int openRegular(const std::string& path, int flags, mode_t mode = 0) {
+    const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd < 0) return -1;
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 class PosixFileLock final : public FileLock {
 public:
     explicit PosixFileLock(int fd) : fd_(fd) {}
@@ -106,13 +148,13 @@ int countMatches(const std::string& path) {
     return count;
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> readFile(const std::string& path, std::size_t mostBytes) {
+    const int fd = openRegular(path, O_RDONLY);
     if (fd < 0) return std::nullopt;
     std::string bytes;
     char chunk[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    while (bytes.size() < mostBytes) {
+        const ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, mostBytes - bytes.size()));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
@@ -126,18 +168,24 @@ std::optional<std::string> readFile(const std::string& path) {
 }
 
 bool writeFileAtomic(const std::string& path, std::string_view bytes) {
-    const PathParts parts = splitPath(path);
+    // A sysop may link the file to shared storage: the link must stay.
+    const std::optional<std::string> target = writeTarget(path);
+    if (!target) return false;
+    const PathParts parts = splitPath(*target);
     if (parts.name.empty()) return false;
     struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 0777)
-                                                        : (0644 & ~currentUmask());
+    mode_t mode = 0644 & ~currentUmask();
+    if (::lstat(target->c_str(), &old) == 0) {
+        if (!S_ISREG(old.st_mode)) return false;
+        mode = old.st_mode & 0777;
+    }
     // A dot name keeps the temporary out of the door's wildcard matches.
-    std::string temporary = parts.folder + "/." + parts.name + ".XXXXXX";
+    std::string temporary = parts.folder + "/" + temporaryPrefix(parts.name) + "XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
     bool ok = fchmod(fd, mode) == 0 && writeAll(fd, bytes) && fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (!ok || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!ok || ::rename(temporary.c_str(), target->c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
@@ -145,16 +193,51 @@ bool writeFileAtomic(const std::string& path, std::string_view bytes) {
     return true;
 }
 
-std::unique_ptr<FileLock> lockFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOCTTY | O_CLOEXEC, 0644);
+void removeStaleTemporaries(const std::string& path) {
+    const std::optional<std::string> target = writeTarget(path);
+    if (!target) return;
+    const PathParts parts = splitPath(*target);
+    const std::string prefix = temporaryPrefix(parts.name);
+    constexpr std::size_t kRandomPart = 6;  // mkostemp's XXXXXX
+    constexpr std::time_t kStaleSeconds = 3600;
+    DIR* folder = opendir(parts.folder.c_str());
+    if (folder == nullptr) return;
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + kRandomPart || name.compare(0, prefix.size(), prefix) != 0) continue;
+        struct stat info {};
+        if (fstatat(dirfd(folder), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        // Only our own kind of file, and never one a live save may still be writing.
+        if (!S_ISREG(info.st_mode) || info.st_uid != geteuid() || now - info.st_mtime <= kStaleSeconds) continue;
+        unlinkat(dirfd(folder), name.c_str(), 0);
+    }
+    closedir(folder);
+}
+
+bool plainPause(int millis) {
+    timespec pause{millis / 1000, static_cast<long>(millis % 1000) * 1'000'000};
+    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
+    return true;
+}
+
+std::unique_ptr<FileLock> lockFile(const std::string& path, const LockPause& pause, int waitMillis) {
+    // Never through a link: the door must not create or lock a file elsewhere.
+    int fd = openRegular(path, O_RDWR | O_CREAT | O_NOFOLLOW, 0644);
     // A lock file that exists but may not be written can still be locked.
-    if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) fd = openRegular(path, O_RDONLY | O_NOFOLLOW);
     if (fd < 0) return nullptr;
-    while (flock(fd, LOCK_EX) != 0) {
-        if (errno != EINTR) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(waitMillis);
+    int pauseMillis = 2;
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        if ((!held && errno != EINTR) || Clock::now() >= giveUp || (held && !pause(pauseMillis))) {
             ::close(fd);
             return nullptr;
         }
+        if (held) pauseMillis = std::min(pauseMillis * 2, 100);
     }
     return std::make_unique<PosixFileLock>(fd);
 }

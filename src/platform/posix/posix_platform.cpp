@@ -49,11 +49,13 @@ void onStopSignal(int signalNumber) {
     errno = savedErrno;
 }
 
-std::int64_t monotonicMillis() {
+std::int64_t monotonicMicros() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
+
+std::int64_t monotonicMillis() { return monotonicMicros() / 1000; }
 
 struct WallClock {
     std::tm local{};
@@ -118,15 +120,20 @@ std::uint32_t ticksSinceMidnight(int secondsOfDay, int microseconds) {
     return static_cast<std::uint32_t>(std::clamp<std::int64_t>(ticks, 0, kTicksPerDay - 1));
 }
 
-int millisToNextTickAt(int secondsOfDay, int microseconds) {
-    std::int64_t micros = std::min(static_cast<std::int64_t>(secondsOfDay) * 1000000 + microseconds, kMicrosPerDay - 1);
-    std::int64_t nextTick = std::int64_t{ticksSinceMidnight(secondsOfDay, microseconds)} + 1;
-    std::int64_t nextMicros = (nextTick * kMicrosPerDay + kTicksPerDay - 1) / kTicksPerDay;
-    return static_cast<int>((nextMicros - micros + 999) / 1000);
+// Whole days apart, so that the products stay far inside 64 bits.
+std::int64_t steadyTicksAt(std::int64_t micros) {
+    return micros / kMicrosPerDay * kTicksPerDay + micros % kMicrosPerDay * kTicksPerDay / kMicrosPerDay;
+}
+
+int millisToNextTickAt(std::int64_t micros) {
+    const std::int64_t ofDay = micros % kMicrosPerDay;
+    const std::int64_t nextTick = ofDay * kTicksPerDay / kMicrosPerDay + 1;
+    const std::int64_t nextMicros = (nextTick * kMicrosPerDay + kTicksPerDay - 1) / kTicksPerDay;
+    return static_cast<int>((nextMicros - ofDay + 999) / 1000);
 }
 
 PosixPlatform::PosixPlatform(bool localConsole)
-    : terminal_(localConsole ? STDIN_FILENO : -1, STDOUT_FILENO) {
+    : steadyOrigin_(monotonicMicros()), terminal_(localConsole ? STDIN_FILENO : -1, STDOUT_FILENO) {
     keyboard_ = terminal_.isTerminal();
     screen_ = localConsole && isatty(STDOUT_FILENO) == 1;
 
@@ -143,11 +150,13 @@ PosixPlatform::PosixPlatform(bool localConsole)
     for (int signalNumber : kStopSignals) sigaddset(&stop.sa_mask, signalNumber);
     for (std::size_t i = 0; i < 3; ++i) sigaction(kStopSignals[i], &stop, &previousStop_[i]);
 
-    // A caller who hangs up must show as a lost carrier, not kill the door.
+    // A caller who hangs up must show as a lost carrier, not kill the door;
+    // a file-size limit the BBS set must fail a write, not kill the save.
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, &previousPipe_);
+    sigaction(SIGXFSZ, &ignore, &previousFileSize_);
 
     gLive = this;
     static bool exitHookRegistered = false;
@@ -158,6 +167,7 @@ PosixPlatform::~PosixPlatform() {
     leaveScreen();
     writeHeldLog();
     gLive = nullptr;
+    sigaction(SIGXFSZ, &previousFileSize_, nullptr);
     sigaction(SIGPIPE, &previousPipe_, nullptr);
     for (std::size_t i = 0; i < 3; ++i) sigaction(kStopSignals[i], &previousStop_[i], nullptr);
     int wakeRead = gWakeRead, wakeWrite = gWakeWrite;
@@ -171,10 +181,11 @@ std::uint32_t PosixPlatform::biosTicks() {
     return ticksSinceMidnight(secondsOfDay(clock.local), static_cast<int>(clock.nanoseconds / 1000));
 }
 
-int PosixPlatform::millisToNextTick() {
-    WallClock clock = readWallClock();
-    return millisToNextTickAt(secondsOfDay(clock.local), static_cast<int>(clock.nanoseconds / 1000));
-}
+std::int64_t PosixPlatform::steadyMicros() const { return monotonicMicros() - steadyOrigin_; }
+
+std::int64_t PosixPlatform::steadyTicks() { return steadyTicksAt(steadyMicros()); }
+
+int PosixPlatform::millisToNextTick() { return millisToNextTickAt(steadyMicros()); }
 
 DateTime PosixPlatform::now() {
     WallClock clock = readWallClock();
@@ -365,13 +376,24 @@ void PosixPlatform::writeHeldLog() {
 
 int PosixPlatform::countMatches(const std::string& path) { return posixfiles::countMatches(path); }
 
-std::optional<std::string> PosixPlatform::readFile(const std::string& path) { return posixfiles::readFile(path); }
+std::optional<std::string> PosixPlatform::readFile(const std::string& path, std::size_t mostBytes) {
+    return posixfiles::readFile(path, mostBytes);
+}
 
 bool PosixPlatform::writeFileAtomic(const std::string& path, std::string_view bytes) {
     return posixfiles::writeFileAtomic(path, bytes);
 }
 
-std::unique_ptr<FileLock> PosixPlatform::lockFile(const std::string& path) { return posixfiles::lockFile(path); }
+void PosixPlatform::removeStaleTemporaries(const std::string& path) { posixfiles::removeStaleTemporaries(path); }
+
+// The pauses between tries sleep on the self-pipe, so SIGHUP or SIGTERM
+// ends the wait at once.
+std::unique_ptr<FileLock> PosixPlatform::lockFile(const std::string& path) {
+    return posixfiles::lockFile(path, [this](int millis) {
+        sleep(millis);
+        return !stopPending();
+    });
+}
 
 // The sysop's shell in the terminal's own mode; afterwards raw again, and
 // the next present repaints the whole screen the shell wrote over. What
@@ -395,6 +417,7 @@ bool PosixPlatform::runShell() {
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGQUIT, SIG_DFL);
         std::signal(SIGPIPE, SIG_DFL);
+        std::signal(SIGXFSZ, SIG_DFL);
         execl(shell, shell, static_cast<char*>(nullptr));
         execl("/bin/sh", "sh", static_cast<char*>(nullptr));
         _exit(127);

@@ -22,8 +22,10 @@ namespace dw {
 // BIOS ticks at a time of day given as seconds since local midnight plus
 // microseconds, truncated; a leap second counts as the day's last tick.
 std::uint32_t ticksSinceMidnight(int secondsOfDay, int microseconds);
-// Milliseconds, rounded up, from that time of day to the next tick.
-int millisToNextTickAt(int secondsOfDay, int microseconds);
+// Ticks of a steady clock that has run for micros microseconds, and the
+// milliseconds, rounded up, from then to its next tick.
+std::int64_t steadyTicksAt(std::int64_t micros);
+int millisToNextTickAt(std::int64_t micros);
 
 // One at a time: it owns the process's signal handlers and terminal.
 class PosixPlatform : public Platform {
@@ -37,6 +39,7 @@ public:
 
     std::uint32_t biosTicks() override;
     DateTime now() override;
+    std::int64_t steadyTicks() override;
     int millisToNextTick() override;
     std::optional<LocalKey> peekKey() override;
     std::optional<LocalKey> readKey() override;
@@ -45,8 +48,9 @@ public:
     void waitForActivity(LinkDevice* link, int timeoutMillis) override;
     void sleep(int millis) override;
     int countMatches(const std::string& path) override;
-    std::optional<std::string> readFile(const std::string& path) override;
+    std::optional<std::string> readFile(const std::string& path, std::size_t mostBytes) override;
     bool writeFileAtomic(const std::string& path, std::string_view bytes) override;
+    void removeStaleTemporaries(const std::string& path) override;
     std::unique_ptr<FileLock> lockFile(const std::string& path) override;
     std::string currentFolder() override;
     std::string folderWriteProblem(const std::string& folder) override;
@@ -61,11 +65,13 @@ private:
     void writeScreen(std::string_view bytes);
     void leaveScreen();
     static void leaveScreenAtExit();
+    std::int64_t steadyMicros() const;
 
     // Log lines held while standard error is the terminal being painted;
     // they follow the restored screen at the end.
     void writeHeldLog();
 
+    std::int64_t steadyOrigin_;  // microseconds of the monotonic clock at start
     std::vector<CoalescingLink*> links_;
     std::vector<std::string> heldLog_;
     bool callerOnStandardIo_ = false;
@@ -77,6 +83,7 @@ private:
     bool painted_ = false;   // the terminal shows our picture and needs finish()
     struct sigaction previousStop_[3] = {};
     struct sigaction previousPipe_ = {};
+    struct sigaction previousFileSize_ = {};
 };
 
 }  // namespace dw
