@@ -93,6 +93,14 @@ void Supervisor::sysopKey(int code) {
     }
 }
 
+// The warning comes in the first whole second past the limit less 30, the
+// hang-up in the first past the limit.
+std::optional<std::int64_t> Supervisor::nextInactivityTick() const {
+    const int limit = kit_.state.inactivitySeconds;
+    const std::int64_t second = inactivityStart_ + (inactivityWarned_ ? limit : limit - 30) + 1;
+    return second * kTicksPerSecond;
+}
+
 void Supervisor::inactivityCheck() {
     const std::int64_t idle = nowSeconds() - inactivityStart_;
     const int limit = kit_.state.inactivitySeconds;

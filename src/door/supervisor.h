@@ -18,6 +18,7 @@ public:
     void pollSysopKeys() override;
     void startKeyWait() override;
     void inactivityCheck() override;
+    std::optional<std::int64_t> nextInactivityTick() const override;
     void timeLimitExceeded() override;
     void watchCarrier() override;
 

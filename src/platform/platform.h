@@ -13,12 +13,11 @@
 #include "platform/link_device.h"
 #include "platform/link_request.h"
 #include "platform/local_key.h"
+#include "platform/steady_ticks.h"
 #include "platform/video_memory.h"
 
 namespace dw {
 
-// Ticks of the PC timer in one day: 18.2065 a second.
-inline constexpr std::uint32_t kTicksPerDay = 1573040;
 
 // An advisory lock held for as long as the object lives.
 class FileLock {
@@ -49,8 +48,9 @@ public:
     // Ticks at the same rate from a clock that nothing steps (not NTP, a
     // daylight-saving change nor midnight): what every duration is measured by.
     virtual std::int64_t steadyTicks() = 0;
-    // How long until the steady tick count next changes.
-    virtual int millisToNextTick() = 0;
+    // How long until the steady tick count reaches tick (0 when it has):
+    // what a wait that sleeps until its next deadline asks for.
+    virtual int millisUntilTick(std::int64_t tick) = 0;
 
     // Sysop's keyboard. peekKey looks at the next key without taking it.
     virtual std::optional<LocalKey> peekKey() = 0;

@@ -1,6 +1,8 @@
 #pragma once
 // The kit's clock, run after every print and key poll. Implemented by the
 // status line; the printers only know this interface.
+#include <cstdint>
+
 namespace dw {
 
 class ClockCheck {
@@ -8,6 +10,10 @@ public:
     virtual ~ClockCheck() = default;
     // Mode 0: time check and time field; mode 1: repaint the status area.
     virtual void clockCheck(int mode) = 0;
+    // The steady tick at which the next clock check would show or do
+    // something the one at now does not: a waiting kit sleeps until then.
+    // A clock that cannot tell is checked every tick.
+    virtual std::int64_t nextChangeTick(std::int64_t now) { return now + 1; }
 };
 
 }  // namespace dw

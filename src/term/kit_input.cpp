@@ -1,5 +1,6 @@
 #include "term/kit_input.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace dw {
@@ -28,7 +29,14 @@ std::string KitInput::readKeyNow() {
 
 void KitInput::releaseTimeSlice() {
     platform_.present(video_);
-    platform_.waitForActivity(port_.device(), platform_.millisToNextTick());
+    // Nothing is due before the next change of the clock or of the
+    // inactivity count; keys, caller bytes and a hang-up wake the wait.
+    const std::int64_t now = platform_.steadyTicks();
+    std::int64_t due = clock_.nextChangeTick(now);
+    if (supervision_) {
+        if (const auto inactivity = supervision_->nextInactivityTick()) due = std::min(due, *inactivity);
+    }
+    platform_.waitForActivity(port_.device(), platform_.millisUntilTick(std::max(due, now + 1)));
     if (supervision_) supervision_->watchCarrier();
 }
 
@@ -93,13 +101,11 @@ std::uint32_t KitInput::biosTicks() { return platform_.biosTicks(); }
 
 void KitInput::waitTicks(int count) {
     platform_.present(video_);
-    for (int changes = std::abs(count); changes > 0; --changes) {
-        const std::int64_t tick = platform_.steadyTicks();
-        while (platform_.steadyTicks() == tick) {
-            platform_.sleep(platform_.millisToNextTick());
-            // A stop request cuts the pause short; the call is ending.
-            if (platform_.stopRequest() != StopRequest::None) return;
-        }
+    const std::int64_t until = platform_.steadyTicks() + std::abs(count);
+    while (platform_.steadyTicks() < until) {
+        platform_.sleep(platform_.millisUntilTick(until));
+        // A stop request cuts the pause short; the call is ending.
+        if (platform_.stopRequest() != StopRequest::None) return;
     }
 }
 
@@ -113,7 +119,7 @@ void KitInput::pauseSeconds(int seconds) {
         // A stop request cuts the pause short; the call is ending.
         if (biosKeyWaiting() || platform_.stopRequest() != StopRequest::None) return;
         if (platform_.steadyTicks() - start >= wait) return;
-        platform_.waitForActivity(nullptr, platform_.millisToNextTick());
+        platform_.waitForActivity(nullptr, platform_.millisUntilTick(start + wait));
     }
 }
 

@@ -36,8 +36,39 @@ void StatusLine::fastWrite(std::string_view text, int row, int column, int attri
     }
 }
 
-long StatusLine::remainingSeconds() {
-    return roundedQuotient(static_cast<long>(clock_.allowedTicks - clock_.elapsed(platform_.steadyTicks())) * 10, 182);
+long StatusLine::remainingSeconds() { return remainingSecondsAt(platform_.steadyTicks()); }
+
+long StatusLine::remainingSecondsAt(std::int64_t steadyTicks) const {
+    return roundedQuotient(static_cast<long>(clock_.allowedTicks - clock_.elapsed(steadyTicks)) * 10, 182);
+}
+
+// What a clock check at a tick shows and does depends on the seconds left
+// alone, which only fall as time goes on: the first tick at which that
+// outcome differs from now's is found by halving, within two minutes (the
+// minutes field changes at least once a minute).
+std::int64_t StatusLine::nextChangeTick(std::int64_t now) {
+    const int warnBelow = state_.settings[setting::kLowTimeSeconds];
+    const bool fieldShown = state_.settings[setting::kStatusShown] != 0 && state_.settings[setting::kClockRunning] == 1;
+    struct Outcome {
+        long minutes;
+        bool warned;
+        bool overTime;
+        bool operator==(const Outcome&) const = default;
+    };
+    const auto outcomeAt = [&](std::int64_t tick) {
+        const long remaining = remainingSecondsAt(tick);
+        return Outcome{fieldShown ? remaining / 60 + 1 : 0, !clock_.timeWarned && warnBelow > 0 && remaining < warnBelow,
+                       remaining < -1};
+    };
+    const Outcome current = outcomeAt(now);
+    std::int64_t same = now;
+    std::int64_t changed = now + 2 * kTicksPerMinute;
+    if (outcomeAt(changed) == current) return changed;
+    while (changed - same > 1) {
+        const std::int64_t middle = same + (changed - same) / 2;
+        (outcomeAt(middle) == current ? same : changed) = middle;
+    }
+    return changed;
 }
 
 // Runs after every print and key poll, so the number is formatted in place

@@ -20,12 +20,14 @@ public:
     void setSupervision(CallSupervision* supervision) { supervision_ = supervision; }
 
     void clockCheck(int mode) override;
+    std::int64_t nextChangeTick(std::int64_t now) override;
     void statusMessage(std::string_view text);
     void clearStatusArea();
     void fastWrite(std::string_view text, int row, int column, int attribute);
 
     // Seconds the caller has left, to the nearest second.
     long remainingSeconds();
+    long remainingSecondsAt(std::int64_t steadyTicks) const;
 
 private:
     void timeField(long remaining);

@@ -10,7 +10,6 @@
 namespace dw::test {
 
 namespace {
-constexpr std::int64_t kMicrosPerDay = 86'400'000'000;
 
 class SimulatedLock : public FileLock {};
 }  // namespace
@@ -150,16 +149,10 @@ std::uint32_t SimulatedPlatform::biosTicks() {
 
 // The steady clock runs in step with the unstepped wall clock, so that a
 // test's tick counts read the same on both.
-std::int64_t SimulatedPlatform::steadyTicks() {
-    const std::int64_t micros = startMicrosOfDay_ + nowMicros_;
-    return micros / kMicrosPerDay * kTicksPerDay + micros % kMicrosPerDay * kTicksPerDay / kMicrosPerDay;
-}
+std::int64_t SimulatedPlatform::steadyTicks() { return steadyTicksAt(startMicrosOfDay_ + nowMicros_); }
 
-int SimulatedPlatform::millisToNextTick() {
-    const std::int64_t ofDay = (startMicrosOfDay_ + nowMicros_) % kMicrosPerDay;
-    const std::int64_t nextTick = ofDay * kTicksPerDay / kMicrosPerDay + 1;
-    const std::int64_t nextMicros = (nextTick * kMicrosPerDay + kTicksPerDay - 1) / kTicksPerDay;
-    return static_cast<int>((nextMicros - ofDay + 999) / 1000);
+int SimulatedPlatform::millisUntilTick(std::int64_t tick) {
+    return millisUntilTickAt(startMicrosOfDay_ + nowMicros_, tick);
 }
 
 DateTime SimulatedPlatform::now() {

@@ -69,7 +69,7 @@ public:
     std::uint32_t biosTicks() override;
     DateTime now() override;
     std::int64_t steadyTicks() override;
-    int millisToNextTick() override;
+    int millisUntilTick(std::int64_t tick) override;
     std::optional<LocalKey> peekKey() override;
     std::optional<LocalKey> readKey() override;
     void present(const VideoMemory& screen) override;

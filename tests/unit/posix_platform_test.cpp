@@ -57,7 +57,11 @@ TEST(PosixPlatform, SteadyTicksAndToTheNext) {
     for (const SteadyCase& c : kSteady) {
         SCOPED_TRACE(c.micros);
         EXPECT_EQ(steadyTicksAt(c.micros), c.ticks);
-        EXPECT_EQ(millisToNextTickAt(c.micros), c.millisToNext);
+        EXPECT_EQ(millisUntilTickAt(c.micros, c.ticks + 1), c.millisToNext);
+        EXPECT_EQ(millisUntilTickAt(c.micros, c.ticks), 0);
+        // The first microsecond of the next tick is the next tick's, the one before it is not.
+        EXPECT_EQ(steadyTicksAt(firstMicrosOfTick(c.ticks + 1)), c.ticks + 1);
+        EXPECT_EQ(steadyTicksAt(firstMicrosOfTick(c.ticks + 1) - 1), c.ticks);
     }
 }
 
@@ -70,7 +74,7 @@ TEST(PosixPlatform, ClockReadsTheLocalTime) {
     EXPECT_EQ(now.year, local.tm_year + 1900);
     EXPECT_EQ(now.month, local.tm_mon + 1);
     EXPECT_LT(platform.biosTicks(), kTicksPerDay);
-    int toNext = platform.millisToNextTick();
+    int toNext = platform.millisUntilTick(platform.steadyTicks() + 1);
     EXPECT_GE(toNext, 1);
     EXPECT_LE(toNext, 55);
 }

@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kStopSignals[] = {SIGHUP, SIGTERM, SIGINT};
 constexpr std::size_t kKeyboardChunk = 64;
-constexpr std::int64_t kMicrosPerDay = std::int64_t{86400} * 1000000;
 
 // The first stop signal's request, kept for the rest of the run; the
 // self-pipe wakes a wait that is already asleep when the signal comes.
@@ -120,18 +119,6 @@ std::uint32_t ticksSinceMidnight(int secondsOfDay, int microseconds) {
     return static_cast<std::uint32_t>(std::clamp<std::int64_t>(ticks, 0, kTicksPerDay - 1));
 }
 
-// Whole days apart, so that the products stay far inside 64 bits.
-std::int64_t steadyTicksAt(std::int64_t micros) {
-    return micros / kMicrosPerDay * kTicksPerDay + micros % kMicrosPerDay * kTicksPerDay / kMicrosPerDay;
-}
-
-int millisToNextTickAt(std::int64_t micros) {
-    const std::int64_t ofDay = micros % kMicrosPerDay;
-    const std::int64_t nextTick = ofDay * kTicksPerDay / kMicrosPerDay + 1;
-    const std::int64_t nextMicros = (nextTick * kMicrosPerDay + kTicksPerDay - 1) / kTicksPerDay;
-    return static_cast<int>((nextMicros - ofDay + 999) / 1000);
-}
-
 PosixPlatform::PosixPlatform(bool localConsole)
     : steadyOrigin_(monotonicMicros()), terminal_(localConsole ? STDIN_FILENO : -1, STDOUT_FILENO) {
     keyboard_ = terminal_.isTerminal();
@@ -185,7 +172,7 @@ std::int64_t PosixPlatform::steadyMicros() const { return monotonicMicros() - st
 
 std::int64_t PosixPlatform::steadyTicks() { return steadyTicksAt(steadyMicros()); }
 
-int PosixPlatform::millisToNextTick() { return millisToNextTickAt(steadyMicros()); }
+int PosixPlatform::millisUntilTick(std::int64_t tick) { return millisUntilTickAt(steadyMicros(), tick); }
 
 DateTime PosixPlatform::now() {
     WallClock clock = readWallClock();

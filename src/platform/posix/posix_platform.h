@@ -24,8 +24,6 @@ namespace dw {
 std::uint32_t ticksSinceMidnight(int secondsOfDay, int microseconds);
 // Ticks of a steady clock that has run for micros microseconds, and the
 // milliseconds, rounded up, from then to its next tick.
-std::int64_t steadyTicksAt(std::int64_t micros);
-int millisToNextTickAt(std::int64_t micros);
 
 // One at a time: it owns the process's signal handlers and terminal.
 class PosixPlatform : public Platform {
@@ -40,7 +38,7 @@ public:
     std::uint32_t biosTicks() override;
     DateTime now() override;
     std::int64_t steadyTicks() override;
-    int millisToNextTick() override;
+    int millisUntilTick(std::int64_t tick) override;
     std::optional<LocalKey> peekKey() override;
     std::optional<LocalKey> readKey() override;
     void present(const VideoMemory& screen) override;
