@@ -1,0 +1,203 @@
+#include "support/pty_bbs.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+#include <string_view>
+
+namespace dw::e2e {
+
+namespace {
+
+constexpr std::size_t kChunk = 4096;
+// Past this much unread by the caller, the relay stops reading the door.
+constexpr std::size_t kBacklog = 65536;
+constexpr unsigned char kIac = 255, kSb = 250, kSe = 240, kWill = 251;
+
+// The caller's keys as a BBS's telnet server passes them on: commands and
+// negotiations taken out, IAC IAC one byte 255, and the LF or NUL a telnet
+// client sends after CR dropped.
+class TelnetKeys {
+public:
+    std::string filter(std::string_view received) {
+        std::string keys;
+        for (const char c : received) {
+            const auto byte = static_cast<unsigned char>(c);
+            switch (state_) {
+                case State::Data:
+                    if (byte == kIac) {
+                        state_ = State::Command;
+                    } else if (c != '\n' && c != '\0') {
+                        keys += c;
+                    }
+                    break;
+                case State::Command:
+                    if (byte == kIac) keys += c;
+                    state_ = byte >= kWill && byte != kIac ? State::Option : byte == kSb ? State::Sub : State::Data;
+                    break;
+                case State::Option: state_ = State::Data; break;
+                case State::Sub:
+                    if (byte == kIac) state_ = State::SubCommand;
+                    break;
+                case State::SubCommand: state_ = byte == kSe ? State::Data : State::Sub; break;
+            }
+        }
+        return keys;
+    }
+
+private:
+    enum class State {
+        Data,        // keys
+        Command,     // after IAC
+        Option,      // after IAC WILL, WONT, DO or DONT: the option byte
+        Sub,         // inside a subnegotiation
+        SubCommand,  // IAC inside a subnegotiation
+    };
+    State state_ = State::Data;
+};
+
+// The door's bytes as they go on a telnet connection.
+std::string doubledIac(std::string_view screen) {
+    std::string wire;
+    for (const char c : screen) {
+        wire += c;
+        if (static_cast<unsigned char>(c) == kIac) wire += c;
+    }
+    return wire;
+}
+
+void setFlag(int fd, int flag) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | flag); }
+
+// Writes what the descriptor takes now of pending; true unless it failed.
+bool writeSome(int fd, std::string& pending) {
+    const ssize_t sent = send(fd, pending.data(), pending.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    const ssize_t written = sent < 0 && errno == ENOTSOCK ? write(fd, pending.data(), pending.size()) : sent;
+    if (written > 0) pending.erase(0, static_cast<std::size_t>(written));
+    return written >= 0 || errno == EAGAIN || errno == EINTR;
+}
+
+}  // namespace
+
+PtyBbs::PtyBbs(Launch launch) {
+    int master = -1;
+    int slave = -1;
+    winsize size{};
+    size.ws_row = kRows;
+    size.ws_col = 80;
+    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
+    master_ = OwnedFd(master);
+    const OwnedFd terminal(slave);
+    termios mode{};
+    tcgetattr(slave, &mode);
+    cfmakeraw(&mode);
+    tcsetattr(slave, TCSANOW, &mode);
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    fcntl(slave, F_SETFD, FD_CLOEXEC);
+    setFlag(master, O_NONBLOCK);
+
+    auto [callerEnd, bbsEnd] = callerLink();
+    bbsEnd_ = std::move(bbsEnd);
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    errors_ = OwnedFd(ends[0]);
+    const OwnedFd errorWrite(ends[1]);
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("pipe failed");
+    wake_[0] = OwnedFd(ends[0]);
+    wake_[1] = OwnedFd(ends[1]);
+
+    launch.console = false;
+    launch.standardIo = slave;
+    launch.errorPath.clear();
+    launch.errorFd = errorWrite.get();
+    launch.inherited.push_back({kCallerSocket, bbsEnd_.get()});
+    session_ = std::make_unique<DoorSession>(launch, callerEnd.release());
+    // The terminal's slave side and the log's write end are the door's alone
+    // from here, so their ends show when the door has gone.
+    relay_ = std::thread(&PtyBbs::relay, this);
+}
+
+PtyBbs::~PtyBbs() {
+    const char stop = 0;
+    if (write(wake_[1].get(), &stop, 1) < 0) {
+    }
+    relay_.join();
+}
+
+std::string PtyBbs::log(milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    logClosed_.wait_for(lock, timeout, [this] { return !logOpen_; });
+    return log_;
+}
+
+// Moves bytes both ways and collects the log until the destructor says stop.
+void PtyBbs::relay() {
+    TelnetKeys keys;
+    std::string toCaller;
+    std::string toDoor;
+    for (;;) {
+        pollfd watched[4];
+        nfds_t count = 0;
+        watched[count++] = {wake_[0].get(), POLLIN, 0};
+        const nfds_t errorSlot = count;
+        if (errors_.get() >= 0) watched[count++] = {errors_.get(), POLLIN, 0};
+        const nfds_t masterSlot = count;
+        if (master_.get() >= 0) {
+            const short events = static_cast<short>((toCaller.size() < kBacklog ? POLLIN : 0) |
+                                                    (toDoor.empty() ? 0 : POLLOUT));
+            watched[count++] = {master_.get(), events, 0};
+        }
+        const nfds_t callerSlot = count;
+        if (bbsEnd_.get() >= 0) {
+            const short events = static_cast<short>(POLLIN | (toCaller.empty() ? 0 : POLLOUT));
+            watched[count++] = {bbsEnd_.get(), events, 0};
+        }
+        if (poll(watched, count, -1) < 0) continue;
+        if (watched[0].revents != 0) return;
+
+        char chunk[kChunk];
+        if (errorSlot < count && watched[errorSlot].fd == errors_.get() && watched[errorSlot].revents != 0) {
+            const ssize_t got = read(errors_.get(), chunk, sizeof chunk);
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (got > 0) {
+                log_.append(chunk, static_cast<std::size_t>(got));
+            } else if (got == 0 || errno != EINTR) {
+                errors_.reset();
+                logOpen_ = false;
+                logClosed_.notify_all();
+            }
+        }
+        if (masterSlot < count && watched[masterSlot].fd == master_.get() && watched[masterSlot].revents != 0) {
+            if ((watched[masterSlot].revents & POLLOUT) != 0 && !writeSome(master_.get(), toDoor)) toDoor.clear();
+            if ((watched[masterSlot].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+                const ssize_t got = read(master_.get(), chunk, sizeof chunk);
+                if (got > 0) {
+                    toCaller += doubledIac(std::string_view(chunk, static_cast<std::size_t>(got)));
+                } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+                    master_.reset();  // the door has closed its terminal
+                }
+            }
+        }
+        if (callerSlot < count && watched[callerSlot].fd == bbsEnd_.get() && watched[callerSlot].revents != 0) {
+            if ((watched[callerSlot].revents & POLLOUT) != 0 && !writeSome(bbsEnd_.get(), toCaller)) toCaller.clear();
+            if ((watched[callerSlot].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+                const ssize_t got = recv(bbsEnd_.get(), chunk, sizeof chunk, MSG_DONTWAIT);
+                if (got > 0) {
+                    toDoor += keys.filter(std::string_view(chunk, static_cast<std::size_t>(got)));
+                } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+                    // The caller hung up: so does the BBS, on the door's terminal.
+                    bbsEnd_.reset();
+                    master_.reset();
+                    toCaller.clear();
+                }
+            }
+        }
+    }
+}
+
+}  // namespace dw::e2e
