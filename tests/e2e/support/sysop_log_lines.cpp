@@ -26,9 +26,10 @@ std::vector<std::string> unstampedLines(std::string_view log) {
     return lines;
 }
 
+std::string folderAsLogged(const NodeFolder& node) { return std::filesystem::canonical(node.path()).string(); }
+
 std::string logEntry(const NodeFolder& node, std::string_view caller, std::string_view message) {
-    // The door names the folder as the system resolves it.
-    std::string entry = std::filesystem::canonical(node.path()).string();
+    std::string entry = folderAsLogged(node);
     if (!caller.empty()) entry += " " + std::string(caller);
     return entry + ": " + std::string(message);
 }

@@ -12,6 +12,8 @@ namespace dw::e2e {
 // The lines without their date and time stamps; a line that has none is
 // kept whole, so that a comparison shows it.
 std::vector<std::string> unstampedLines(std::string_view log);
+// The node folder as the door names it: as the system resolves it.
+std::string folderAsLogged(const NodeFolder& node);
 // A line as it stands after the stamp, for the door run in node.
 std::string logEntry(const NodeFolder& node, std::string_view caller, std::string_view message);
 // Whether bytes hold anything with the shape of a stamp.
