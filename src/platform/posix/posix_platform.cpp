@@ -125,8 +125,10 @@ int millisToNextTickAt(int secondsOfDay, int microseconds) {
     return static_cast<int>((nextMicros - micros + 999) / 1000);
 }
 
+// Without a local console the caller is on standard input and output from
+// the start, so a refusal before the link opens is kept from the caller too.
 PosixPlatform::PosixPlatform(bool localConsole)
-    : terminal_(localConsole ? STDIN_FILENO : -1, STDOUT_FILENO) {
+    : callerOnStandardIo_(!localConsole), terminal_(localConsole ? STDIN_FILENO : -1, STDOUT_FILENO) {
     keyboard_ = terminal_.isTerminal();
     screen_ = localConsole && isatty(STDOUT_FILENO) == 1;
 
