@@ -78,7 +78,7 @@ TEST(PtyBbsE2e, CallerOnTheBbsTerminalPlaysAVisit) {
     ASSERT_EQ(visit.loadScore(), 25) << door.dumpScreens();
     visit.stopPlaying();
     visit.leaveScores('n');
-    const std::optional<int> status = door.waitForExit();
+    const std::optional<int> status = bbs.waitForEnd();
     ASSERT_TRUE(exitedWithZero(status)) << "the door " << describeStatus(status) << "\n" << bbs.log();
     EXPECT_FALSE(shell.ran());
     EXPECT_EQ(bbs.log(), "");

@@ -1,5 +1,6 @@
-// A BBS that gives a stdio door one socket for standard input, output and
-// error: the sysop's log must never reach the caller through it.
+// A BBS that gives a stdio door one socket or one terminal for standard
+// input, output and error: the sysop's log must never reach the caller
+// through it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "support/door_files.h"
 #include "support/door_run.h"
 #include "support/door_session.h"
+#include "support/pty_bbs.h"
 #include "support/sysop_log_lines.h"
 
 namespace dw::e2e {
@@ -69,6 +71,15 @@ INSTANTIATE_TEST_SUITE_P(Moments, StandardErrorE2e,
                                          ErrorCase{"RefusedAtStart", {"--caller=stdio", "MISSING.SYS"},
                                                    Moment::AtStart}),
                          [](const testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
+
+TEST(StandardErrorE2e, RefusalOnTheBbsTerminalReachesNoCaller) {
+    NodeFolder node;
+    writeSampleConfig(node);
+    PtyBbs bbs(doorLaunch(node, {"--caller=stdio", "door32.sys"}), ErrorOutput::Terminal);
+    const std::optional<int> status = bbs.waitForEnd();
+    ASSERT_TRUE(exitedWithZero(status)) << "the door " << describeStatus(status);
+    EXPECT_EQ(bbs.door().callerBytes(), "");
+}
 
 }  // namespace
 }  // namespace dw::e2e

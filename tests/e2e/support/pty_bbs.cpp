@@ -84,7 +84,7 @@ bool writeSome(int fd, std::string& pending) {
 
 }  // namespace
 
-PtyBbs::PtyBbs(Launch launch) {
+PtyBbs::PtyBbs(Launch launch, ErrorOutput errors) {
     int master = -1;
     int slave = -1;
     winsize size{};
@@ -104,9 +104,14 @@ PtyBbs::PtyBbs(Launch launch) {
     auto [callerEnd, bbsEnd] = callerLink();
     bbsEnd_ = std::move(bbsEnd);
     int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-    errors_ = OwnedFd(ends[0]);
-    const OwnedFd errorWrite(ends[1]);
+    OwnedFd errorWrite;
+    if (errors == ErrorOutput::LogPipe) {
+        if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+        errors_ = OwnedFd(ends[0]);
+        errorWrite = OwnedFd(ends[1]);
+    } else {
+        logOpen_ = false;
+    }
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("pipe failed");
     wake_[0] = OwnedFd(ends[0]);
     wake_[1] = OwnedFd(ends[1]);
@@ -114,7 +119,7 @@ PtyBbs::PtyBbs(Launch launch) {
     launch.console = false;
     launch.standardIo = slave;
     launch.errorPath.clear();
-    launch.errorFd = errorWrite.get();
+    launch.errorFd = errors == ErrorOutput::LogPipe ? errorWrite.get() : slave;
     launch.inherited.push_back({kCallerSocket, bbsEnd_.get()});
     session_ = std::make_unique<DoorSession>(launch, callerEnd.release());
     // The terminal's slave side and the log's write end are the door's alone
@@ -129,6 +134,12 @@ PtyBbs::~PtyBbs() {
     relay_.join();
 }
 
+std::optional<int> PtyBbs::waitForEnd(milliseconds timeout) {
+    const std::optional<int> status = session_->waitForExit(timeout);
+    if (status) session_->waitUntil([this] { return !session_->callerOnLine(); }, timeout);
+    return status;
+}
+
 std::string PtyBbs::log(milliseconds timeout) {
     std::unique_lock<std::mutex> lock(mutex_);
     logClosed_.wait_for(lock, timeout, [this] { return !logOpen_; });
@@ -141,6 +152,8 @@ void PtyBbs::relay() {
     std::string toCaller;
     std::string toDoor;
     for (;;) {
+        // The door has gone and the caller has all it sent: the call is over.
+        if (master_.get() < 0 && toCaller.empty()) bbsEnd_.reset();
         pollfd watched[4];
         nfds_t count = 0;
         watched[count++] = {wake_[0].get(), POLLIN, 0};

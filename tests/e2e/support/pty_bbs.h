@@ -6,11 +6,13 @@
 // takes telnet commands out and drops LF and NUL; towards the caller it
 // doubles byte 255. The caller's socket is handed to the door as well,
 // under kCallerSocket, the number DOOR32.SYS names. When the caller hangs
-// up, the BBS closes the terminal: the door's line is hung up.
+// up, the BBS closes the terminal: the door's line is hung up. When the
+// door ends, the BBS passes on what it sent and ends the call.
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -20,13 +22,19 @@
 
 namespace dw::e2e {
 
+// Where the door's standard error goes.
+enum class ErrorOutput {
+    LogPipe,   // a pipe of its own: the BBS's log
+    Terminal,  // the terminal, like standard input and output
+};
+
 class PtyBbs {
 public:
     static constexpr int kCallerSocket = 5;
     static constexpr int kRows = 24;
 
     // The door started by launch (see doorLaunch), on the BBS's terminal.
-    explicit PtyBbs(Launch launch);
+    explicit PtyBbs(Launch launch, ErrorOutput errors = ErrorOutput::LogPipe);
     ~PtyBbs();
     PtyBbs(const PtyBbs&) = delete;
     PtyBbs& operator=(const PtyBbs&) = delete;
@@ -36,6 +44,9 @@ public:
     // All that the door wrote to standard error, once it has closed it
     // (it ended) or the time is up.
     std::string log(milliseconds timeout = kStepTimeout);
+    // The door's wait status once it has ended and the caller has received
+    // all it sent; nullopt when it still runs after timeout.
+    std::optional<int> waitForEnd(milliseconds timeout = kStepTimeout);
 
 private:
     void relay();
