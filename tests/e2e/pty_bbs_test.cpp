@@ -4,6 +4,7 @@
 // sysop's keys are the caller's plain keys, and a hang-up saves the play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -22,16 +23,6 @@ namespace {
 using std::chrono::steady_clock;
 
 constexpr const char* kCaller = "Ada Lovelace";
-
-// The recipe of the README: door32.sys with comm type 0 and the socket's
-// number, and the door told that its caller is on standard input and output.
-Launch bbsLaunch(const NodeFolder& node, const MarkerShell& shell) {
-    writeSampleConfig(node);
-    node.write("door32.sys", door32Sys(0, PtyBbs::kCallerSocket, kCaller));
-    Launch launch = doorLaunch(node, {"--caller=stdio", "door32.sys"});
-    launch.environment.push_back({"SHELL", shell.path()});
-    return launch;
-}
 
 // What the sysop's status rows show and a caller must never receive: the
 // banner, the connection, the minutes left and the row-25 messages.
@@ -62,18 +53,35 @@ std::size_t firstUtf8Sequence(std::string_view bytes) {
     return std::string_view::npos;
 }
 
-TEST(PtyBbsE2e, CallerOnTheBbsTerminalPlaysAVisit) {
-    NodeFolder node;
-    const MarkerShell shell(node);
-    PtyBbs bbs(bbsLaunch(node, shell));
-    DoorSession& door = bbs.door();
-    CallerVisit visit(door);
+// The recipe of the README: door32.sys with comm type 0 and the socket's
+// number, and the door told that its caller is on standard input and output.
+Launch bbsLaunch(const NodeFolder& node, const MarkerShell& shell) {
+    writeSampleConfig(node);
+    node.write("door32.sys", door32Sys(0, PtyBbs::kCallerSocket, kCaller));
+    Launch launch = doorLaunch(node, {"--caller=stdio", "door32.sys"});
+    launch.environment.push_back({"SHELL", shell.path()});
+    return launch;
+}
 
-    visit.reachMenu();
-    // What Alt-J is on a terminal: here the caller's two keys, and no shell.
-    door.typeAsCaller("\x1bj");
-    visit.startLoad();
-    visit.layCrossAtOutlet();
+// A call through the BBS up to the first load, the cross laid where it scores.
+class PtyBbsE2e : public testing::Test {
+protected:
+    void SetUp() override {
+        visit.reachMenu();
+        // What Alt-J is on a terminal: here the caller's two keys, and no shell.
+        door.typeAsCaller("\x1bj");
+        visit.startLoad();
+        visit.layCrossAtOutlet();
+    }
+
+    NodeFolder node;
+    const MarkerShell shell{node};
+    PtyBbs bbs{bbsLaunch(node, shell)};
+    DoorSession& door = bbs.door();
+    CallerVisit visit{door};
+};
+
+TEST_F(PtyBbsE2e, CallerOnTheBbsTerminalPlaysAVisit) {
     visit.finishLoad();
     ASSERT_EQ(visit.loadScore(), 25) << door.dumpScreens();
     visit.stopPlaying();
@@ -102,24 +110,20 @@ TEST(PtyBbsE2e, CallerOnTheBbsTerminalPlaysAVisit) {
 
 // The caller hangs up in the middle of a load and the BBS closes the door's
 // terminal: the load so far is scored and saved, and the door is gone at once.
-TEST(PtyBbsE2e, HangUpMidLoadSavesThePlayAndEndsTheDoor) {
-    NodeFolder node;
-    const MarkerShell shell(node);
-    PtyBbs bbs(bbsLaunch(node, shell));
-    DoorSession& door = bbs.door();
-    CallerVisit visit(door);
-
-    visit.reachMenu();
-    visit.startLoad();
-    visit.layCrossAtOutlet();
+TEST_F(PtyBbsE2e, HangUpMidLoadSavesThePlayAndEndsTheDoor) {
     door.hangUpCaller();
     const steady_clock::time_point hungUp = steady_clock::now();
     const std::optional<int> status = door.waitForExit(milliseconds(2000));
     ASSERT_TRUE(exitedWithZero(status)) << "the door " << describeStatus(status) << " 2 s after the hang-up\n"
                                         << bbs.log(milliseconds(0));
     EXPECT_LT(steady_clock::now() - hungUp, milliseconds(2000));
-    EXPECT_EQ(unstampedLines(bbs.log()),
-              std::vector<std::string>{logEntry(node, kCaller, "SIGHUP: the BBS or the line hung up")});
+    // The hang-up is a SIGHUP and an end of input at once; the door logs
+    // the one it meets first, once.
+    const std::vector<std::string> lines = unstampedLines(bbs.log());
+    const std::vector<std::string> eitherEnd = {logEntry(node, kCaller, "SIGHUP: the BBS or the line hung up"),
+                                                logEntry(node, kCaller, "carrier lost: the caller hung up")};
+    ASSERT_EQ(lines.size(), 1u) << bbs.log();
+    EXPECT_NE(std::find(eitherEnd.begin(), eitherEnd.end(), lines[0]), eitherEnd.end()) << lines[0];
 
     const std::optional<std::string> data = node.read("DUCTW.DAT");
     ASSERT_TRUE(data.has_value());

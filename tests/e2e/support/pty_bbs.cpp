@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/telnet_filter.h"
+
 namespace dw::e2e {
 
 namespace {
@@ -18,59 +20,22 @@ namespace {
 constexpr std::size_t kChunk = 4096;
 // Past this much unread by the caller, the relay stops reading the door.
 constexpr std::size_t kBacklog = 65536;
-constexpr unsigned char kIac = 255, kSb = 250, kSe = 240, kWill = 251;
 
 // The caller's keys as a BBS's telnet server passes them on: commands and
-// negotiations taken out, IAC IAC one byte 255, and the LF or NUL a telnet
-// client sends after CR dropped.
+// negotiations taken out, and the LF or NUL a telnet client sends after CR
+// dropped, wherever they stand.
 class TelnetKeys {
 public:
     std::string filter(std::string_view received) {
-        std::string keys;
-        for (const char c : received) {
-            const auto byte = static_cast<unsigned char>(c);
-            switch (state_) {
-                case State::Data:
-                    if (byte == kIac) {
-                        state_ = State::Command;
-                    } else if (c != '\n' && c != '\0') {
-                        keys += c;
-                    }
-                    break;
-                case State::Command:
-                    if (byte == kIac) keys += c;
-                    state_ = byte >= kWill && byte != kIac ? State::Option : byte == kSb ? State::Sub : State::Data;
-                    break;
-                case State::Option: state_ = State::Data; break;
-                case State::Sub:
-                    if (byte == kIac) state_ = State::SubCommand;
-                    break;
-                case State::SubCommand: state_ = byte == kSe ? State::Data : State::Sub; break;
-            }
-        }
+        std::string keys(received);
+        keys.resize(telnet_.receive(keys.data(), keys.size()));
+        std::erase_if(keys, [](char c) { return c == '\n' || c == '\0'; });
         return keys;
     }
 
 private:
-    enum class State {
-        Data,        // keys
-        Command,     // after IAC
-        Option,      // after IAC WILL, WONT, DO or DONT: the option byte
-        Sub,         // inside a subnegotiation
-        SubCommand,  // IAC inside a subnegotiation
-    };
-    State state_ = State::Data;
+    TelnetFilter telnet_;
 };
-
-// The door's bytes as they go on a telnet connection.
-std::string doubledIac(std::string_view screen) {
-    std::string wire;
-    for (const char c : screen) {
-        wire += c;
-        if (static_cast<unsigned char>(c) == kIac) wire += c;
-    }
-    return wire;
-}
 
 void setFlag(int fd, int flag) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | flag); }
 
@@ -190,7 +155,7 @@ void PtyBbs::relay() {
             if ((watched[masterSlot].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
                 const ssize_t got = read(master_.get(), chunk, sizeof chunk);
                 if (got > 0) {
-                    toCaller += doubledIac(std::string_view(chunk, static_cast<std::size_t>(got)));
+                    toCaller += TelnetFilter::escape(std::string_view(chunk, static_cast<std::size_t>(got)));
                 } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
                     master_.reset();  // the door has closed its terminal
                 }
