@@ -20,6 +20,8 @@ namespace {
 constexpr std::size_t kChunk = 4096;
 // Past this much unread by the caller, the relay stops reading the door.
 constexpr std::size_t kBacklog = 65536;
+// A hang-up or an error is read too, to learn of it.
+constexpr short kReadable = POLLIN | POLLHUP | POLLERR;
 
 // The caller's keys as a BBS's telnet server passes them on: commands and
 // negotiations taken out, and the LF or NUL a telnet client sends after CR
@@ -39,12 +41,19 @@ private:
 
 void setFlag(int fd, int flag) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | flag); }
 
-// Writes what the descriptor takes now of pending; true unless it failed.
-bool writeSome(int fd, std::string& pending) {
-    const ssize_t sent = send(fd, pending.data(), pending.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
-    const ssize_t written = sent < 0 && errno == ENOTSOCK ? write(fd, pending.data(), pending.size()) : sent;
+// Writes what the socket or terminal takes now of pending; true unless it
+// failed. A socket is sent to without SIGPIPE, should the caller be gone.
+bool writeSome(int fd, std::string& pending, bool socket) {
+    const ssize_t written = socket ? send(fd, pending.data(), pending.size(), MSG_DONTWAIT | MSG_NOSIGNAL)
+                                   : write(fd, pending.data(), pending.size());
     if (written > 0) pending.erase(0, static_cast<std::size_t>(written));
     return written >= 0 || errno == EAGAIN || errno == EINTR;
+}
+
+// What poll reported in slot for fd; nothing when the slot was not filled
+// or fd has been closed since.
+short eventsAt(const pollfd* watched, nfds_t count, nfds_t slot, int fd) {
+    return slot < count && fd >= 0 && watched[slot].fd == fd ? watched[slot].revents : 0;
 }
 
 }  // namespace
@@ -139,7 +148,7 @@ void PtyBbs::relay() {
         if (watched[0].revents != 0) return;
 
         char chunk[kChunk];
-        if (errorSlot < count && watched[errorSlot].fd == errors_.get() && watched[errorSlot].revents != 0) {
+        if (eventsAt(watched, count, errorSlot, errors_.get()) != 0) {
             const ssize_t got = read(errors_.get(), chunk, sizeof chunk);
             const std::lock_guard<std::mutex> lock(mutex_);
             if (got > 0) {
@@ -150,29 +159,27 @@ void PtyBbs::relay() {
                 logClosed_.notify_all();
             }
         }
-        if (masterSlot < count && watched[masterSlot].fd == master_.get() && watched[masterSlot].revents != 0) {
-            if ((watched[masterSlot].revents & POLLOUT) != 0 && !writeSome(master_.get(), toDoor)) toDoor.clear();
-            if ((watched[masterSlot].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-                const ssize_t got = read(master_.get(), chunk, sizeof chunk);
-                if (got > 0) {
-                    toCaller += TelnetFilter::escape(std::string_view(chunk, static_cast<std::size_t>(got)));
-                } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
-                    master_.reset();  // the door has closed its terminal
-                }
+        const short doorEvents = eventsAt(watched, count, masterSlot, master_.get());
+        if ((doorEvents & POLLOUT) != 0 && !writeSome(master_.get(), toDoor, false)) toDoor.clear();
+        if ((doorEvents & kReadable) != 0) {
+            const ssize_t got = read(master_.get(), chunk, sizeof chunk);
+            if (got > 0) {
+                toCaller += TelnetFilter::escape(std::string_view(chunk, static_cast<std::size_t>(got)));
+            } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+                master_.reset();  // the door has closed its terminal
             }
         }
-        if (callerSlot < count && watched[callerSlot].fd == bbsEnd_.get() && watched[callerSlot].revents != 0) {
-            if ((watched[callerSlot].revents & POLLOUT) != 0 && !writeSome(bbsEnd_.get(), toCaller)) toCaller.clear();
-            if ((watched[callerSlot].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-                const ssize_t got = recv(bbsEnd_.get(), chunk, sizeof chunk, MSG_DONTWAIT);
-                if (got > 0) {
-                    toDoor += keys.filter(std::string_view(chunk, static_cast<std::size_t>(got)));
-                } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
-                    // The caller hung up: so does the BBS, on the door's terminal.
-                    bbsEnd_.reset();
-                    master_.reset();
-                    toCaller.clear();
-                }
+        const short callerEvents = eventsAt(watched, count, callerSlot, bbsEnd_.get());
+        if ((callerEvents & POLLOUT) != 0 && !writeSome(bbsEnd_.get(), toCaller, true)) toCaller.clear();
+        if ((callerEvents & kReadable) != 0) {
+            const ssize_t got = recv(bbsEnd_.get(), chunk, sizeof chunk, MSG_DONTWAIT);
+            if (got > 0) {
+                toDoor += keys.filter(std::string_view(chunk, static_cast<std::size_t>(got)));
+            } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+                // The caller hung up: so does the BBS, on the door's terminal.
+                bbsEnd_.reset();
+                master_.reset();
+                toCaller.clear();
             }
         }
     }
