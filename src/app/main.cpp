@@ -1,4 +1,5 @@
 // ductwright: the door program a BBS starts for one caller.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string_view>
@@ -30,6 +31,11 @@ int main(int argc, char** argv) {
             return 0;
         case dw::CommandLine::Action::Run: break;
     }
+    // The BBS may hang up the line once the door has closed the link, while
+    // it is still on its way out: a SIGHUP then must not stand in for exit
+    // code 0. During the call the platform's own handler takes the signal,
+    // and this disposition comes back after it.
+    std::signal(SIGHUP, SIG_IGN);
     try {
         dw::PosixPlatform platform(!line.options.callerOnStandardIo);
         dw::Door door(platform, line.commandTail, line.options);

@@ -128,8 +128,12 @@ void Supervisor::hangUp() {
 }
 
 void Supervisor::carrierLost() {
-    // A hang-up of the door's own was logged with its reason.
-    if (!hungUp_) kit_.log.write(goneReason(kit_.platform.stopRequest()));
+    // A hang-up of the door's own was logged with its reason; after the save
+    // the same loss is seen again and ends the door, but it is one event.
+    if (!hungUp_ && !lossLogged_) {
+        lossLogged_ = true;
+        kit_.log.write(goneReason(kit_.platform.stopRequest()));
+    }
     kit_.status.statusMessage(kit_.state.texts[text::kNoCarrier]);
     if (!kit_.state.callOver) kit_.input.waitTicks(kit_.state.settings[setting::kCarrierLossTicks]);
     returnToBbs();

@@ -53,6 +53,7 @@ private:
     // The door hung up: the caller counts as gone from then on, also on a
     // link that has no line to drop (a pipe, a pseudo-terminal).
     bool hungUp_ = false;
+    bool lossLogged_ = false;  // the lost carrier or stop signal is in the log
     SysopChat chat_{kit_, *this};
     DosShell shell_{kit_};
 };

@@ -130,7 +130,7 @@ TEST(BbsWiring, ForcedEndsAreLogged) {
     node.machine.carrierDropWhenIdle();
     Door door(node.machine, "/bbs/DOOR.SYS");
     EXPECT_EQ(door.run(), 0);
-    ASSERT_FALSE(node.machine.logLines.empty());
+    ASSERT_EQ(node.machine.logLines.size(), 1u);  // seen again after the save, logged once
     EXPECT_EQ(node.machine.logLines.back().substr(20), "/node John Smith: carrier lost: the caller hung up");
 }
 

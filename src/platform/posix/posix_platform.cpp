@@ -119,8 +119,12 @@ std::uint32_t ticksSinceMidnight(int secondsOfDay, int microseconds) {
     return static_cast<std::uint32_t>(std::clamp<std::int64_t>(ticks, 0, kTicksPerDay - 1));
 }
 
+// Without a local console the caller is on standard input and output from
+// the start, so a refusal before the link opens is kept from the caller too.
 PosixPlatform::PosixPlatform(bool localConsole)
-    : steadyOrigin_(monotonicMicros()), terminal_(localConsole ? STDIN_FILENO : -1, STDOUT_FILENO) {
+    : steadyOrigin_(monotonicMicros()),
+      callerOnStandardIo_(!localConsole),
+      terminal_(localConsole ? STDIN_FILENO : -1, STDOUT_FILENO) {
     keyboard_ = terminal_.isTerminal();
     screen_ = localConsole && isatty(STDOUT_FILENO) == 1;
 

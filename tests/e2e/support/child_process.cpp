@@ -1,6 +1,7 @@
 #include "support/child_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -40,9 +41,13 @@ void closeOnExec(int fd) { fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC); 
         if (launch.standardIo >= 0) {
             dup2(launch.standardIo, STDIN_FILENO);
             dup2(launch.standardIo, STDOUT_FILENO);
+            // Its hang-up then reaches the program as it does under a BBS.
+            if (isatty(STDIN_FILENO) == 1 && ioctl(STDIN_FILENO, TIOCSCTTY, 0) != 0) failStart("TIOCSCTTY");
         }
     }
-    if (!launch.errorPath.empty()) {
+    if (launch.errorFd >= 0) {
+        if (dup2(launch.errorFd, STDERR_FILENO) < 0) failStart("dup2");
+    } else if (!launch.errorPath.empty()) {
         const int error = open(launch.errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (error < 0 || dup2(error, STDERR_FILENO) < 0) failStart(launch.errorPath.c_str());
     } else if (slave < 0) {
@@ -58,6 +63,10 @@ void closeOnExec(int fd) { fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC); 
     }
     for (std::size_t i = 0; i < moved.size(); ++i) {
         if (dup2(moved[i], launch.inherited[i].number) < 0) failStart("dup2");
+    }
+    if (launch.userId >= 0) {
+        const auto id = static_cast<uid_t>(launch.userId);
+        if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0) failStart("setuid");
     }
     if (chdir(launch.folder.c_str()) != 0) failStart(launch.folder.c_str());
     for (const auto& [name, value] : launch.environment) setenv(name.c_str(), value.c_str(), 1);

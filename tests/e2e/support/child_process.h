@@ -1,7 +1,8 @@
 #pragma once
 // A program started the way a BBS starts a door: in its node folder, on a
 // pseudo-terminal of its own (80 x 25) or on a given descriptor as standard
-// input and output, with more descriptors handed down under chosen numbers.
+// input and output (a terminal given so becomes the controlling one, as
+// under forkpty), with more descriptors handed down under chosen numbers.
 #include <sys/types.h>
 #include <termios.h>
 
@@ -24,6 +25,8 @@ struct Launch {
     int standardIo = -1;               // without a console: standard input and output
     std::vector<InheritedDescriptor> inherited;
     std::string errorPath;             // standard error goes to this file; empty: it stays with the console
+    int errorFd = -1;                  // or to this descriptor of ours (a pipe, the caller's socket)
+    int userId = -1;                   // run as this user and group (the test runs as root); -1: as we are
     std::vector<std::pair<std::string, std::string>> environment;  // set on top of ours
 };
 

@@ -59,6 +59,10 @@ void DoorSession::hangUpCaller() {
     callerFd_ = -1;
 }
 
+void DoorSession::stopCallerKeys() {
+    if (callerFd_ >= 0) shutdown(callerFd_, SHUT_WR);
+}
+
 bool DoorSession::pumpOnce(milliseconds timeout) {
     pollfd watched[2];
     nfds_t count = 0;

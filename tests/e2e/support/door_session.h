@@ -44,6 +44,10 @@ public:
     void typeAsCaller(std::string_view keys);
     // The caller hangs up: the socket is closed on this side.
     void hangUpCaller();
+    // The caller's socket is open: neither side has hung up.
+    bool callerOnLine() const { return callerFd_ >= 0; }
+    // The caller's side sends no more (a half-close) but still reads what comes.
+    void stopCallerKeys();
 
     // Reads both streams until ready() holds (checked after each read) or
     // the time is up; true when it held.
