@@ -67,7 +67,9 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                 if (line.action == CommandLine::Action::Run) line.action = CommandLine::Action::Version;
                 break;
             case kCaller:
-                if (std::string_view(optarg) != "stdio") return refused("--caller takes stdio, not '" + std::string(optarg) + "'");
+                if (std::string_view(optarg) != "stdio") {
+                    return refused("--caller takes stdio, not '" + std::string(optarg) + "'");
+                }
                 line.options.callerOnStandardIo = true;
                 break;
             case kSerial:

@@ -19,7 +19,8 @@ constexpr std::int64_t steadyTicksAt(std::int64_t micros) {
 
 // The first microsecond at which the count reaches tick.
 constexpr std::int64_t firstMicrosOfTick(std::int64_t tick) {
-    return tick / kTicksPerDay * kMicrosPerDay + (tick % kTicksPerDay * kMicrosPerDay + kTicksPerDay - 1) / kTicksPerDay;
+    const std::int64_t ofDay = tick % kTicksPerDay;
+    return tick / kTicksPerDay * kMicrosPerDay + (ofDay * kMicrosPerDay + kTicksPerDay - 1) / kTicksPerDay;
 }
 
 // Milliseconds, rounded up, from micros until the count reaches tick; 0

@@ -269,7 +269,9 @@ std::unique_ptr<LinkDevice> PosixPlatform::openLink(const LinkRequest& request, 
             break;
         case LinkRequest::Kind::SerialDevice:
             link = openSerialLink(request.device);
-            if (!link) failure = request.device + ": " + (errno == ENOTTY ? "not a serial device" : std::strerror(errno));
+            if (!link) {
+                failure = request.device + ": " + (errno == ENOTTY ? "not a serial device" : std::strerror(errno));
+            }
             break;
         case LinkRequest::Kind::Descriptor: {
             const int n = request.number;
