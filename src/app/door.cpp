@@ -8,6 +8,7 @@
 namespace dw {
 
 void Door::runCall() {
+    kit_.setTerminalProfile(options_.terminal, options_.callerOnStandardIo);
     StartUp startUp(kit_, supervisor_);
     std::optional<StartedCall> call;
     try {

@@ -73,11 +73,19 @@ void Supervisor::sysopKey(int code) {
             return;
         case kAltC:
             resetInactivity();
-            if (settings[setting::kChatActive] == 0) chat_.sysopChat();
+            if (settings[setting::kChatActive] == 0) {
+                // Both screens show again what chat scrolled away.
+                const ScreenCopy before = kit_.repaint.copy();
+                chat_.sysopChat();
+                kit_.repaint.repaint(before);
+            }
             return;
-        case kAltJ:
+        case kAltJ: {
+            const ScreenCopy before = kit_.repaint.copy();
             shell_.dosShell();
+            kit_.repaint.repaint(before);
             return;
+        }
         default:
             return;  // read and ignored
     }

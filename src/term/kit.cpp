@@ -1,5 +1,6 @@
 #include "term/kit.h"
 
+#include "term/terminal_probe.h"
 #include "term/text_integer.h"
 
 #include <algorithm>
@@ -24,6 +25,16 @@ void Kit::startClock() {
         return;
     }
     clock.allowedTicks = minutes * kTicksPerMinute - kTicksPerSecond;
+}
+
+TerminalProfile Kit::callerProfile(const std::optional<LinkRequest>& link) {
+    if (state.localMode || state.emulation == Emulation::Avatar || !port.isOpen()) return TerminalProfile::Bbs;
+    if (wantedProfile_ != TerminalProfile::Auto) return wantedProfile_;
+    // Only an ANSI terminal understands the question; on other links the
+    // answer could come too late or cost a caller on a modem the wait.
+    const bool askable = callerOnStandardIo_ || (link && (link->telnet || link->kind == LinkRequest::Kind::StandardIo));
+    if (state.emulation != Emulation::Ansi || !askable) return TerminalProfile::Bbs;
+    return probeTerminal(platform, port);
 }
 
 std::int32_t Kit::minutesAllowed() const {
@@ -63,6 +74,7 @@ void Kit::openDoorKit(const DoorTexts& texts, const DoorSettings& settings, Link
     // A port that cannot be opened gives a link that never receives.
     port.open(state.localMode ? 0 : state.port, link);
     port.setCarrierWatch(1);
+    port.setTerminalProfile(callerProfile(link));
     if (linkKind == LinkKind::Fossil) state.texts[text::kBaudText] += " (Fossil)";
     state.linkKind = linkKind;
 

@@ -8,8 +8,10 @@
 #include "term/kit_output.h"
 #include "term/kit_state.h"
 #include "term/local_screen.h"
+#include "term/screen_repaint.h"
 #include "term/serial_port.h"
 #include "term/status_line.h"
+#include "term/terminal_profile.h"
 
 namespace dw {
 
@@ -29,6 +31,13 @@ public:
                      int& interruptLine, const std::optional<LinkRequest>& link = std::nullopt);
 
     void setSupervision(CallSupervision* supervision);
+    // The caller's terminal profile the sysop asked for, applied at link
+    // start. Auto asks an ANSI caller's terminal where the link is telnet
+    // or standard input and output (callerOnStandardIo says it is).
+    void setTerminalProfile(TerminalProfile wanted, bool callerOnStandardIo = false) {
+        wantedProfile_ = wanted;
+        callerOnStandardIo_ = callerOnStandardIo;
+    }
     // The caller's allowance from DoorTexts entry 35, counted from now.
     void startClock();
     // The minutes the drop file gave, as the clock holds them.
@@ -44,11 +53,18 @@ public:
     SerialPort port{platform};
     KitOutput out{port, screen};
     StatusLine status{platform, video, state, clock, out};
-    KitInput input{platform, port, video, state, status};
+    ScreenRepaint repaint{out, screen, video, status};
+    KitInput input{platform, port, video, state, status, repaint};
 
 private:
     void clearVideo();
+    // The profile for this caller: AVATAR callers and local mode keep
+    // today's bytes, whatever was asked for.
+    TerminalProfile callerProfile(const std::optional<LinkRequest>& link);
+
     CallSupervision* supervision_ = nullptr;
+    TerminalProfile wantedProfile_ = TerminalProfile::Bbs;
+    bool callerOnStandardIo_ = false;
 };
 
 }  // namespace dw
