@@ -77,7 +77,7 @@ void TerminalTranslation::csiByte(std::uint8_t byte, std::string& out) {
         ++parameterBytes_;
         return;
     }
-    state_ = State::Text;
+    state_ = byte == 'M' ? State::MusicStart : State::Text;
     if (byte == 'J' && parameterIsTwo_ && parameterBytes_ == 1 && homeAfterClear_) out += kCursorHome;
 }
 
@@ -113,6 +113,23 @@ std::string TerminalTranslation::translate(std::string_view text) {
                 break;
             case State::Csi:
                 csiByte(byte, out);
+                break;
+            case State::MusicStart:
+                state_ = byte == 'F' ? State::Music : State::Text;
+                if (state_ == State::Music) {
+                    out.push_back(c);
+                } else if (byte == 27) {
+                    state_ = State::Escape;
+                    out.push_back(c);
+                } else {
+                    textByte(byte, out);
+                }
+                break;
+            case State::Music:
+                // The notes are ASCII and ^N ends them; both go as they are.
+                out.push_back(c);
+                if (byte == 14) state_ = State::Text;
+                if (byte == 27) state_ = State::Escape;
                 break;
         }
     }

@@ -23,9 +23,11 @@ public:
 
 private:
     enum class State : std::uint8_t {
-        Text,    // between sequences
-        Escape,  // after ESC
-        Csi,     // after ESC[, up to the final byte
+        Text,        // between sequences
+        Escape,      // after ESC
+        Csi,         // after ESC[, up to the final byte
+        MusicStart,  // after ESC[M: "F" starts notes, anything else is text
+        Music,       // after ESC[MF, up to ^N or ESC: notes for the terminal to play
     };
     void textByte(std::uint8_t byte, std::string& out) const;
     void csiByte(std::uint8_t byte, std::string& out);
