@@ -79,6 +79,22 @@ TEST(KitTerminalProfile, Utf8CallerGetsUtf8AndTheLocalScreenKeepsCodePage437) {
     EXPECT_EQ(screenRow(kit.video, 2, 3, 5), "\xC9\xCD\xBB");
 }
 
+// A drop file's COM port with no serial device named is the caller on
+// standard input and output, and is asked; a descriptor port is not.
+TEST(KitTerminalProfile, AutoAsksOnAComPortThatIsStandardIo) {
+    for (const char* port : {"1", "5"}) {
+        SimulatedPlatform machine;
+        machine.answerWhenSent("\x1b[6n", "\x1b[1;2R\x1b[3;3R");
+        Kit kit(machine);
+        kit.setTerminalProfile(TerminalProfile::Auto, false, true);
+        CallerInfo caller = remoteCaller();
+        caller.portText = port;
+        openKit(kit, caller);
+        EXPECT_EQ(kit.port.terminalProfile(), std::string(port) == "1" ? TerminalProfile::Utf8 : TerminalProfile::Bbs)
+            << "port " << port;
+    }
+}
+
 // A key the caller typed while the probe waited is the door's first key.
 TEST(KitTerminalProfile, KeyTypedDuringTheProbeIsRead) {
     SimulatedPlatform machine;
