@@ -61,14 +61,23 @@ void TerminalTranslation::textByte(std::uint8_t byte, std::string& out) const {
     out.append(glyph.bytes.data(), glyph.size);
 }
 
+// A byte outside any sequence: ESC starts one, anything else is text.
+void TerminalTranslation::textOrEscape(std::uint8_t byte, std::string& out) {
+    if (byte == 27) {
+        state_ = State::Escape;
+        out.push_back(static_cast<char>(byte));
+        return;
+    }
+    state_ = State::Text;
+    textByte(byte, out);
+}
+
 // A sequence's bytes are ASCII and go out as they are; only ESC[2J is
 // noticed, to home the cursor after it.
 void TerminalTranslation::csiByte(std::uint8_t byte, std::string& out) {
     if (byte < 0x20 || byte > 0x7E) {
         // No sequence byte: the sequence is over and the byte is text.
-        state_ = State::Text;
-        if (byte == 27) state_ = State::Escape;
-        textByte(byte, out);
+        textOrEscape(byte, out);
         return;
     }
     out.push_back(static_cast<char>(byte));
@@ -87,43 +96,26 @@ std::string TerminalTranslation::translate(std::string_view text) {
     for (const char c : text) {
         const auto byte = static_cast<std::uint8_t>(c);
         switch (state_) {
-            case State::Text:
-                if (byte == 27) {
-                    state_ = State::Escape;
-                    out.push_back(c);
-                } else {
-                    textByte(byte, out);
-                }
-                break;
+            case State::Text: textOrEscape(byte, out); break;
             case State::Escape:
-                if (byte == '[') {
-                    state_ = State::Csi;
-                    parameterBytes_ = 0;
-                    parameterIsTwo_ = false;
-                    out.push_back(c);
-                } else {
+                if (byte != '[') {
                     // Not a sequence: the byte is shown, like the local screen does.
-                    state_ = byte == 27 ? State::Escape : State::Text;
-                    if (byte == 27) {
-                        out.push_back(c);
-                    } else {
-                        textByte(byte, out);
-                    }
+                    textOrEscape(byte, out);
+                    break;
                 }
+                state_ = State::Csi;
+                parameterBytes_ = 0;
+                parameterIsTwo_ = false;
+                out.push_back(c);
                 break;
-            case State::Csi:
-                csiByte(byte, out);
-                break;
+            case State::Csi: csiByte(byte, out); break;
             case State::MusicStart:
-                state_ = byte == 'F' ? State::Music : State::Text;
-                if (state_ == State::Music) {
-                    out.push_back(c);
-                } else if (byte == 27) {
-                    state_ = State::Escape;
-                    out.push_back(c);
-                } else {
-                    textByte(byte, out);
+                if (byte != 'F') {
+                    textOrEscape(byte, out);
+                    break;
                 }
+                state_ = State::Music;
+                out.push_back(c);
                 break;
             case State::Music:
                 // The notes are ASCII and ^N ends them; both go as they are.

@@ -30,6 +30,7 @@ private:
         Music,       // after ESC[MF, up to ^N or ESC: notes for the terminal to play
     };
     void textByte(std::uint8_t byte, std::string& out) const;
+    void textOrEscape(std::uint8_t byte, std::string& out);
     void csiByte(std::uint8_t byte, std::string& out);
 
     TerminalProfile profile_ = TerminalProfile::Bbs;
