@@ -118,7 +118,12 @@ std::string TerminalTranslation::translate(std::string_view text) {
                 out.push_back(c);
                 break;
             case State::Music:
-                // The notes are ASCII and ^N ends them; both go as they are.
+                // Notes and the ^N that ends them go as they are; a byte that
+                // is no note still reaches a UTF-8 terminal as a character.
+                if (byte >= 0x80) {
+                    textByte(byte, out);
+                    break;
+                }
                 out.push_back(c);
                 if (byte == 14) state_ = State::Text;
                 if (byte == 27) state_ = State::Escape;

@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"Utf8EscapeWithoutBracket", TerminalProfile::Utf8, "\x1b\xB0", "\x1b\xE2\x96\x91"},
         TranslationCase{"Utf8MusicIsAscii", TerminalProfile::Utf8, "\x1b[MFT120C\x0e\x0e",
                         "\x1b[MFT120C\x0e\xE2\x99\xAB"},
+        TranslationCase{"Utf8HighByteInMusicIsAGlyph", TerminalProfile::Utf8, "\x1b[MFC\xB0\x0e",
+                        "\x1b[MFC\xE2\x96\x91\x0e"},
         TranslationCase{"Utf8NoMusicWithoutF", TerminalProfile::Utf8, "\x1b[M\xB0", "\x1b[M\xE2\x96\x91"}),
     [](const auto& info) { return std::string(info.param.name); });
 
