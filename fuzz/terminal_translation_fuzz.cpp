@@ -7,23 +7,10 @@
 #include <string_view>
 
 #include "fuzz_input.h"
+#include "support/well_formed_utf8.h"
 #include "term/terminal_translation.h"
 
 namespace {
-
-bool wellFormedUtf8(std::string_view bytes) {
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[at]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : 0;
-        if (length == 0 || at + length > bytes.size()) return false;
-        for (std::size_t i = 1; i < length; ++i) {
-            if ((static_cast<unsigned char>(bytes[at + i]) & 0xC0) != 0x80) return false;
-        }
-        at += length;
-    }
-    return true;
-}
 
 std::string withoutHomes(std::string text) {
     for (std::size_t at = text.find("\x1b[2J\x1b[H"); at != std::string::npos; at = text.find("\x1b[2J\x1b[H", at)) {
@@ -60,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (profile) {
         case TerminalProfile::Bbs: fuzz::require(sent == bytes); break;
         case TerminalProfile::Vt: fuzz::require(withoutHomes(sent) == bytes); break;
-        case TerminalProfile::Utf8: fuzz::require(wellFormedUtf8(sent)); break;
+        case TerminalProfile::Utf8: fuzz::require(test::invalidUtf8At(sent) == std::string_view::npos); break;
         case TerminalProfile::Auto: break;
     }
     return 0;

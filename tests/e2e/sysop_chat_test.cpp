@@ -6,9 +6,7 @@
 #include <string>
 
 #include "support/caller_visit.h"
-#include "support/door_files.h"
-#include "support/door_run.h"
-#include "support/door_session.h"
+#include "support/socket_call.h"
 
 namespace dw::e2e {
 namespace {
@@ -17,14 +15,8 @@ namespace {
 constexpr int kWindowRows = 23;
 
 TEST(SysopChatE2e, BothScreensComeBackAfterChat) {
-    NodeFolder node;
-    writeSampleConfig(node);
-    node.write("DOOR.SYS", test::doorSys("Grace Hopper", "45", "GR", "COM5:"));
-    auto [callerEnd, doorEnd] = callerLink();
-    Launch launch = doorLaunch(node, {"DOOR.SYS"});
-    launch.inherited.push_back({5, doorEnd.get()});
-    DoorSession door(launch, callerEnd.release());
-    doorEnd.reset();
+    SocketCall call;
+    DoorSession& door = *call.door;
     CallerVisit visit(door);
 
     visit.reachMenu();
@@ -55,7 +47,7 @@ TEST(SysopChatE2e, BothScreensComeBackAfterChat) {
     visit.leaveScores('n');
     door.typeAtConsole(" ");
     const std::optional<int> status = door.waitForExit();
-    ASSERT_TRUE(exitedWithZero(status)) << "the door " << describeStatus(status) << "\n" << doorErrors(node);
+    ASSERT_TRUE(exitedWithZero(status)) << "the door " << describeStatus(status) << "\n" << doorErrors(call.node);
 }
 
 }  // namespace

@@ -10,43 +10,14 @@
 #include "support/door_files.h"
 #include "support/door_run.h"
 #include "support/door_session.h"
+#include "support/socket_call.h"
+#include "support/well_formed_utf8.h"
 
 namespace dw::e2e {
 namespace {
 
-// Where the bytes stop being well-formed UTF-8, or npos.
-std::size_t invalidUtf8At(std::string_view bytes) {
-    std::size_t at = 0;
-    while (at < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[at]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-        if (length == 0 || at + length > bytes.size()) return at;
-        for (std::size_t i = 1; i < length; ++i) {
-            if ((static_cast<unsigned char>(bytes[at + i]) & 0xC0) != 0x80) return at;
-        }
-        at += length;
-    }
-    return std::string_view::npos;
-}
-
-// The door for an ANSI caller on descriptor 5 with the given profile.
-struct ProfiledCall {
-    ProfiledCall(const std::string& profile, CallerTerminal terminal) {
-        writeSampleConfig(node);
-        node.write("DOOR.SYS", test::doorSys("Grace Hopper", "45", "GR", "COM5:"));
-        auto [callerEnd, doorEnd] = callerLink();
-        Launch launch = doorLaunch(node, {"--terminal=" + profile, "DOOR.SYS"});
-        launch.inherited.push_back({5, doorEnd.get()});
-        door.emplace(launch, callerEnd.release(), terminal);
-        doorEnd.reset();
-    }
-
-    NodeFolder node;
-    std::optional<DoorSession> door;
-};
-
 TEST(TerminalProfileE2e, Utf8CallerSeesWhatTheConsoleShows) {
-    ProfiledCall call("utf8", CallerTerminal::Utf8);
+    SocketCall call({"--terminal=utf8"}, CallerTerminal::Utf8);
     DoorSession& door = *call.door;
     CallerVisit visit(door);
 
@@ -64,7 +35,7 @@ TEST(TerminalProfileE2e, Utf8CallerSeesWhatTheConsoleShows) {
     const std::optional<int> status = door.waitForExit();
     ASSERT_TRUE(exitedWithZero(status)) << "the door " << describeStatus(status) << "\n" << doorErrors(call.node);
 
-    EXPECT_EQ(invalidUtf8At(door.callerBytes()), std::string_view::npos);
+    EXPECT_EQ(test::invalidUtf8At(door.callerBytes()), std::string_view::npos);
     // The boxes and blocks came as their characters, not as code page 437.
     EXPECT_NE(door.callerBytes().find("\xE2\x96"), std::string::npos);
     EXPECT_EQ(door.callerBytes().find("\x1b[2J\x1b[H") != std::string::npos, true);
@@ -81,7 +52,7 @@ class TerminalProfileVt : public testing::TestWithParam<VtCase> {};
 // heading is on the top row; today's bytes leave it where the cursor was.
 TEST_P(TerminalProfileVt, InstructionHeadingsOnTheirRows) {
     const VtCase& c = GetParam();
-    ProfiledCall call(c.profile, CallerTerminal::Vt437);
+    SocketCall call({std::string("--terminal=") + c.profile}, CallerTerminal::Vt437);
     DoorSession& door = *call.door;
     CallerVisit(door).reachMenu();
 
@@ -124,7 +95,7 @@ TEST(TerminalProfileE2e, AutoFindsAUtf8TerminalAndKeepsTheKeyTypedMeanwhile) {
     door.typeAsCaller("\x1b[1;2R4\x1b[3;3R");
     const std::optional<int> status = door.waitForExit();
     ASSERT_TRUE(exitedWithZero(status)) << "the door " << describeStatus(status) << "\n" << doorErrors(node);
-    EXPECT_EQ(invalidUtf8At(door.callerBytes()), std::string_view::npos);
+    EXPECT_EQ(test::invalidUtf8At(door.callerBytes()), std::string_view::npos);
     EXPECT_NE(door.callerBytes().find("\x1b[2J\x1b[H"), std::string::npos);
     EXPECT_NE(door.callerBytes().find("Returning you to"), std::string::npos);
 }
