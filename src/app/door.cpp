@@ -8,7 +8,7 @@
 namespace dw {
 
 void Door::runCall() {
-    kit_.setTerminalProfile(options_.terminal, options_.callerOnStandardIo, options_.serialDevice.empty());
+    kit_.setTerminalProfile(options_.terminal);
     StartUp startUp(kit_, supervisor_);
     std::optional<StartedCall> call;
     try {

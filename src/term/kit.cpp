@@ -32,9 +32,7 @@ TerminalProfile Kit::callerProfile(const std::optional<LinkRequest>& link) {
     if (wantedProfile_ != TerminalProfile::Auto) return wantedProfile_;
     // Only an ANSI terminal understands the question; on other links the
     // answer could come too late or cost a caller on a modem the wait.
-    const bool onStandardIo = callerOnStandardIo_ || (link ? link->kind == LinkRequest::Kind::StandardIo
-                                                           : serialPortsOnStandardIo_ && state.port <= 4);
-    const bool askable = onStandardIo || (link && link->telnet);
+    const bool askable = link && (link->telnet || link->kind == LinkRequest::Kind::StandardIo);
     if (state.emulation != Emulation::Ansi || !askable) return TerminalProfile::Bbs;
     return probeTerminal(platform, port);
 }

@@ -33,15 +33,8 @@ public:
     void setSupervision(CallSupervision* supervision);
     // The caller's terminal profile the sysop asked for, applied at link
     // start. Auto asks an ANSI caller's terminal where the link is telnet
-    // or standard input and output: callerOnStandardIo says the caller is
-    // there whatever the drop file says, serialPortsOnStandardIo that a
-    // drop file's COM port 1 to 4 means it.
-    void setTerminalProfile(TerminalProfile wanted, bool callerOnStandardIo = false,
-                            bool serialPortsOnStandardIo = false) {
-        wantedProfile_ = wanted;
-        callerOnStandardIo_ = callerOnStandardIo;
-        serialPortsOnStandardIo_ = serialPortsOnStandardIo;
-    }
+    // or standard input and output.
+    void setTerminalProfile(TerminalProfile wanted) { wantedProfile_ = wanted; }
     // The caller's allowance from DoorTexts entry 35, counted from now.
     void startClock();
     // The minutes the drop file gave, as the clock holds them.
@@ -68,8 +61,6 @@ private:
 
     CallSupervision* supervision_ = nullptr;
     TerminalProfile wantedProfile_ = TerminalProfile::Bbs;
-    bool callerOnStandardIo_ = false;
-    bool serialPortsOnStandardIo_ = false;
 };
 
 }  // namespace dw

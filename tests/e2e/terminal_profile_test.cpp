@@ -80,9 +80,9 @@ INSTANTIATE_TEST_SUITE_P(, TerminalProfileVt, testing::Values(VtCase{"vt", true}
 TEST(TerminalProfileE2e, AutoFindsAUtf8TerminalAndKeepsTheKeyTypedMeanwhile) {
     NodeFolder node;
     writeSampleConfig(node);
-    node.write("DOOR.SYS", test::doorSys("Grace Hopper", "45", "GR", "COM1:"));
+    node.write("DOOR32.SYS", door32Sys(1, 0, "Grace Hopper"));
     auto [callerEnd, doorEnd] = callerLink();
-    Launch launch = doorLaunch(node, {"--terminal=auto", "DOOR.SYS"});
+    Launch launch = doorLaunch(node, {"--terminal=auto", "DOOR32.SYS"});
     launch.console = false;
     launch.standardIo = doorEnd.get();
     DoorSession door(launch, callerEnd.release(), CallerTerminal::Utf8);

@@ -13,6 +13,14 @@ const LinkRequest kTelnet{LinkRequest::Kind::Descriptor, 5, true};
 const LinkRequest kRawSocket{LinkRequest::Kind::Descriptor, 5, false};
 const LinkRequest kStandardIo{LinkRequest::Kind::StandardIo, 0, false};
 
+// Opens the kit as start-up does for a caller of that emulation on link.
+void openOn(Kit& kit, const std::string& graphics, const std::optional<LinkRequest>& link) {
+    DoorTexts texts = buildDoorTexts(remoteCaller("30", graphics));
+    LinkKind kind = LinkKind::Fossil;
+    int irq = 0;
+    kit.openDoorKit(texts, buildDoorSettings(), kind, 2, irq, link);
+}
+
 struct ProfileCase {
     const char* name;
     TerminalProfile wanted;
@@ -33,10 +41,7 @@ TEST_P(KitTerminalProfileChoice, ChosenAtLinkStart) {
     if (c.answers) machine.answerWhenSent("\x1b[6n", "\x1b[1;2R\x1b[3;3R");
     Kit kit(machine);
     kit.setTerminalProfile(c.wanted);
-    DoorTexts texts = buildDoorTexts(remoteCaller("30", c.graphics));
-    LinkKind kind = LinkKind::Fossil;
-    int irq = 0;
-    kit.openDoorKit(texts, buildDoorSettings(), kind, 2, irq, c.link);
+    openOn(kit, c.graphics, c.link);
 
     EXPECT_EQ(kit.port.terminalProfile(), c.expected);
     EXPECT_EQ(machine.callerReceived().find(kTerminalProbe) != std::string::npos, c.probed);
@@ -79,29 +84,13 @@ TEST(KitTerminalProfile, Utf8CallerGetsUtf8AndTheLocalScreenKeepsCodePage437) {
     EXPECT_EQ(screenRow(kit.video, 2, 3, 5), "\xC9\xCD\xBB");
 }
 
-// A drop file's COM port with no serial device named is the caller on
-// standard input and output, and is asked; a descriptor port is not.
-TEST(KitTerminalProfile, AutoAsksOnAComPortThatIsStandardIo) {
-    for (const char* port : {"1", "5"}) {
-        SimulatedPlatform machine;
-        machine.answerWhenSent("\x1b[6n", "\x1b[1;2R\x1b[3;3R");
-        Kit kit(machine);
-        kit.setTerminalProfile(TerminalProfile::Auto, false, true);
-        CallerInfo caller = remoteCaller();
-        caller.portText = port;
-        openKit(kit, caller);
-        EXPECT_EQ(kit.port.terminalProfile(), std::string(port) == "1" ? TerminalProfile::Utf8 : TerminalProfile::Bbs)
-            << "port " << port;
-    }
-}
-
 // A key the caller typed while the probe waited is the door's first key.
 TEST(KitTerminalProfile, KeyTypedDuringTheProbeIsRead) {
     SimulatedPlatform machine;
     machine.answerWhenSent("\x1b[6n", "3\x1b[1;3R\x1b[3;3R");
     Kit kit(machine);
-    kit.setTerminalProfile(TerminalProfile::Auto, true);
-    openKit(kit, remoteCaller());
+    kit.setTerminalProfile(TerminalProfile::Auto);
+    openOn(kit, "1", kStandardIo);
     EXPECT_EQ(kit.port.terminalProfile(), TerminalProfile::Vt);
     EXPECT_EQ(kit.input.readKeyNow(), "3");
 }
