@@ -9,9 +9,17 @@
 namespace dw::test {
 namespace {
 
-const LinkRequest kTelnet{LinkRequest::Kind::Descriptor, 5, true};
-const LinkRequest kRawSocket{LinkRequest::Kind::Descriptor, 5, false};
-const LinkRequest kStandardIo{LinkRequest::Kind::StandardIo, 0, false};
+LinkRequest linkOf(LinkRequest::Kind kind, int number, bool telnet) {
+    LinkRequest link;
+    link.kind = kind;
+    link.number = number;
+    link.telnet = telnet;
+    return link;
+}
+
+const LinkRequest kTelnet = linkOf(LinkRequest::Kind::Descriptor, 5, true);
+const LinkRequest kRawSocket = linkOf(LinkRequest::Kind::Descriptor, 5, false);
+const LinkRequest kStandardIo = linkOf(LinkRequest::Kind::StandardIo, 0, false);
 
 // Opens the kit as start-up does for a caller of that emulation on link.
 void openOn(Kit& kit, const std::string& graphics, const std::optional<LinkRequest>& link) {
@@ -51,11 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
     , KitTerminalProfileChoice,
     ::testing::Values(
         ProfileCase{"BbsByDefault", TerminalProfile::Bbs, "1", kTelnet, true, TerminalProfile::Bbs, false},
-        ProfileCase{"Utf8AsAsked", TerminalProfile::Utf8, "1", std::nullopt, false, TerminalProfile::Utf8, false},
-        ProfileCase{"VtAsAsked", TerminalProfile::Vt, "1", std::nullopt, false, TerminalProfile::Vt, false},
-        ProfileCase{"PlainCallerInUtf8", TerminalProfile::Utf8, "0", std::nullopt, false, TerminalProfile::Utf8,
+        ProfileCase{"Utf8AsAsked", TerminalProfile::Utf8, "1", kRawSocket, false, TerminalProfile::Utf8, false},
+        ProfileCase{"VtAsAsked", TerminalProfile::Vt, "1", kRawSocket, false, TerminalProfile::Vt, false},
+        ProfileCase{"PlainCallerInUtf8", TerminalProfile::Utf8, "0", kRawSocket, false, TerminalProfile::Utf8,
                     false},
-        ProfileCase{"AvatarNeverChanged", TerminalProfile::Utf8, "2", std::nullopt, false, TerminalProfile::Bbs,
+        ProfileCase{"AvatarNeverChanged", TerminalProfile::Utf8, "2", kRawSocket, false, TerminalProfile::Bbs,
                     false},
         ProfileCase{"AutoAsksOverTelnet", TerminalProfile::Auto, "1", kTelnet, true, TerminalProfile::Utf8, true},
         ProfileCase{"AutoAsksOnStandardIo", TerminalProfile::Auto, "1", kStandardIo, true, TerminalProfile::Utf8,

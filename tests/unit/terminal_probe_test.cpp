@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "support/simulated_platform.h"
+#include "support/kit_fixture.h"
 #include "term/terminal_probe.h"
 
 namespace dw::test {
@@ -39,10 +39,10 @@ class TerminalProbeRun : public ::testing::TestWithParam<ProbeCase> {};
 
 TEST_P(TerminalProbeRun, AsksOnceAndHandsTypedKeysOn) {
     const ProbeCase& c = GetParam();
-    SimulatedPlatform machine;
+    KitFixture kit(Emulation::Ansi);
+    SimulatedPlatform& machine = kit.machine;
+    SerialPort& port = kit.serial;
     if (!c.answer.empty()) machine.answerWhenSent("\x1b[6n", c.answer);
-    SerialPort port(machine);
-    port.open(5);
 
     EXPECT_EQ(probeTerminal(machine, port), c.expected);
 
@@ -68,10 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
 // A terminal that never answers costs the caller under half a second, spent
 // asleep in the platform.
 TEST(TerminalProbe, SilentTerminalIsWaitedForAtMostHalfASecond) {
-    SimulatedPlatform machine;
-    SerialPort port(machine);
-    port.open(5);
-    EXPECT_EQ(probeTerminal(machine, port), TerminalProfile::Bbs);
+    KitFixture kit(Emulation::Ansi);
+    SimulatedPlatform& machine = kit.machine;
+    EXPECT_EQ(probeTerminal(machine, kit.serial), TerminalProfile::Bbs);
     EXPECT_GE(machine.elapsedMillis(), 400);
     EXPECT_LE(machine.elapsedMillis(), 500);
     EXPECT_LE(machine.waitCount(), 12);
@@ -79,13 +78,11 @@ TEST(TerminalProbe, SilentTerminalIsWaitedForAtMostHalfASecond) {
 
 // An answer slower than the wait is no answer; it reaches the door as keys.
 TEST(TerminalProbe, LateAnswerIsHandedOn) {
-    SimulatedPlatform machine;
-    machine.answerWhenSent("\x1b[6n", "\x1b[1;2R\x1b[3;3R", 800);
-    SerialPort port(machine);
-    port.open(5);
-    EXPECT_EQ(probeTerminal(machine, port), TerminalProfile::Bbs);
-    machine.sleep(1000);
-    EXPECT_EQ(port.bytesWaiting(), 12u);
+    KitFixture kit(Emulation::Ansi);
+    kit.machine.answerWhenSent("\x1b[6n", "\x1b[1;2R\x1b[3;3R", 800);
+    EXPECT_EQ(probeTerminal(kit.machine, kit.serial), TerminalProfile::Bbs);
+    kit.machine.sleep(1000);
+    EXPECT_EQ(kit.serial.bytesWaiting(), 12u);
 }
 
 }  // namespace
