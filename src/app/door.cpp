@@ -8,6 +8,7 @@
 namespace dw {
 
 void Door::runCall() {
+    kit_.setTerminalProfile(options_.terminal);
     StartUp startUp(kit_, supervisor_, options_);
     std::optional<StartedCall> call;
     try {

@@ -79,11 +79,18 @@ void Supervisor::sysopKey(int code) {
             return;
         case kAltC:
             resetInactivity();
-            if (settings[setting::kChatActive] == 0) chat_.sysopChat();
+            if (settings[setting::kChatActive] == 0) {
+                // Both screens show again what chat scrolled away.
+                const ScreenCopy before = kit_.repaint.copy();
+                chat_.sysopChat();
+                kit_.repaint.repaint(before);
+            }
             return;
         case kAltJ:
             if (shellAllowed_) {
+                const ScreenCopy before = kit_.repaint.copy();
                 shell_.dosShell();
+                kit_.repaint.repaint(before);
             } else {
                 kit_.status.statusMessage("The shell is off: start the door with --sysop-shell to allow it.");
             }

@@ -1,5 +1,6 @@
 #include "term/kit.h"
 
+#include "term/terminal_probe.h"
 #include "term/text_integer.h"
 
 #include <algorithm>
@@ -23,6 +24,16 @@ void Kit::startClock() {
         return;
     }
     clock.allowedTicks = minutes * kTicksPerMinute - kTicksPerSecond;
+}
+
+TerminalProfile Kit::callerProfile(const std::optional<LinkRequest>& link) {
+    if (state.localMode || state.emulation == Emulation::Avatar || !port.isOpen()) return TerminalProfile::Bbs;
+    if (wantedProfile_ != TerminalProfile::Auto) return wantedProfile_;
+    // Only an ANSI terminal understands the question; on other links the
+    // answer could come too late or cost a caller on a modem the wait.
+    const bool askable = link && (link->telnet || link->kind == LinkRequest::Kind::StandardIo);
+    if (state.emulation != Emulation::Ansi || !askable) return TerminalProfile::Bbs;
+    return probeTerminal(platform, port);
 }
 
 std::int32_t Kit::minutesAllowed() const {
@@ -62,6 +73,7 @@ void Kit::openDoorKit(const DoorTexts& texts, const DoorSettings& settings, Link
     // A link that cannot be opened never receives; start-up ends the call.
     port.open(link);
     port.setCarrierWatch(1);
+    port.setTerminalProfile(callerProfile(link));
     if (linkKind == LinkKind::Fossil) state.texts[text::kBaudText] += " (Fossil)";
     state.linkKind = linkKind;
 

@@ -8,9 +8,11 @@
 #include "term/kit_output.h"
 #include "term/kit_state.h"
 #include "term/local_screen.h"
+#include "term/screen_repaint.h"
 #include "term/serial_port.h"
 #include "term/status_line.h"
 #include "term/sysop_log.h"
+#include "term/terminal_profile.h"
 
 namespace dw {
 
@@ -29,6 +31,10 @@ public:
                      int& interruptLine, const std::optional<LinkRequest>& link);
 
     void setSupervision(CallSupervision* supervision);
+    // The caller's terminal profile the sysop asked for, applied at link
+    // start. Auto asks an ANSI caller's terminal where the link is telnet
+    // or standard input and output.
+    void setTerminalProfile(TerminalProfile wanted) { wantedProfile_ = wanted; }
     // The caller's allowance from DoorTexts entry 35, counted from now.
     void startClock();
     // The minutes the drop file gave, as the clock holds them.
@@ -44,12 +50,18 @@ public:
     SerialPort port{platform};
     KitOutput out{port, screen};
     StatusLine status{platform, video, state, clock, out};
-    KitInput input{platform, port, video, state, status};
+    ScreenRepaint repaint{out, screen, video, status};
+    KitInput input{platform, port, video, state, status, repaint};
     SysopLog log{platform};
 
 private:
     void clearVideo();
+    // The profile for this caller: AVATAR callers and local mode keep
+    // today's bytes, whatever was asked for.
+    TerminalProfile callerProfile(const std::optional<LinkRequest>& link);
+
     CallSupervision* supervision_ = nullptr;
+    TerminalProfile wantedProfile_ = TerminalProfile::Bbs;
 };
 
 }  // namespace dw

@@ -22,9 +22,17 @@ std::size_t KitInput::keyPending() {
 
 std::string KitInput::readKeyNow() {
     clock_.clockCheck(0);
-    if (const auto key = platform_.readKey()) return keyText(*key);
-    if (port_.bytesWaiting() > 0) return std::string(1, static_cast<char>(port_.readByte()));
-    return {};
+    std::string key;
+    if (const auto local = platform_.readKey()) {
+        key = keyText(*local);
+    } else if (port_.bytesWaiting() > 0) {
+        key.assign(1, static_cast<char>(port_.readByte()));
+    }
+    if (key.size() == 1 && key[0] == kRedrawKey) {
+        repaint_.redraw();
+        return {};
+    }
+    return key;
 }
 
 void KitInput::releaseTimeSlice() {

@@ -9,18 +9,24 @@
 #include "term/call_supervision.h"
 #include "term/clock_check.h"
 #include "term/kit_state.h"
+#include "term/screen_repaint.h"
 #include "term/serial_port.h"
 
 namespace dw {
 
 class KitInput {
 public:
-    KitInput(Platform& platform, SerialPort& port, VideoMemory& video, KitState& state, ClockCheck& clock)
-        : platform_(platform), port_(port), video_(video), state_(state), clock_(clock) {}
+    // Ctrl-R from either side: the key that redraws the whole screen.
+    static constexpr char kRedrawKey = 18;
+
+    KitInput(Platform& platform, SerialPort& port, VideoMemory& video, KitState& state, ClockCheck& clock,
+             ScreenRepaint& repaint)
+        : platform_(platform), port_(port), video_(video), state_(state), clock_(clock), repaint_(repaint) {}
 
     void setSupervision(CallSupervision* supervision) { supervision_ = supervision; }
 
     std::size_t keyPending();
+    // The redraw key is acted on here and read as no key at all.
     std::string readKeyNow();
     std::size_t waitForInput();
     // True while waitForInput waits for a key.
@@ -52,6 +58,7 @@ private:
     VideoMemory& video_;
     KitState& state_;
     ClockCheck& clock_;
+    ScreenRepaint& repaint_;
     CallSupervision* supervision_ = nullptr;
     bool inKeyWait_ = false;
     bool promptIdle_ = false;  // the last pollPromptKey found no key

@@ -457,6 +457,16 @@ void LocalScreen::clampCursor() {
     cursorColumn_ = std::clamp(cursorColumn_, windowLeft_, windowRight_);
 }
 
+void LocalScreen::placeCursor(int row, int column, std::uint8_t attribute) {
+    state_ = ParseState::Normal;
+    cursorRow_ = row;
+    cursorColumn_ = column;
+    clampCursor();
+    attribute_ = attribute;
+    video_.cursorRow = cursorRow_;
+    video_.cursorColumn = cursorColumn_;
+}
+
 Cell* LocalScreen::rowStart(int row) { return &video_.at(row, 1); }
 
 void LocalScreen::clearWindow() {

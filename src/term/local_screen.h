@@ -46,6 +46,9 @@ public:
     void interpretByte(std::uint8_t byte);
     // Blanks the window in the current attribute and homes the cursor.
     void clearWindow();
+    // Puts the cursor and the attribute back as they were, limited to the
+    // window; no sequence is in progress afterwards.
+    void placeCursor(int row, int column, std::uint8_t attribute);
 
     int cursorRow() const { return cursorRow_; }
     int cursorColumn() const { return cursorColumn_; }

@@ -13,7 +13,12 @@ bool SerialPort::open(const std::optional<LinkRequest>& request) {
 }
 
 void SerialPort::sendText(std::string_view text) {
-    if (device_ && !text.empty()) device_->send(text);
+    if (!device_ || text.empty()) return;
+    if (!translation_.active()) {
+        device_->send(text);
+        return;
+    }
+    device_->send(translation_.translate(text));
 }
 
 // Moves what the device has received into the buffer while there is room;
@@ -44,6 +49,14 @@ std::uint8_t SerialPort::readByte() {
     head_ = (head_ + 1) % kReceiveCapacity;
     --count_;
     return byte;
+}
+
+void SerialPort::putBack(std::string_view bytes) {
+    for (auto byte = bytes.rbegin(); byte != bytes.rend() && count_ < kReceiveCapacity; ++byte) {
+        head_ = (head_ + kReceiveCapacity - 1) % kReceiveCapacity;
+        buffer_[head_] = static_cast<std::uint8_t>(*byte);
+        ++count_;
+    }
 }
 
 bool SerialPort::carrierLost() { return device_ && device_->carrierLost(); }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "term/terminal_translation.h"
 
 namespace dw {
 
@@ -28,9 +29,15 @@ public:
     // With 1, bytes that cannot be sent for lack of carrier are dropped and
     // the kit raises nothing itself; the only mode the door uses.
     void setCarrierWatch(int mode) { carrierWatch_ = mode; }
+    // Everything for the caller goes out here, in the caller's terminal profile.
     void sendText(std::string_view text);
+    void setTerminalProfile(TerminalProfile profile) { translation_.setProfile(profile); }
+    TerminalProfile terminalProfile() const { return translation_.profile(); }
     std::size_t bytesWaiting();
     std::uint8_t readByte();
+    // Puts bytes back in front of what is waiting, as if not yet read; what
+    // does not fit in the buffer is lost.
+    void putBack(std::string_view bytes);
     bool carrierLost();
     void purgeInput();
     void setDtr(bool high);
@@ -47,6 +54,7 @@ private:
     std::unique_ptr<LinkDevice> device_;
     std::string openFailure_;
     int carrierWatch_ = 0;
+    TerminalTranslation translation_;
     std::array<std::uint8_t, kReceiveCapacity> buffer_{};
     std::size_t head_ = 0;
     std::size_t count_ = 0;

@@ -26,6 +26,12 @@ public:
             machine_.received_.append(bytes);
             machine_.sends_.emplace_back(bytes);
         }
+        auto& answers = machine_.answers_;
+        if (!answers.empty() && bytes.find(answers.front().trigger) != std::string_view::npos) {
+            machine_.schedule(machine_.nowMicros_ + answers.front().delayMicros,
+                              Event{EventKind::CallerBytes, {}, std::move(answers.front().reply), StopRequest::None});
+            answers.pop_front();
+        }
         return bytes.size();
     }
     std::size_t receive(char* buffer, std::size_t max) override {
@@ -34,6 +40,7 @@ public:
         std::copy_n(machine_.inbound_.begin(), n, buffer);
         machine_.inbound_.erase(0, n);
         if (n > 0) machine_.immediateReturns_ = 0;  // the door took what woke it
+        if (n > 0 && machine_.onCallerBytesTaken) machine_.onCallerBytesTaken(std::string_view(buffer, n));
         return n;
     }
     bool carrierLost() override {
@@ -54,27 +61,29 @@ SimulatedPlatform::SimulatedPlatform(DateTime start)
                         start.hundredths * 10'000LL) {}
 
 void SimulatedPlatform::localKeyAt(std::int64_t atMillis, LocalKey key) {
-    timed_.push_back({atMillis * 1000, Event{EventKind::LocalKey, key, {}, StopRequest::None}});
-    std::stable_sort(timed_.begin(), timed_.end(),
-                     [](const TimedEvent& a, const TimedEvent& b) { return a.atMicros < b.atMicros; });
+    schedule(atMillis * 1000, Event{EventKind::LocalKey, key, {}, StopRequest::None});
 }
 
 void SimulatedPlatform::callerBytesAt(std::int64_t atMillis, std::string bytes) {
-    timed_.push_back({atMillis * 1000, Event{EventKind::CallerBytes, {}, std::move(bytes), StopRequest::None}});
+    schedule(atMillis * 1000, Event{EventKind::CallerBytes, {}, std::move(bytes), StopRequest::None});
+}
+
+void SimulatedPlatform::schedule(std::int64_t atMicros, Event event) {
+    timed_.push_back({atMicros, std::move(event)});
     std::stable_sort(timed_.begin(), timed_.end(),
                      [](const TimedEvent& a, const TimedEvent& b) { return a.atMicros < b.atMicros; });
+}
+
+void SimulatedPlatform::answerWhenSent(std::string trigger, std::string reply, std::int64_t delayMillis) {
+    answers_.push_back({std::move(trigger), std::move(reply), delayMillis * 1000});
 }
 
 void SimulatedPlatform::carrierDropAt(std::int64_t atMillis) {
-    timed_.push_back({atMillis * 1000, Event{EventKind::CarrierDrop, {}, {}, StopRequest::None}});
-    std::stable_sort(timed_.begin(), timed_.end(),
-                     [](const TimedEvent& a, const TimedEvent& b) { return a.atMicros < b.atMicros; });
+    schedule(atMillis * 1000, Event{EventKind::CarrierDrop, {}, {}, StopRequest::None});
 }
 
 void SimulatedPlatform::stopRequestAt(std::int64_t atMillis, StopRequest request) {
-    timed_.push_back({atMillis * 1000, Event{EventKind::Stop, {}, {}, request}});
-    std::stable_sort(timed_.begin(), timed_.end(),
-                     [](const TimedEvent& a, const TimedEvent& b) { return a.atMicros < b.atMicros; });
+    schedule(atMillis * 1000, Event{EventKind::Stop, {}, {}, request});
 }
 
 void SimulatedPlatform::wallClockStepAt(std::int64_t atMillis, std::int64_t stepMillis) {

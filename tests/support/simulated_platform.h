@@ -4,6 +4,7 @@
 // captured, files in memory. A two-minute timeout costs microseconds.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,6 +35,11 @@ public:
     void localTextWhenIdle(const std::string& text, std::int64_t delayMillis = 100);
     void callerWhenIdle(std::string bytes, std::int64_t delayMillis = 100);
     void carrierDropWhenIdle(std::int64_t delayMillis = 100);
+    // The caller's terminal answers: once a send holds trigger, reply
+    // arrives delayMillis later. Each answer is given once, in order.
+    void answerWhenSent(std::string trigger, std::string reply, std::int64_t delayMillis = 20);
+    // Called with the caller's bytes as the door takes them from the link.
+    std::function<void(std::string_view)> onCallerBytesTaken;
 
     // --- inspection ------------------------------------------------------
     std::int64_t elapsedMillis() const { return nowMicros_ / 1000; }
@@ -98,12 +104,19 @@ private:
         std::int64_t atMicros;
         Event event;
     };
+    struct Answer {
+        std::string trigger;
+        std::string reply;
+        std::int64_t delayMicros;
+    };
     struct IdleEvent {
         std::int64_t delayMicros;
         Event event;
     };
     class Link;
 
+    // Adds a timed event, keeping them in time order.
+    void schedule(std::int64_t atMicros, Event event);
     void deliverDue();
     void deliver(Event& event);
     std::optional<std::int64_t> nextEventMicros() const;
@@ -121,6 +134,7 @@ private:
     std::vector<TimedEvent> timed_;   // kept sorted by time
     std::vector<std::pair<std::int64_t, std::int64_t>> wallSteps_;  // at, step (microseconds)
     std::deque<IdleEvent> idle_;
+    std::deque<Answer> answers_;
     std::optional<std::int64_t> idleDueMicros_;  // when the head of idle_ is due
     std::deque<LocalKey> keys_;
     std::string inbound_;             // caller bytes arrived, not yet received

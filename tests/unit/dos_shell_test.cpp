@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "door/door_exit.h"
 #include "support/supervised_call.h"
@@ -23,6 +24,8 @@ public:
 
 const std::string kShelled = "\r\n\r\nThe Sysop has shelled to DOS...\r\n";
 const std::string kBack = "\r\n\r\nThe Sysop has Returned from DOS, Thanks for Waiting!\r\n\r\n";
+// The screen from before the shell drawn again: here a blank one.
+const std::string kBlankRepaint = "\x1b[0m\x1b[2J\x1b[1;1H";
 
 std::string padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
 
@@ -44,10 +47,11 @@ TEST_P(DosShellRun, MessagesHintAndStatusArea) {
         }
     };
 
+    const VideoMemory before = call.kit.video;
     call.hotKey(kAltJKey);
 
     EXPECT_EQ(call.machine.shellCount(), 1);
-    EXPECT_EQ(call.machine.callerReceived(), kShelled + kBack);
+    EXPECT_EQ(call.machine.callerReceived(), kShelled + kBack + kBlankRepaint);
     EXPECT_EQ(screenRow(shown, 1), padded(""));
     EXPECT_EQ(screenRow(shown, 2), padded("Sysop DOS Shell Function:"));
     EXPECT_EQ(screenRow(shown, 4), padded("Type EXIT to return to door"));
@@ -57,11 +61,10 @@ TEST_P(DosShellRun, MessagesHintAndStatusArea) {
 
     EXPECT_EQ(screenRow(call.kit.video, 24), row24);
     EXPECT_EQ(screenRow(call.kit.video, 25), row25);
-    // Back at the top: the return message lands between the hint's lines.
-    EXPECT_EQ(screenRow(call.kit.video, 2), padded("Sysop DOS Shell Function:"));
-    EXPECT_EQ(screenRow(call.kit.video, 3), padded("The Sysop has Returned from DOS, Thanks for Waiting!"));
-    EXPECT_EQ(call.kit.video.cursorRow, 5);
-    EXPECT_EQ(call.kit.video.cursorColumn, 1);
+    // Back from the shell, the screen is the one from before it.
+    EXPECT_EQ(call.kit.video.cells, before.cells);
+    EXPECT_EQ(call.kit.video.cursorRow, before.cursorRow);
+    EXPECT_EQ(call.kit.video.cursorColumn, before.cursorColumn);
     EXPECT_EQ(call.kit.state.settings[setting::kScreenDisturbed], 1);
 }
 
@@ -83,9 +86,9 @@ TEST(DosShell, HotKeysWaitUntilTheShellEnds) {
 
     EXPECT_TRUE(inShellMeanwhile);
     EXPECT_FALSE(call.supervisor.inShell());
-    EXPECT_EQ(call.machine.callerReceived(), kShelled + kBack);
+    EXPECT_EQ(call.machine.callerReceived(), kShelled + kBack + kBlankRepaint);
     EXPECT_THROW(call.supervisor.pollSysopKeys(), DoorExit);  // Alt-H, once the shell is over
-    EXPECT_EQ(call.machine.callerReceived(), kShelled + kBack + "\x1b[0m");
+    EXPECT_EQ(call.machine.callerReceived(), kShelled + kBack + kBlankRepaint + "\x1b[0m");
 }
 
 // The caller's clock runs on during the shell: five minutes in it leave a
@@ -124,10 +127,23 @@ TEST(DosShell, ShellFromInsideChat) {
 
     call.hotKey(kAltCKey);
 
+    // After the shell, the chat's screen is drawn again. Chat began with a
+    // form feed, so every cell of it is cyan on black and is drawn; the
+    // bottom-right cell by a clear to the end of its row.
+    const std::map<int, std::string> chatRows{{3, "Sysop Chat Mode Entered..."},
+                                              {4, "\xfe ESC to End Chat Mode"},
+                                              {6, "Hello John Smith, this is the Sysop."},
+                                              {8, "a"}};
+    std::string chatRepaint = "\x1b[0m\x1b[2J\x1b[1;1H\x1b[36m";
+    for (int row = 1; row <= 22; ++row) {
+        if (row > 1) chatRepaint += "\x1b[" + std::to_string(row) + ";1H";
+        chatRepaint += padded(chatRows.count(row) ? chatRows.at(row) : "");
+    }
+    chatRepaint += "\x1b[23;80H\x1b[K\x1b[23;1H" + std::string(79, ' ') + "\x1b[8;2H";
     EXPECT_EQ(call.machine.shellCount(), 1);
     EXPECT_EQ(call.machine.callerReceived(),
               "\x0c\r\n\r\nSysop Chat Mode Entered...\r\n\r\nHello John Smith, this is the Sysop.\r\n\r\n" "a" +
-                  kShelled + kBack + "b" + "\r\n\r\nSysop Chat Mode Ended.\r\n\r\n");
+                  kShelled + kBack + chatRepaint + "b" + "\r\n\r\nSysop Chat Mode Ended.\r\n\r\n" + kBlankRepaint);
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ namespace {
 const std::string kChatOpening =
     "\x0c\r\n\r\nSysop Chat Mode Entered...\r\n"
     "\r\nHello John Smith, this is the Sysop.\r\n\r\n";
-const std::string kChatClosing = "\r\n\r\nSysop Chat Mode Ended.\r\n\r\n";
+// Then the screen from before chat drawn again: here a blank one.
+const std::string kChatClosing = "\r\n\r\nSysop Chat Mode Ended.\r\n\r\n\x1b[0m\x1b[2J\x1b[1;1H";
 const std::string kSysopColour = "\x1b[1;33m";
 const std::string kCallerColour = "\x1b[0;37m";
 
@@ -47,7 +48,7 @@ TEST(SysopChat, ConversationReachesTheCallerByteForByte) {
                                                  kSysopColour + kCallerColour + "\r\n" + kSysopColour + "ab" +
                                                  kRubOut + kChatClosing);
     // The way out is shown to the sysop alone.
-    EXPECT_EQ(screenRow(call.kit.video, 4), "\xfe ESC to End Chat Mode" + std::string(58, ' '));
+    EXPECT_EQ(screenRow(call.machine.presentedScreen(), 4), "\xfe ESC to End Chat Mode" + std::string(58, ' '));
     EXPECT_EQ(call.kit.state.settings[setting::kChatActive], 0);
     EXPECT_EQ(call.kit.state.settings[setting::kScreenDisturbed], 1);
     EXPECT_EQ(call.kit.state.settings[setting::kClockRunning], 1);
@@ -89,8 +90,9 @@ TEST_P(SysopChatWrap, LineWrapsAtEightyColumns) {
     call.hotKey(kAltCKey);
 
     EXPECT_EQ(call.machine.callerReceived(), kChatOpening + c.echoed + kChatClosing);
-    EXPECT_EQ(screenRow(call.kit.video, 8), c.row8);
-    EXPECT_EQ(screenRow(call.kit.video, 9), c.row9);
+    // What the sysop saw during chat.
+    EXPECT_EQ(screenRow(call.machine.presentedScreen(), 8), c.row8);
+    EXPECT_EQ(screenRow(call.machine.presentedScreen(), 9), c.row9);
 }
 
 const std::string kSeventyAs(70, 'a');

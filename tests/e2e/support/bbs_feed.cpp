@@ -92,7 +92,7 @@ void BbsFeed::finishCsi(char final, std::string& fed) {
         case 's': savedColumn_ = column_; break;
         case 'u': column_ = savedColumn_; break;
         case 'J':
-            if (parameters_ == "2") {
+            if (parameters_ == "2" && clearHomes_) {
                 fed += "\x1b[H";
                 column_ = 1;
             }

@@ -22,6 +22,10 @@ class BbsFeed {
 public:
     static constexpr int kColumns = 80;
 
+    // Without clearHomes, a VT terminal in code page 437: ESC[2J leaves the
+    // cursor where it was.
+    explicit BbsFeed(bool clearHomes = true) : clearHomes_(clearHomes) {}
+
     // The bytes to feed for the next piece of the stream; sequences split
     // between pieces are followed across them.
     std::string translate(std::string_view received);
@@ -36,6 +40,7 @@ private:
     void finishCsi(char final, std::string& fed);
     int parameter(std::size_t index) const;
 
+    bool clearHomes_;
     State state_ = State::Text;
     std::string parameters_;
     int column_ = 1;       // the cursor's column, as far as the wrap needs it

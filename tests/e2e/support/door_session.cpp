@@ -20,7 +20,8 @@ constexpr std::size_t kReadChunk = 65536;
 
 }  // namespace
 
-DoorSession::DoorSession(const Launch& launch, int callerFd) : process_(launch), callerFd_(callerFd) {}
+DoorSession::DoorSession(const Launch& launch, int callerFd, CallerTerminal terminal)
+    : process_(launch), callerFd_(callerFd), terminal_(terminal), callerFeed_(terminal != CallerTerminal::Vt437) {}
 
 DoorSession::~DoorSession() {
     if (callerFd_ >= 0) close(callerFd_);
@@ -89,7 +90,7 @@ bool DoorSession::pumpOnce(milliseconds timeout) {
         if (got > 0) {
             const std::string_view bytes(chunk.data(), static_cast<std::size_t>(got));
             callerBytes_ += bytes;
-            caller_.feed(callerFeed_.translate(bytes));
+            caller_.feed(terminal_ == CallerTerminal::Utf8 ? std::string(bytes) : callerFeed_.translate(bytes));
             arrived = true;
         } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
             hangUpCaller();  // the door closed the link

@@ -22,11 +22,18 @@ using std::chrono::milliseconds;
 // visit) on a busy machine; a passing test never waits it out.
 inline constexpr milliseconds kStepTimeout{30000};
 
+// The kind of terminal the caller's screen is.
+enum class CallerTerminal {
+    Bbs,    // an ANSI BBS terminal: code page 437, ESC[2J homes (see BbsFeed)
+    Vt437,  // a VT in code page 437: ESC[2J leaves the cursor in place
+    Utf8,   // a UTF-8 VT such as xterm: the bytes are fed as they come
+};
+
 class DoorSession {
 public:
     // callerFd is the caller's end of the link (taken over, closed here),
     // or -1 when nobody calls.
-    explicit DoorSession(const Launch& launch, int callerFd = -1);
+    explicit DoorSession(const Launch& launch, int callerFd = -1, CallerTerminal terminal = CallerTerminal::Bbs);
     ~DoorSession();
     DoorSession(const DoorSession&) = delete;
     DoorSession& operator=(const DoorSession&) = delete;
@@ -34,7 +41,7 @@ public:
     ChildProcess& process() { return process_; }
     // The sysop's screen as the pseudo-terminal shows it (80 x 25).
     const VtermScreen& console() const { return console_; }
-    // The caller's screen as an ANSI BBS terminal shows it (80 x 25).
+    // The caller's screen as the caller's terminal shows it (80 x 25).
     const VtermScreen& caller() const { return caller_; }
     const std::string& callerBytes() const { return callerBytes_; }
     // Where the caller's stream stands now, to look for what comes after.
@@ -76,6 +83,7 @@ private:
     int callerFd_;
     VtermScreen console_{25, 80};
     VtermScreen caller_{25, 80};
+    CallerTerminal terminal_;
     BbsFeed callerFeed_;
     std::string callerBytes_;
 };
