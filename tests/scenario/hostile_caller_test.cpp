@@ -252,9 +252,16 @@ TEST(HostileCallerChat, NestedRepeatsCostBoundedWork) {
     node.localKeyAt(7'000, kEscKey);
     node.carrierDropAt(7'100);
 
+    // Unbounded, these bytes cost seconds in an optimised build; the
+    // sanitizers make every step several times dearer.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr auto kLimit = std::chrono::seconds(5);
+#else
+    constexpr auto kLimit = std::chrono::seconds(1);
+#endif
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(node.call(), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kLimit);
 }
 
 }  // namespace

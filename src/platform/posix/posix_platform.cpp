@@ -328,12 +328,13 @@ void PosixPlatform::waitForActivity(LinkDevice* link, int timeoutMillis) {
 // Sleeps on the self-pipe alone, so that only a stop signal ends it early.
 void PosixPlatform::sleep(int millis) {
     flushLinks();
-    std::int64_t until = monotonicMillis() + std::max(millis, 0);
+    // In microseconds: whole milliseconds would end the sleep up to one early.
+    const std::int64_t until = monotonicMicros() + std::int64_t{std::max(millis, 0)} * 1000;
     for (;;) {
-        std::int64_t left = until - monotonicMillis();
+        const std::int64_t left = until - monotonicMicros();
         if (left <= 0 || stopPending()) return;
         pollfd wake{gWakeRead, POLLIN, 0};
-        poll(&wake, gWakeRead >= 0 ? 1 : 0, static_cast<int>(left));
+        poll(&wake, gWakeRead >= 0 ? 1 : 0, static_cast<int>((left + 999) / 1000));
         drainWakePipe();
     }
 }
