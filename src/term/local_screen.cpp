@@ -175,11 +175,7 @@ std::size_t LocalScreen::csiRun(const std::uint8_t* bytes, std::size_t at, std::
             cursorColumn_ = std::min(position(1) + windowLeft_ - 1, windowRight_);
             return at + 1;
         }
-        // The parameter just stored is the machine's now, as ';' would leave it.
-        beginCsi();
-        std::copy_n(params.begin(), count, csiParams_.begin());
-        csiCount_ = count;
-        return at;
+        break;  // with the parameter stored, as ';' would leave it
     }
     beginCsi();
     std::copy_n(params.begin(), count, csiParams_.begin());
