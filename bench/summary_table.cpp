@@ -96,19 +96,21 @@ void addIdle(TableBuilder& table, const std::string& place, const std::string& w
     });
 }
 
-// N doors idle at the menu: the scale curve, per node and in all.
+// N doors idle at the menu: the scale curve, per node and in all. CPU from
+// schedstat, which counts every nanosecond; stat's utime+stime beside it
+// samples at the clock tick and misses most of a door's short wake-ups.
 void addIdleNodes(TableBuilder& table, int nodes) {
     const bool thousand = nodes >= 1000;
     const std::string goal = thousand ? "≤ 1 wake-up/s per node; < 1 % of one core in all" : "≤ 1 wake-up/s per node";
     table.add(std::to_string(nodes) + (nodes == 1 ? " node" : " nodes") + " idle at the main menu",
-              {"idleNodes/" + std::to_string(nodes)}, goal, [thousand](const auto& f) {
+              {"idleNodes/" + std::to_string(nodes)}, goal, [thousand, nodes](const auto& f) {
                   const double perNode = f[0]->counter("wakeups_per_node_s");
-                  const double cpu = f[0]->counter("cpu_percent");
+                  const double cpu = f[0]->counter("schedstat_cpu_percent");
                   return Row{"",
                              fixed(f[0]->counter("wakeups_per_s"), 0) + " wake-ups/s in all, " + fixed(perNode, 1) +
                                  " per node; " + fixed(cpu, 2) + " % of a core in all, " +
-                                 fixed(f[0]->counter("cpu_percent_per_node"), 3) + " % per node (stat; schedstat " +
-                                 fixed(f[0]->counter("schedstat_cpu_percent"), 2) + " % in all)",
+                                 fixed(cpu / nodes, 3) + " % per node (stat's utime+stime: " +
+                                 fixed(f[0]->counter("cpu_percent"), 2) + " % in all)",
                              kNoWakeUp, "", verdict(perNode <= 1 && (!thousand || cpu < 1))};
               });
 }
