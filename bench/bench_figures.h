@@ -2,6 +2,7 @@
 // What one run of the benchmarks measured, by benchmark name.
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace dw::bench {
 
@@ -17,5 +18,9 @@ struct Figure {
 };
 
 using Figures = std::map<std::string, Figure>;
+
+// How a benchmark that this machine cannot run begins its error: the run
+// still succeeds and the table shows why.
+inline constexpr std::string_view kSkipped = "skipped: ";
 
 }  // namespace dw::bench

@@ -6,6 +6,7 @@ struct BenchOptions {
     double windowSeconds = 10.0;  // each idle window
     int latencyKeys = 1000;       // caller keys timed at the row prompt
     int starts = 20;              // door start-ups timed
+    long maxNodes = 1000;         // idle nodes at most at once; more are skipped
 };
 
 // The options of this run, set once by main before any benchmark runs.

@@ -68,7 +68,8 @@ ChildProcess::ChildProcess(const Setup& setup) {
     closeOnExec(slave);
 
     // Everything the child needs is ready before the fork: after it, only
-    // calls that are safe in a child of a threaded process.
+    // system calls. vfork copies no page tables, so the start measured is
+    // the program's, not that of a large benchmark process's fork.
     std::vector<std::string> words{setup.program};
     words.insert(words.end(), setup.arguments.begin(), setup.arguments.end());
     std::vector<char*> argv;
@@ -78,7 +79,7 @@ ChildProcess::ChildProcess(const Setup& setup) {
     const int peer = pair[1];
 
     started_ = monotonicNanos();
-    pid_ = fork();
+    pid_ = vfork();
     if (pid_ == 0) {
         setsid();
         if (dup2(slave, STDIN_FILENO) < 0 || dup2(slave, STDOUT_FILENO) < 0 || dup2(slave, STDERR_FILENO) < 0)
@@ -104,15 +105,29 @@ ChildProcess::ChildProcess(const Setup& setup) {
         std::filesystem::remove_all(folder_);
         throw std::runtime_error("cannot fork");
     }
+    int stop[2];
+    if (pipe2(stop, O_CLOEXEC) != 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        close(caller_);
+        close(console_);
+        std::filesystem::remove_all(folder_);
+        throw std::runtime_error("cannot make the drainer's stop pipe");
+    }
+    stopRead_ = stop[0];
+    stopWrite_ = stop[1];
     drainer_ = std::thread(&ChildProcess::drainConsole, this);
 }
 
 ChildProcess::~ChildProcess() {
-    kill(pid_, SIGKILL);
-    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    if (!reaped_) {
+        kill(pid_, SIGKILL);
+        while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+        }
     }
-    stopDraining_ = true;
+    close(stopWrite_);
     drainer_.join();
+    close(stopRead_);
     close(caller_);
     close(console_);
     std::error_code ignored;
@@ -120,13 +135,18 @@ ChildProcess::~ChildProcess() {
 }
 
 // Reads and drops what the program paints on its console, so that a full
-// pseudo-terminal never holds it up.
+// pseudo-terminal never holds it up. Sleeps until there is output or the
+// stop pipe closes: a thousand idle nodes add no wake-ups of their own.
 void ChildProcess::drainConsole() {
     char bytes[4096];
-    while (!stopDraining_) {
-        pollfd ready{console_, POLLIN, 0};
-        if (poll(&ready, 1, 50) <= 0) continue;
-        if (read(console_, bytes, sizeof bytes) <= 0) return;  // every slave side is closed
+    for (;;) {
+        pollfd ready[2] = {{console_, POLLIN, 0}, {stopRead_, POLLIN, 0}};
+        if (poll(ready, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (ready[1].revents != 0) return;
+        if (ready[0].revents != 0 && read(console_, bytes, sizeof bytes) <= 0) return;  // every slave side is closed
     }
 }
 
@@ -170,10 +190,28 @@ ChildProcess::Answer ChildProcess::readUntil(std::string_view end, int timeoutMi
     }
 }
 
+std::int64_t ChildProcess::waitForExit() {
+    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    reaped_ = true;
+    return monotonicNanos();
+}
+
 ProcessCounters ChildProcess::counters() const {
     ProcessCounters counters;
     // schedstat: nanoseconds on a CPU, nanoseconds waiting to run, slices.
     std::istringstream(readProcFile(pid_, "schedstat")) >> counters.cpuNanos;
+    // stat: utime and stime are fields 14 and 15, the 12th and 13th after the ")" of the name.
+    const std::string stat = readProcFile(pid_, "stat");
+    if (const std::size_t name = stat.rfind(')'); name != std::string::npos) {
+        std::istringstream fields(stat.substr(name + 1));
+        std::string skipped;
+        for (int field = 3; field < 14; ++field) fields >> skipped;
+        std::int64_t user = 0;
+        std::int64_t system = 0;
+        fields >> user >> system;
+        counters.tickedCpuNanos = (user + system) * (1'000'000'000 / sysconf(_SC_CLK_TCK));
+    }
     const std::string status = readProcFile(pid_, "status");
     counters.voluntarySwitches = statusField(status, "voluntary_ctxt_switches");
     counters.involuntarySwitches = statusField(status, "nonvoluntary_ctxt_switches");

@@ -5,7 +5,6 @@
 // caller's end of the socket.
 #include <sys/types.h>
 
-#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -20,7 +19,8 @@ std::int64_t monotonicNanos();
 
 // What the kernel counts for a running process.
 struct ProcessCounters {
-    std::int64_t cpuNanos = 0;           // time on a CPU, user and system
+    std::int64_t cpuNanos = 0;           // time on a CPU, user and system (schedstat, exact)
+    std::int64_t tickedCpuNanos = 0;     // the same from stat's utime+stime, in clock ticks
     std::int64_t voluntarySwitches = 0;  // each one a sleep that ended: a wake-up
     std::int64_t involuntarySwitches = 0;
 };
@@ -60,16 +60,23 @@ public:
     // The program's counters now, from /proc.
     ProcessCounters counters() const;
 
+    // Waits for the program to end by itself; the time its exit was seen.
+    std::int64_t waitForExit();
+    // The node folder the program runs in.
+    const std::string& folder() const { return folder_; }
+
 private:
     void drainConsole();
 
     pid_t pid_ = -1;
     int caller_ = -1;   // our end of the socket
     int console_ = -1;  // the pseudo-terminal's master side
+    int stopWrite_ = -1;  // closed to wake the drainer for good
+    int stopRead_ = -1;
+    bool reaped_ = false;
     std::string folder_;
     std::string pending_;  // received after the last answer's end
     std::int64_t started_ = 0;
-    std::atomic<bool> stopDraining_{false};
     std::thread drainer_;
 };
 

@@ -5,43 +5,31 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "bench_options.h"
 #include "child_process.h"
+#include "door_setups.h"
 #include "scripted_answers.h"
 
 namespace dw::bench {
 
 namespace {
 
-constexpr int kStartTimeoutMillis = 10'000;
 constexpr int kAnswerTimeoutMillis = 2'000;
-// Bytes at the end of an answer that mark it as complete.
-constexpr std::size_t kEndMark = 24;
 // A caller types keys, not a stream: the door is back asleep for each one.
 constexpr auto kKeyGap = std::chrono::milliseconds(2);
 // Time for the door to paint the console and fall asleep after its last answer.
 constexpr auto kSettle = std::chrono::milliseconds(300);
-
-ChildProcess::Setup doorSetup() {
-    const NodeFiles node = socketCallerNode();
-    return {DW_DOOR_PROGRAM, {node.dropFileName}, {{node.dropFileName, node.dropFile}, {"DUCTW.CFG", node.config}}};
-}
-
-ChildProcess::Setup echoSetup() { return {DW_ECHO_PROGRAM, {}, {}}; }
 
 // The echo program answering with the door's own answers, one write each.
 ChildProcess::Setup oneWriteSetup(const std::vector<std::string>& answers) {
     std::string file;
     for (const std::string& answer : answers) file += std::to_string(answer.size()) + "\n" + answer;
     return {DW_ECHO_PROGRAM, {"ANSWERS"}, {{"ANSWERS", file}}};
-}
-
-std::string endOf(const std::string& answer) {
-    if (answer.empty()) throw std::runtime_error("a key of the script got no answer");
-    return answer.substr(answer.size() - std::min(kEndMark, answer.size()));
 }
 
 // Starts the door and types keys, each after the answer to the one before.
@@ -53,10 +41,26 @@ void typeKeys(ChildProcess& door, const ScriptedCall& script, const std::vector<
     }
 }
 
-// The door's answers to "3" (the game screen) and then to the keys.
-ScriptedCall rowPromptCall(const std::vector<std::string>& keys) {
-    std::vector<std::string> script = {"3"};
-    script.insert(script.end(), keys.begin(), keys.end());
+// Where the timed keys are typed: the keys that lead there, then the keys.
+enum class Prompt { Row, Column };
+
+struct PromptKeys {
+    std::vector<std::string> before;
+    std::vector<std::string> timed;
+};
+
+// At the row prompt a mix of rows, columns and refusals, each with its own
+// answer; at the column prompt an invalid key again and again, each answered
+// with the prompt's complaint.
+PromptKeys promptKeys(Prompt prompt, int count) {
+    if (prompt == Prompt::Row) return {{"3"}, rowPromptKeys(count)};
+    return {{"3", "A"}, std::vector<std::string>(static_cast<std::size_t>(count), "Q")};
+}
+
+// The door's answers to the keys that lead to the prompt and then to the timed ones.
+ScriptedCall promptCall(const PromptKeys& keys) {
+    std::vector<std::string> script = keys.before;
+    script.insert(script.end(), keys.timed.begin(), keys.timed.end());
     return scriptAnswers(socketCallerNode(), script);
 }
 
@@ -82,8 +86,10 @@ void idle(benchmark::State& state, const std::vector<std::string>& keys) {
             const double seconds = static_cast<double>(monotonicNanos() - from) / 1e9;
             state.SetIterationTime(seconds);
             state.counters["cpu_percent"] = static_cast<double>(after.cpuNanos - before.cpuNanos) / 1e7 / seconds;
-            state.counters["wakeups_per_s"] =
-                static_cast<double>(after.voluntarySwitches - before.voluntarySwitches) / seconds;
+            // Every switch away from the door ends in a wake-up, whether it slept or was preempted.
+            state.counters["wakeups_per_s"] = static_cast<double>(after.voluntarySwitches + after.involuntarySwitches -
+                                                                  before.voluntarySwitches - before.involuntarySwitches) /
+                                              seconds;
             state.counters["preempted_per_s"] =
                 static_cast<double>(after.involuntarySwitches - before.involuntarySwitches) / seconds;
         } catch (const std::exception& error) {
@@ -108,17 +114,19 @@ void reportLatency(benchmark::State& state, const Timings& timings) {
     state.counters["max_us"] = quantile(timings.micros, 1.0);
 }
 
-void keyLatencyDoor(benchmark::State& state) {
+void keyLatencyDoor(benchmark::State& state, Prompt prompt) {
     for (auto _ : state) {
         try {
-            const std::vector<std::string> keys = rowPromptKeys(benchOptions().latencyKeys);
-            const ScriptedCall call = rowPromptCall(keys);
+            const PromptKeys script = promptKeys(prompt, benchOptions().latencyKeys);
+            const std::vector<std::string>& keys = script.timed;
+            const ScriptedCall call = promptCall(script);
             ChildProcess door(doorSetup());
-            typeKeys(door, call, {"3"});
+            typeKeys(door, call, script.before);
             Timings timings;
+            const std::size_t first = script.before.size();
             for (std::size_t i = 0; i < keys.size(); ++i) {
                 std::this_thread::sleep_for(kKeyGap);
-                const std::string& expected = call.answers[i + 1];
+                const std::string& expected = call.answers[first + i];
                 const std::int64_t sent = door.send(keys[i]);
                 const ChildProcess::Answer answer = door.readUntil(endOf(expected), kAnswerTimeoutMillis);
                 timings.micros.push_back(static_cast<double>(answer.lastByteNanos - sent) / 1e3);
@@ -126,7 +134,7 @@ void keyLatencyDoor(benchmark::State& state) {
             }
             reportLatency(state, timings);
             double sends = 0;
-            for (std::size_t i = 1; i < call.answerSends.size(); ++i) sends += call.answerSends[i];
+            for (std::size_t i = first; i < call.answerSends.size(); ++i) sends += call.answerSends[i];
             state.counters["sends_per_answer"] = sends / static_cast<double>(keys.size());
             if (timings.differing > 0) {
                 state.SkipWithError("answers differ from what the simulated door sends");
@@ -172,8 +180,9 @@ void keyLatencyEcho(benchmark::State& state) {
 void keyLatencyOneWrite(benchmark::State& state) {
     for (auto _ : state) {
         try {
-            const std::vector<std::string> keys = rowPromptKeys(benchOptions().latencyKeys);
-            const ScriptedCall call = rowPromptCall(keys);
+            const PromptKeys script = promptKeys(Prompt::Row, benchOptions().latencyKeys);
+            const std::vector<std::string>& keys = script.timed;
+            const ScriptedCall call = promptCall(script);
             const std::vector<std::string> answers(call.answers.begin() + 1, call.answers.end());
             timeTrivialAnswers(state, oneWriteSetup(answers), keys, answers);
         } catch (const std::exception& error) {
@@ -183,17 +192,51 @@ void keyLatencyOneWrite(benchmark::State& state) {
     }
 }
 
+// What is started: the door in a node where a caller has played before
+// (DUCTW.DAT there), the door in a new node (it makes DUCTW.DAT and
+// flushes it first), and the trivial programs.
+enum class Program { Door, DoorFirstCall, Echo, True };
+
+// DUCTW.DAT as the door leaves it after its start in a new node.
+std::string firstDataFile(const std::string& startEnd) {
+    ChildProcess door(doorSetup());
+    door.readUntil(startEnd, kStartTimeoutMillis);
+    std::ifstream file(door.folder() + "/DUCTW.DAT", std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    if (bytes.str().empty()) throw std::runtime_error("the door made no DUCTW.DAT at its start");
+    return bytes.str();
+}
+
+ChildProcess::Setup startSetup(Program program, const std::string& dataFile) {
+    switch (program) {
+        case Program::Door:
+            return doorSetup({{"DUCTW.DAT", dataFile}});
+        case Program::DoorFirstCall:
+            return doorSetup();
+        case Program::Echo:
+            return echoSetup();
+        case Program::True:
+            break;
+    }
+    return {"/bin/true", {}, {}};
+}
+
 // Milliseconds from the fork and exec to the last byte of what the program
-// sends first, over a number of fresh starts.
-void startUp(benchmark::State& state, bool door) {
+// sends first (for /bin/true: to its exit), over a number of fresh starts.
+void startUp(benchmark::State& state, Program program) {
     for (auto _ : state) {
         try {
+            const bool door = program == Program::Door || program == Program::DoorFirstCall;
             const std::string end = door ? endOf(scriptAnswers(socketCallerNode(), {}).startScreen) : "R";
+            const std::string dataFile = program == Program::Door ? firstDataFile(end) : std::string();
             std::vector<double> millis;
             for (int start = 0; start < benchOptions().starts; ++start) {
-                ChildProcess program(door ? doorSetup() : echoSetup());
-                const ChildProcess::Answer answer = program.readUntil(end, kStartTimeoutMillis);
-                millis.push_back(static_cast<double>(answer.lastByteNanos - program.startedNanos()) / 1e6);
+                ChildProcess started(startSetup(program, dataFile));
+                const std::int64_t done = program == Program::True
+                                              ? started.waitForExit()
+                                              : started.readUntil(end, kStartTimeoutMillis).lastByteNanos;
+                millis.push_back(static_cast<double>(done - started.startedNanos()) / 1e6);
             }
             const double median = quantile(millis, 0.5);
             state.SetIterationTime(median / 1e3);
@@ -221,10 +264,25 @@ BENCHMARK_CAPTURE(idle, row_prompt, std::vector<std::string>{"3"})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
-BENCHMARK(keyLatencyDoor)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(keyLatencyDoor, row_prompt, Prompt::Row)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(keyLatencyDoor, column_prompt, Prompt::Column)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(keyLatencyEcho)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(keyLatencyOneWrite)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(startUp, door, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(startUp, trivial_program, false)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(startUp, door, Program::Door)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(startUp, door_first_call, Program::DoorFirstCall)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(startUp, trivial_program, Program::Echo)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(startUp, bin_true, Program::True)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace dw::bench

@@ -98,4 +98,9 @@ ByteStream redrawStream(int screens) {
     return stream;
 }
 
+ByteStream redrawStreamOfSize(std::size_t bytes) {
+    const std::size_t screenBytes = redrawStream(1).size();
+    return redrawStream(static_cast<int>((bytes + screenBytes - 1) / screenBytes));
+}
+
 }  // namespace dw::bench

@@ -26,5 +26,7 @@ ByteStream recordAvatarVisit();
 // Screens of door-style ANSI: every row located, colour changes every few
 // cells, code page 437 blocks among letters; 23 rows like the door's window.
 ByteStream redrawStream(int screens);
+// Whole screens of it, at least bytes long.
+ByteStream redrawStreamOfSize(std::size_t bytes);
 
 }  // namespace dw::bench

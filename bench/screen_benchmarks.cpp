@@ -16,17 +16,18 @@ namespace dw::bench {
 
 namespace {
 
-enum class Source { AnsiVisit, AvatarVisit, Redraws };
+enum class Source { AnsiVisit, AvatarVisit, Redraws1MB, Redraws20MB };
 
-constexpr int kRedrawScreens = 20;
+constexpr std::size_t kMegabyte = 1'000'000;
 
 // The stream, recorded once per run; null (and the benchmark failed) when
 // the recording went wrong.
 const ByteStream* streamFor(benchmark::State& state, Source source) {
-    static const std::function<ByteStream()> kRecorders[] = {recordAnsiVisit, recordAvatarVisit,
-                                                             [] { return redrawStream(kRedrawScreens); }};
-    static ByteStream streams[3];
-    static bool recorded[3] = {};
+    static const std::function<ByteStream()> kRecorders[] = {
+        recordAnsiVisit, recordAvatarVisit, [] { return redrawStreamOfSize(kMegabyte); },
+        [] { return redrawStreamOfSize(20 * kMegabyte); }};
+    static ByteStream streams[4];
+    static bool recorded[4] = {};
     const auto index = static_cast<std::size_t>(source);
     try {
         if (!recorded[index]) {
@@ -76,8 +77,10 @@ void libvterm(benchmark::State& state, Source source) {
 
 BENCHMARK_CAPTURE(localScreen, ansi_visit, Source::AnsiVisit);
 BENCHMARK_CAPTURE(libvterm, ansi_visit, Source::AnsiVisit);
-BENCHMARK_CAPTURE(localScreen, redraws, Source::Redraws);
-BENCHMARK_CAPTURE(libvterm, redraws, Source::Redraws);
+BENCHMARK_CAPTURE(localScreen, redraws_1mb, Source::Redraws1MB);
+BENCHMARK_CAPTURE(libvterm, redraws_1mb, Source::Redraws1MB);
+BENCHMARK_CAPTURE(localScreen, redraws_20mb, Source::Redraws20MB);
+BENCHMARK_CAPTURE(libvterm, redraws_20mb, Source::Redraws20MB);
 // libvterm knows no AVATAR; this one has no reference of its own.
 BENCHMARK_CAPTURE(localScreen, avatar_visit, Source::AvatarVisit);
 

@@ -14,9 +14,11 @@ SummaryReporter::SummaryReporter() : ConsoleReporter(isatty(STDOUT_FILENO) == 1 
 void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
     for (const Run& run : runs) {
         if (run.run_type != Run::RT_Iteration) continue;
-        Figure& figure = figures_[run.run_name.function_name];
+        const std::string& arguments = run.run_name.args;
+        Figure& figure = figures_[run.run_name.function_name + (arguments.empty() ? "" : "/" + arguments)];
         if (run.error_occurred) {
-            anyError_ = true;
+            // A benchmark this machine cannot run says so and fails nothing.
+            if (run.error_message.rfind(kSkipped, 0) != 0) anyError_ = true;
             figure.error = run.error_message;
             continue;
         }

@@ -1,6 +1,7 @@
 #include "summary_table.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -42,7 +43,9 @@ public:
                 return;
             }
             if (!at->second.error.empty()) {
-                rows_.push_back({what, "error in " + name + ": " + at->second.error, "", goal, "—"});
+                const std::string& error = at->second.error;
+                const bool skipped = error.rfind(kSkipped, 0) == 0;
+                rows_.push_back({what, skipped ? error : "error in " + name + ": " + error, "", goal, "—"});
                 return;
             }
             found.push_back(&at->second);
@@ -68,33 +71,61 @@ private:
 };
 
 // Interpreter throughput beside libvterm on the same bytes.
-void addThroughput(TableBuilder& table, const std::string& stream, const std::string& what) {
-    table.add(what, {"localScreen/" + stream, "libvterm/" + stream}, "≥ 3× libvterm", [](const auto& f) {
-        const double ours = f[0]->counter("bytes_per_second");
-        const double theirs = f[1]->counter("bytes_per_second");
-        const double ratio = theirs > 0 ? ours / theirs : 0;
-        return Row{"", megabytes(ours) + " (" + fixed(f[0]->counter("stream_bytes") / 1e3, 1) + " kB)",
-                   "libvterm " + megabytes(theirs) + ": " + fixed(ratio, 2) + "×", "", verdict(ratio >= 3)};
-    });
+void addThroughput(TableBuilder& table, const std::string& stream, const std::string& what, double goalRatio) {
+    table.add(what, {"localScreen/" + stream, "libvterm/" + stream}, "≥ " + fixed(goalRatio, 0) + "× libvterm",
+              [goalRatio](const auto& f) {
+                  const double ours = f[0]->counter("bytes_per_second");
+                  const double theirs = f[1]->counter("bytes_per_second");
+                  const double ratio = theirs > 0 ? ours / theirs : 0;
+                  return Row{"", megabytes(ours) + " (" + fixed(f[0]->counter("stream_bytes") / 1e3, 1) + " kB)",
+                             "libvterm " + megabytes(theirs) + ": " + fixed(ratio, 2) + "×", "",
+                             verdict(ratio >= goalRatio)};
+              });
 }
 
+constexpr const char* kNoWakeUp = "the floor: no wake-up until input or a deadline";
+
 void addIdle(TableBuilder& table, const std::string& place, const std::string& what) {
-    table.add(what, {"idle/" + place}, "< 0.5 % of a core, ≤ 20 wake-ups/s", [](const auto& f) {
+    table.add(what, {"idle/" + place}, "≤ 1 wake-up/s", [](const auto& f) {
         const double cpu = f[0]->counter("cpu_percent");
         const double wakeups = f[0]->counter("wakeups_per_s");
         return Row{
             "",
             fixed(cpu, 3) + " % CPU, " + fixed(wakeups, 1) + " wake-ups/s over " + fixed(f[0]->realSeconds, 1) + " s",
-            "a spinning poll: 100 % CPU; the tick: 18.2/s", "", verdict(cpu < 0.5 && wakeups <= 20)};
+            kNoWakeUp, "", verdict(wakeups <= 1)};
     });
+}
+
+// N doors idle at the menu: the scale curve, per node and in all. CPU from
+// schedstat, which counts every nanosecond; stat's utime+stime beside it
+// samples at the clock tick and misses most of a door's short wake-ups.
+void addIdleNodes(TableBuilder& table, int nodes) {
+    const bool thousand = nodes >= 1000;
+    const std::string goal = thousand ? "≤ 1 wake-up/s per node; < 1 % of one core in all" : "≤ 1 wake-up/s per node";
+    table.add(std::to_string(nodes) + (nodes == 1 ? " node" : " nodes") + " idle at the main menu",
+              {"idleNodes/" + std::to_string(nodes)}, goal, [thousand, nodes](const auto& f) {
+                  const double perNode = f[0]->counter("wakeups_per_node_s");
+                  const double cpu = f[0]->counter("schedstat_cpu_percent");
+                  return Row{"",
+                             fixed(f[0]->counter("wakeups_per_s"), 0) + " wake-ups/s in all, " + fixed(perNode, 1) +
+                                 " per node; " + fixed(cpu, 2) + " % of a core in all, " +
+                                 fixed(cpu / nodes, 3) + " % per node (stat's utime+stime: " +
+                                 fixed(f[0]->counter("cpu_percent"), 2) + " % in all)",
+                             kNoWakeUp, "", verdict(perNode <= 1 && (!thousand || cpu < 1))};
+              });
+}
+
+std::string latencyFigures(const Figure& figure) {
+    return "median " + fixed(figure.counter("p50_us"), 1) + " µs, p99 " + fixed(figure.counter("p99_us"), 1) + " µs";
 }
 
 }  // namespace
 
 std::string summaryTable(const Figures& figures) {
     TableBuilder table(figures);
-    addThroughput(table, "ansi_visit", "Local screen, ANSI visit, painter off");
-    addThroughput(table, "redraws", "Local screen, full-screen redraws, painter off");
+    addThroughput(table, "ansi_visit", "Local screen, ANSI visit, painter off", 3);
+    addThroughput(table, "redraws_1mb", "Local screen, generated redraws (1 MB), painter off", 8);
+    addThroughput(table, "redraws_20mb", "Local screen, generated redraws (20 MB), painter off", 8);
     table.add("Local screen, AVATAR visit, painter off", {"localScreen/avatar_visit", "libvterm/ansi_visit"},
               "reported (libvterm reads no AVATAR)", [](const auto& f) {
                   return Row{"",
@@ -114,29 +145,46 @@ std::string summaryTable(const Figures& figures) {
     addIdle(table, "main_menu", "Idle at the main menu");
     addIdle(table, "key_wait", "Idle at a key wait (instructions page)");
     addIdle(table, "row_prompt", "Idle at the row prompt of a load");
+    for (const int nodes : {1, 64, 1000}) addIdleNodes(table, nodes);
+    table.add("Key latency, an invalid key at the column prompt to the whole reply",
+              {"keyLatencyDoor/column_prompt", "keyLatencyEcho"}, "p50 and p99 each ≤ 2× the echo's",
+              [](const auto& f) {
+                  const double p50 = f[0]->counter("p50_us") / std::max(f[1]->counter("p50_us"), 1e-9);
+                  const double p99 = f[0]->counter("p99_us") / std::max(f[1]->counter("p99_us"), 1e-9);
+                  return Row{"", latencyFigures(*f[0]) + " (" + fixed(f[0]->counter("keys"), 0) + " keys)",
+                             "cat-style echo on the same socket: " + latencyFigures(*f[1]) + "; " + fixed(p50, 2) +
+                                 "× and " + fixed(p99, 2) + "×",
+                             "", verdict(p50 <= 2 && p99 <= 2)};
+              });
     table.add("Key latency at the row prompt, key byte to the answer's last byte",
-              {"keyLatencyDoor", "keyLatencyEcho", "keyLatencyOneWrite"}, "p99 < 1 ms and ≤ 2× the echo's p99",
+              {"keyLatencyDoor/row_prompt", "keyLatencyEcho", "keyLatencyOneWrite"}, "p99 < 1 ms and ≤ 2× the echo's p99",
               [](const auto& f) {
                   const double p99 = f[0]->counter("p99_us");
                   const double echoP99 = f[1]->counter("p99_us");
                   return Row{"",
-                             "median " + fixed(f[0]->counter("p50_us"), 1) + " µs, p99 " + fixed(p99, 1) + " µs (" +
-                                 fixed(f[0]->counter("keys"), 0) + " keys; " +
+                             latencyFigures(*f[0]) + " (" + fixed(f[0]->counter("keys"), 0) + " keys; " +
                                  fixed(f[0]->counter("sends_per_answer"), 1) + " prints per answer, one write on the wire)",
-                             "echo program: median " + fixed(f[1]->counter("p50_us"), 1) + " µs, p99 " +
-                                 fixed(echoP99, 1) + " µs; the door's answers in one write each: median " +
-                                 fixed(f[2]->counter("p50_us"), 1) + " µs, p99 " + fixed(f[2]->counter("p99_us"), 1) +
-                                 " µs",
+                             "echo program: " + latencyFigures(*f[1]) + "; the door's answers in one write each: " +
+                                 latencyFigures(*f[2]),
                              "", verdict(p99 < 1000 && p99 <= 2 * echoP99)};
               });
-    table.add("Start-up, exec to the title screen's last byte", {"startUp/door", "startUp/trivial_program"}, "< 20 ms",
-              [](const auto& f) {
+    table.add("Start-up, exec to the title screen's last byte (DUCTW.DAT there from an earlier call)",
+              {"startUp/door", "startUp/bin_true", "startUp/trivial_program"}, "< 5 ms", [](const auto& f) {
                   const double median = f[0]->counter("median_ms");
                   return Row{"",
                              "median " + fixed(median, 2) + " ms, max " + fixed(f[0]->counter("max_ms"), 2) + " ms (" +
                                  fixed(f[0]->counter("starts"), 0) + " starts)",
-                             "exec of a trivial program: median " + fixed(f[1]->counter("median_ms"), 2) + " ms", "",
-                             verdict(median < 20)};
+                             "exec of /bin/true to its exit: median " + fixed(f[1]->counter("median_ms"), 2) +
+                                 " ms; of a trivial program to its first byte: " +
+                                 fixed(f[2]->counter("median_ms"), 2) + " ms",
+                             "", verdict(median < 5)};
+              });
+    table.add("Start-up in a new node (the door makes DUCTW.DAT and flushes it to disk first)",
+              {"startUp/door_first_call", "startUp/bin_true"}, "reported", [](const auto& f) {
+                  return Row{"",
+                             "median " + fixed(f[0]->counter("median_ms"), 2) + " ms, max " +
+                                 fixed(f[0]->counter("max_ms"), 2) + " ms",
+                             "exec of /bin/true: median " + fixed(f[1]->counter("median_ms"), 2) + " ms", "", "—"};
               });
     return table.text();
 }

@@ -15,6 +15,7 @@ CoalescingLink::~CoalescingLink() {
 }
 
 void CoalescingLink::flush() {
+    drained_ = false;
     if (pending_.empty()) return;
     // What the link cannot take (the peer is gone) is dropped, as before.
     beneath().send(pending_);
@@ -25,6 +26,16 @@ std::size_t CoalescingLink::send(std::string_view bytes) {
     pending_.append(bytes);
     if (pending_.size() >= kFlushAt) flush();
     return bytes.size();
+}
+
+// A descriptor's read returns less than asked only when that was all it
+// held; a telnet layer beneath that kept back a command reads short too,
+// and the rest then waits for the flush, whose wait finds it at once.
+std::size_t CoalescingLink::receive(char* buffer, std::size_t max) {
+    if (drained_) return 0;
+    const std::size_t count = beneath().receive(buffer, max);
+    drained_ = count < max;
+    return count;
 }
 
 void CoalescingLink::setDtr(bool high) {

@@ -15,6 +15,25 @@ constexpr std::uint8_t kFormFeedAttribute = 3;
 
 constexpr std::array<std::uint8_t, 8> kAnsiToPcColour{0, 4, 2, 6, 1, 5, 3, 7};
 
+// What an SGR value does to the attribute: the bits kept, then the bits set.
+// Values without an entry, or with the identity, change nothing.
+struct SgrEffect {
+    std::uint8_t keep = 0xFF;
+    std::uint8_t set = 0;
+};
+
+constexpr std::array<SgrEffect, 48> kSgrEffects = [] {
+    std::array<SgrEffect, 48> effects{};
+    effects[0] = {0, 7};
+    effects[1] = {0xFF, 8};
+    effects[5] = {0xFF, 128};
+    for (std::size_t colour = 0; colour < 8; ++colour) {
+        effects[30 + colour] = {static_cast<std::uint8_t>(~7), kAnsiToPcColour[colour]};
+        effects[40 + colour] = {static_cast<std::uint8_t>(~112), static_cast<std::uint8_t>(kAnsiToPcColour[colour] * 16)};
+    }
+    return effects;
+}();
+
 // A rectangle of screen cells, 1-based and inclusive.
 struct Area {
     int top;
@@ -93,10 +112,14 @@ void LocalScreen::show(std::string_view text) {
     const std::size_t size = text.size();
     std::size_t at = 0;
     while (at < size) {
-        if (state_ == ParseState::Normal && !insertMode_ && bytes[at] >= 32) {
-            at = paintRun(bytes, at, size);
-        } else {
+        if (state_ != ParseState::Normal) {
             interpretByte(bytes[at++]);
+        } else if (bytes[at] >= 32 && !insertMode_) {
+            at = paintRun(bytes, at, size);
+        } else if (bytes[at] == kEscape && at + 1 < size && bytes[at + 1] == '[') {
+            at = csiRun(bytes, at, size);
+        } else {
+            ordinaryByte(bytes[at++]);
         }
     }
     video_.cursorRow = cursorRow_;
@@ -104,17 +127,67 @@ void LocalScreen::show(std::string_view text) {
 }
 
 // Paints a run of bytes that need no decoding (32 and up outside any
-// sequence, no insert mode) without the per-byte dispatch.
+// sequence, no insert mode) a row at a time, without the per-byte dispatch.
 std::size_t LocalScreen::paintRun(const std::uint8_t* bytes, std::size_t at, std::size_t size) {
-    Cell* row = rowStart(cursorRow_);
+    const std::uint8_t attribute = attribute_;
     while (at < size && bytes[at] >= 32) {
-        row[cursorColumn_ - 1] = Cell{bytes[at++], attribute_};
-        if (++cursorColumn_ > windowRight_) {
+        Cell* cell = rowStart(cursorRow_) + (cursorColumn_ - 1);
+        const auto room = static_cast<std::size_t>(windowRight_ - cursorColumn_ + 1);
+        const std::size_t end = std::min(size, at + room);
+        const std::size_t from = at;
+        while (at < end && bytes[at] >= 32) *cell++ = Cell{bytes[at++], attribute};
+        cursorColumn_ += static_cast<int>(at - from);
+        if (cursorColumn_ > windowRight_) {
             cursorColumn_ = windowLeft_;
             newLine();
-            row = rowStart(cursorRow_);
         }
     }
+    return at;
+}
+
+// ESC [ with its parameters and final byte in one loop, in locals, when
+// the chunk holds them: SGR and cursor positions end here. Anything else,
+// or a sequence cut by the chunk's end, is handed to the state machine as
+// far as it got, and the byte that stopped the loop goes through it.
+std::size_t LocalScreen::csiRun(const std::uint8_t* bytes, std::size_t at, std::size_t size) {
+    std::array<int, kCsiStored> params;
+    int count = 0;
+    int value = 0;
+    bool digitSeen = false;
+    for (at += 2; at < size; ++at) {
+        const std::uint8_t byte = bytes[at];
+        const auto digit = static_cast<unsigned>(byte - '0');
+        if (digit <= 9) {
+            if (value >= 199) break;  // the machine ends the sequence on this digit
+            value = value * 10 + static_cast<int>(digit);
+            digitSeen = true;
+            continue;
+        }
+        if (digitSeen && count < kCsiStored) params[static_cast<std::size_t>(count++)] = value;
+        value = 0;
+        digitSeen = false;
+        if (byte == ';') continue;
+        if (byte == 'm') {
+            applySgr(params.data(), count);
+            return at + 1;
+        }
+        if (byte == 'H' || byte == 'f') {
+            const auto position = [&](int index) {
+                return index < count && params[static_cast<std::size_t>(index)] != 0
+                           ? params[static_cast<std::size_t>(index)]
+                           : 1;
+            };
+            cursorRow_ = std::min(position(0) + windowTop_ - 1, windowBottom_);
+            cursorColumn_ = std::min(position(1) + windowLeft_ - 1, windowRight_);
+            return at + 1;
+        }
+        break;  // with the parameter stored, as ';' would leave it
+    }
+    beginCsi();
+    std::copy_n(params.begin(), count, csiParams_.begin());
+    csiCount_ = count;
+    csiValue_ = value;
+    csiDigitSeen_ = digitSeen;
     return at;
 }
 
@@ -126,11 +199,7 @@ void LocalScreen::interpretByte(std::uint8_t byte) {
         return;
     case ParseState::Escape:
         if (byte == '[') {
-            state_ = ParseState::Csi;
-            csiParams_.fill(1);
-            csiCount_ = 0;
-            csiValue_ = 0;
-            csiDigitSeen_ = false;
+            beginCsi();
             return;
         }
         // A lone ESC is dropped and the byte after it counts as text.
@@ -202,6 +271,14 @@ void LocalScreen::ordinaryByte(std::uint8_t byte) {
         printGlyph(byte);
         return;
     }
+}
+
+void LocalScreen::beginCsi() {
+    state_ = ParseState::Csi;
+    csiParams_.fill(1);
+    csiCount_ = 0;
+    csiValue_ = 0;
+    csiDigitSeen_ = false;
 }
 
 // A byte after ESC[: a digit, a separator or the final byte of an ANSI command.
@@ -289,30 +366,25 @@ int LocalScreen::csiParameter(int index) const {
 }
 
 // ESC[...m: applies each stored parameter in turn to the attribute.
-void LocalScreen::selectGraphicRendition() {
-    if (csiCount_ == 0) {
+void LocalScreen::selectGraphicRendition() { applySgr(csiParams_.data(), csiCount_); }
+
+// Each SGR value keeps some bits and sets others, from a table; 7 (reverse)
+// swaps the colours; no value at all means 0.
+void LocalScreen::applySgr(const int* values, int count) {
+    if (count == 0) {
         attribute_ = 7;
         return;
     }
-    for (int i = 0; i < csiCount_; ++i) {
-        const int value = csiParams_[static_cast<std::size_t>(i)];
-        const int a = attribute_;
-        int result = a;
-        if (value == 0) {
-            result = 7;
-        } else if (value == 1) {
-            result = a | 8;
-        } else if (value == 5) {
-            result = a | 128;
-        } else if (value == 7) {
-            result = (a & 136) | ((a & 7) * 16) | ((a & 112) / 16);
-        } else if (value >= 30 && value <= 37) {
-            result = (a & ~7) | kAnsiToPcColour[static_cast<std::size_t>(value - 30)];
-        } else if (value >= 40 && value <= 47) {
-            result = (a & ~112) | (kAnsiToPcColour[static_cast<std::size_t>(value - 40)] * 16);
+    int a = attribute_;
+    for (int i = 0; i < count; ++i) {
+        const auto value = static_cast<std::size_t>(values[i]);
+        if (value == 7) {
+            a = (a & 136) | ((a & 7) * 16) | ((a & 112) / 16);
+        } else if (value < kSgrEffects.size()) {
+            a = (a & kSgrEffects[value].keep) | kSgrEffects[value].set;
         }
-        attribute_ = static_cast<std::uint8_t>(result);
     }
+    attribute_ = static_cast<std::uint8_t>(a);
 }
 
 // ANSI music (ESC[MF ... ^N) makes no sound here and leaves no trace.

@@ -87,6 +87,8 @@ private:
     static const AvatarCommand* findAvatarCommand(std::uint8_t code);
 
     std::size_t paintRun(const std::uint8_t* bytes, std::size_t at, std::size_t size);
+    std::size_t csiRun(const std::uint8_t* bytes, std::size_t at, std::size_t size);
+    void beginCsi();
     void ordinaryByte(std::uint8_t byte);
     void csiByte(std::uint8_t byte);
     void musicByte(std::uint8_t byte);
@@ -97,6 +99,7 @@ private:
     void storeCsiParameter();
     int csiParameter(int index) const;
     void selectGraphicRendition();
+    void applySgr(const int* values, int count);
 
     void printGlyph(std::uint8_t character);
     void advance();

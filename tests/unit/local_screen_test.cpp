@@ -612,5 +612,32 @@ TEST(LocalScreenFeeding, WholeByteByByteAndSplitGiveTheSameScreen) {
     }
 }
 
+// show() reads whole ESC[ sequences in a loop of its own; each of these
+// ends on the same screen as the state machine fed byte by byte, whether
+// the sequence is whole in one chunk or cut by the chunk's end.
+TEST(LocalScreenFeeding, AnsiSequencesReadWholeMatchTheStateMachine) {
+    const std::string cases[] = {
+        "\x1b[12;34HX",     "\x1b[;5HX",           "\x1b[5;HX",      "\x1b[0;0fX",    "\x1b[99;999HX",
+        "\x1b[2000HX",      "\x1b[1999mX",         "\x1b[19999mX",   "\x1b[mX",       "\x1b[;mX",
+        "\x1b[1;31;44mX\x1b[7mY\x1b[0;5mZ",     "\x1b[37;40;1;2;3;4;6;8;9;32;47mX",
+        "\x1b[3;4H\x1b[2AX\x1b[9BY\x1b[;3CZ\x1b[2DW", "\x1b[5;7ZX", "\x1b[MFA\x0eX", "\x1b[12", "\x1b[1;3",
+        "\x1b[1;",          "\x1b[s\x1b[9;9H\x1b[uX", "\x1b[2JX\x1b[KY", "\x1b[6nX", "\x1b\x1b[31mX",
+    };
+    for (const std::string& input : cases) {
+        SCOPED_TRACE(input);
+        VideoMemory byteVideo;
+        LocalScreen bytes(byteVideo);
+        bytes.reset(kWindowRows, false);
+        for (const char byte : "\x1b[33mfirst" + input) bytes.interpretByte(static_cast<std::uint8_t>(byte));
+        const Snapshot want = snapshotOf(byteVideo, bytes);
+
+        VideoMemory video;
+        LocalScreen screen(video);
+        screen.reset(kWindowRows, false);
+        screen.show("\x1b[33mfirst" + input);
+        expectSame(snapshotOf(video, screen), want);
+    }
+}
+
 }  // namespace
 }  // namespace dw

@@ -1,6 +1,7 @@
 #include "platform/posix/console_painter.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/cp437.h"
 
@@ -20,6 +21,10 @@ int backgroundCode(std::uint8_t attribute) { return 40 + kAnsiColour[static_cast
 
 bool blinks(std::uint8_t attribute) { return (attribute & 0x80) != 0; }
 
+static_assert(sizeof(Cell) == 2, "a row of cells is compared as bytes");
+
+bool sameRow(const Cell* a, const Cell* b) { return std::memcmp(a, b, VideoMemory::kColumns * sizeof(Cell)) == 0; }
+
 }  // namespace
 
 // Walks the cells in screen order, sending each changed one after a
@@ -32,6 +37,10 @@ void ConsolePainter::paint(const VideoMemory& screen, std::string& out) {
         column_ = 1;
     }
     for (int row = 1; row <= VideoMemory::kRows; ++row) {
+        // A row compare is one memcmp; most presents change a row or two.
+        if (valid_ && sameRow(&screen.at(row, 1), &painted_[static_cast<std::size_t>((row - 1) * VideoMemory::kColumns)])) {
+            continue;
+        }
         for (int column = 1; column <= VideoMemory::kColumns; ++column) {
             const Cell& cell = screen.at(row, column);
             Cell& shown = painted_[static_cast<std::size_t>((row - 1) * VideoMemory::kColumns + (column - 1))];

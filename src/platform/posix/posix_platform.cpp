@@ -201,10 +201,13 @@ std::optional<LocalKey> PosixPlatform::readKey() {
 
 // Reads one chunk of what was typed, only while no decoded key is waiting,
 // so a flood of input stays with the terminal instead of piling up here.
+// After a short read the terminal is read again only once a wait's poll
+// says it has input or a sleep has let time pass unwatched.
 void PosixPlatform::readKeyboard() {
-    if (!keyboard_ || decoder_.peek(monotonicMillis())) return;
+    if (!keyboard_ || keyboardDrained_ || decoder_.peek(monotonicMillis())) return;
     char bytes[kKeyboardChunk];
     ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+    keyboardDrained_ = count >= 0 && static_cast<std::size_t>(count) < sizeof bytes;
     if (count > 0) {
         decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(count)), monotonicMillis());
     } else if (count < 0 && errno != EINTR && errno != EAGAIN) {
@@ -317,12 +320,14 @@ void PosixPlatform::waitForActivity(LinkDevice* link, int timeoutMillis) {
     // A pending ESC becomes the Escape key when its window closes.
     if (auto deadline = decoder_.deadline()) timeout = std::clamp<std::int64_t>(*deadline - now, 0, timeout);
     int ready = poll(watched, count, static_cast<int>(timeout));
+    if (ready < 0) keyboardDrained_ = false;  // interrupted: nothing is known
     if (ready <= 0) return;
+    if (keyboardSlot >= 0 && watched[keyboardSlot].revents != 0) keyboardDrained_ = false;
     if (keyboardSlot >= 0 && (watched[keyboardSlot].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
         readKeyboard();
         keyboard_ = false;  // hung up: polling it again would return at once forever
     }
-    drainWakePipe();
+    if (gWakeRead >= 0 && watched[count - 1].revents != 0) drainWakePipe();
 }
 
 // Sleeps on the self-pipe alone, so that only a stop signal ends it early.
@@ -334,8 +339,8 @@ void PosixPlatform::sleep(int millis) {
         const std::int64_t left = until - monotonicMicros();
         if (left <= 0 || stopPending()) return;
         pollfd wake{gWakeRead, POLLIN, 0};
-        poll(&wake, gWakeRead >= 0 ? 1 : 0, static_cast<int>((left + 999) / 1000));
-        drainWakePipe();
+        keyboardDrained_ = false;  // keys may come while nobody watches the terminal
+        if (poll(&wake, gWakeRead >= 0 ? 1 : 0, static_cast<int>((left + 999) / 1000)) > 0) drainWakePipe();
     }
 }
 
@@ -427,6 +432,7 @@ bool PosixPlatform::runShell() {
     reclaimForeground();
     terminal_.resume();
     decoder_.reset();
+    keyboardDrained_ = false;
     painter_.invalidate();
     return child > 0;
 }
