@@ -32,7 +32,11 @@ WAIT_SECONDS = 60  # sanitizer builds start slowly on a busy machine
 SAMPLE_DROP_FILES = ["CALLINFO.BBS", "CHAIN.TXT", "DOOR.SYS", "DOOR32.SYS", "DORINFO1.DEF",
                      "INFO.BBS", "PCBOARD.SYS", "SFDOORS.DAT"]
 INSTALLED_FILES = sorted(["bin/ductwright", "share/ductwright/DUCTW.CFG", "share/ductwright/README",
-                          "share/man/man6/ductwright.6"]
+                          "share/man/man6/ductwright.6", "share/ductwright/web/index.html",
+                          "share/ductwright/web/xterm", "share/ductwright/web/xterm.css"]
+                         + ["lib/systemd/system/" + unit for unit in ("ductwright.socket", "ductwright@.service",
+                                                                      "ductwright-web.socket",
+                                                                      "ductwright-web@.service")]
                          + ["share/ductwright/dropfiles/" + name for name in SAMPLE_DROP_FILES])
 
 
@@ -253,7 +257,8 @@ class Prefix:
 
 class InstalledFiles(Prefix, unittest.TestCase):
     def test_install_puts_every_file_in_place(self):
-        found = sorted(str(p.relative_to(self.prefix)) for p in self.prefix.rglob("*") if p.is_file())
+        found = sorted(str(p.relative_to(self.prefix)) for p in self.prefix.rglob("*")
+                       if p.is_file() or p.is_symlink())
         self.assertEqual(found, INSTALLED_FILES)
         self.assertTrue(os.access(self.program, os.X_OK))
 
@@ -420,7 +425,9 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(fields, "Package: ductwright\nVersion: %s\nSection: games\n" % VERSION)
         listing = subprocess.run(["dpkg-deb", "-c", str(packages[0])], capture_output=True, text=True,
                                  check=True).stdout
-        files = sorted(line.split()[-1][len("./usr/"):] for line in listing.splitlines() if not line.startswith("d"))
+        # A link's line ends in "name -> target".
+        files = sorted(line.split(" -> ")[0].split()[-1][len("./usr/"):] for line in listing.splitlines()
+                       if not line.startswith("d"))
         self.assertEqual(files, INSTALLED_FILES)
 
 
