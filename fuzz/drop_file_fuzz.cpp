@@ -6,6 +6,7 @@
 
 #include "door/door_tables.h"
 #include "door/drop_file_reader.h"
+#include "door/link_choice.h"
 #include "door/proper_case.h"
 #include "door/upper_case.h"
 #include "fuzz_input.h"
