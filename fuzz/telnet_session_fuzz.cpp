@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fuzz_input.h"
+#include "line_ends.h"
 #include "platform/telnet_session_link.h"
 
 namespace {
@@ -51,20 +52,6 @@ std::string received(const std::string& bytes, std::size_t step) {
     }
 }
 
-std::string lineEndsJoined(const std::string& data) {
-    std::string out;
-    bool afterCr = false;
-    for (const char c : data) {
-        if (afterCr && (c == '\0' || c == '\n')) {
-            afterCr = false;
-            continue;
-        }
-        out += c;
-        afterCr = c == '\r';
-    }
-    return out;
-}
-
 }  // namespace
 
 // First byte: the size of each read (1 to 64); the rest: the bytes.
@@ -84,6 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TelnetSessionLink sender(std::make_unique<Wire>(std::string(), 1, wireBytes));
         fuzz::require(sender.send(bytes) == bytes.size());
     }
-    fuzz::require(received(wireBytes, step) == lineEndsJoined(bytes));
+    fuzz::require(received(wireBytes, step) == fuzz::lineEndsJoined(bytes));
     return 0;
 }

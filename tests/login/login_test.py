@@ -500,6 +500,10 @@ class Browser(unittest.TestCase):
             time.sleep(0.1)
         raise AssertionError("no %r in the page's terminal:\n%s" % (text, "\n".join(self.rows())))
 
+    def keys_until(self, keys, text):
+        self.browser.type(keys)
+        return self.wait_for_row(text)
+
     def test_the_page_plays_through_websockify(self):
         websockify = shutil.which("websockify")
         if not websockify:
@@ -516,32 +520,23 @@ class Browser(unittest.TestCase):
 
         self.browser.open("http://127.0.0.1:%d/" % web_port)
         self.wait_for_row("Your name (1 to 25 characters):")
-        self.browser.type("Ada Lovelace\r")
-        self.wait_for_row("Choose a password")
-        self.browser.type("secret1\r")
-        self.wait_for_row("The same once more:")
-        self.browser.type("secret1\r")
-        title = self.wait_for_row("Your Choice ?")
+        self.keys_until("Ada Lovelace\r", "Choose a password")
+        self.keys_until("secret1\r", "The same once more:")
+        title = self.keys_until("secret1\r", "Your Choice ?")
         self.assertEqual(len(title), 25)
         # Code page 437's shade and line glyphs, as the page translates them.
         self.assertEqual(title[0], " " + "\u2593" * 77)
         self.assertEqual(title[18], row_text((2, "\u2593" * 3), (30, "    Your Choice ?"), (76, "\u2593" * 3)))
         self.assertEqual(title[20], row_text((2, "\u2593" * 31), (33, " Version 6.17 "), (47, "\u2593" * 32)))
 
-        self.browser.type("3")
-        before = self.wait_for_row("Grid Row(A-J)")
-        self.browser.type("b0")
-        self.wait_for_row("Sure  (Y/N)")
-        self.browser.type("y")
-        after = self.wait_for_row("Grid Row(A-J)")
+        before = self.keys_until("3", "Grid Row(A-J)")
+        self.keys_until("b0", "Sure  (Y/N)")
+        after = self.keys_until("y", "Grid Row(A-J)")
         self.assertNotEqual(after, before)  # the piece is on the grid and the next one is up
 
-        self.browser.type("xy")
-        self.wait_for_row("Play Another One?")
-        self.browser.type("n")
-        self.wait_for_row("WANT TO SEE THE SCORES?")
-        self.browser.type("y")
-        board = self.wait_for_row("Press Any Key")
+        for keys, wanted in (("xy", "Play Another One?"), ("n", "WANT TO SEE THE SCORES?")):
+            self.keys_until(keys, wanted)
+        board = self.keys_until("y", "Press Any Key")
         self.assertTrue(any("Ada Lovelace" in row for row in board), "\n".join(board))
         self.assertIn(b"Ada Lovelace\t$y$", node.read("DUCTW.USR"))
 
