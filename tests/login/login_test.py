@@ -250,6 +250,23 @@ class Units(unittest.TestCase):
                             "RuntimeMaxSec=2h"):
                 self.assertIn(setting, lines, service)
 
+    @unittest.skipUnless(shutil.which("systemd-analyze"), "systemd-analyze is not installed")
+    def test_systemd_reads_the_units_without_a_complaint(self):
+        folder = Path(tempfile.mkdtemp(prefix="dw-units-"))
+        self.addCleanup(shutil.rmtree, folder, True)
+        for unit in ("ductwright.socket", "ductwright-web.socket"):
+            shutil.copy(SOURCE / "share" / "systemd" / unit, folder)
+        for service in ("ductwright@.service", "ductwright-web@.service"):
+            # The built program stands in for the installed one, which verify looks for.
+            text = (BUILD / "systemd" / service).read_text().replace(self.installed("bin/ductwright"), str(DOOR))
+            (folder / service).write_text(text)
+            (folder / service.replace("@.", "@3.")).write_text(text)
+        units = [str(folder / unit) for unit in ("ductwright.socket", "ductwright-web.socket", "ductwright@3.service",
+                                                  "ductwright-web@3.service")]
+        result = subprocess.run(["systemd-analyze", "verify", "--man=no"] + units, capture_output=True, text=True,
+                                timeout=WAIT_SECONDS)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+
     @staticmethod
     def installed(path):
         cache = (BUILD / "CMakeCache.txt").read_text()
