@@ -84,7 +84,10 @@ LoginResult CallerLogin::registerPlayer(const std::string& name) {
             continue;
         }
         const std::string hash = hashPassword(first->text);
-        if (hash.empty()) break;
+        if (hash.empty()) {
+            return refuse("The player list cannot be written just now. Goodbye.",
+                          "login refused: libcrypt made no password hash for " + name);
+        }
         switch (users_.add(name, hash)) {
             case UsersFile::Added::Added: return {name, "registered a new player"};
             case UsersFile::Added::Taken:

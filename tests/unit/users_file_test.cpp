@@ -39,5 +39,22 @@ TEST(UsersFile, AddsUnderTheLockWithoutLosingLines) {
     EXPECT_EQ(machine.files.at(kUsersFileName), "Ada\t$y$one\na line of its own\nBob\t$y$two\n");
 }
 
+// A players' file that is there but cannot be read: rewriting it would
+// drop every player in it, so nobody is looked up or added.
+TEST(UsersFile, UnreadableFileIsLeftAlone) {
+    struct UnreadableUsers : SimulatedPlatform {
+        std::optional<std::string> readFile(const std::string& path) override {
+            if (path == kUsersFileName) return std::nullopt;
+            return SimulatedPlatform::readFile(path);
+        }
+    } machine;
+    machine.files[kUsersFileName] = "Ada\t$y$one\n";
+    UsersFile users(machine);
+    EXPECT_EQ(users.find("Bob").lookup, UsersFile::Lookup::Unreadable);
+    EXPECT_EQ(users.add("Bob", "$y$two"), UsersFile::Added::Failed);
+    EXPECT_EQ(machine.files.at(kUsersFileName), "Ada\t$y$one\n");
+    EXPECT_EQ(machine.writeCount(kUsersFileName), 0);
+}
+
 }  // namespace
 }  // namespace dw::test
