@@ -14,6 +14,7 @@ namespace dw {
 namespace {
 
 constexpr unsigned char kIac = 255, kSb = 250, kSe = 240, kWill = 251, kDont = 254;
+constexpr unsigned char kOptionNaws = TELNET_TELOPT_NAWS, kOptionTtype = TELNET_TELOPT_TTYPE;
 
 // What the door does and lets the caller do; libtelnet answers the rest.
 constexpr telnet_telopt_t kOptions[] = {
@@ -71,41 +72,61 @@ void TelnetSessionLink::takeData(std::string_view bytes) {
     }
 }
 
-std::string TelnetSessionLink::boundSubnegotiations(std::string_view raw) {
+// After IAC: a subnegotiation waits for its option; anything else goes on.
+void TelnetSessionLink::afterIac(unsigned char byte, std::string& kept) {
+    if (byte == kSb) {
+        scan_ = Scan::SubOption;
+        return;
+    }
+    kept += static_cast<char>(kIac);
+    kept += static_cast<char>(byte);
+    scan_ = byte >= kWill && byte <= kDont ? Scan::Option : Scan::Data;
+}
+
+std::string TelnetSessionLink::wellFormed(std::string_view raw) {
     std::string kept;
     kept.reserve(raw.size());
     for (const char c : raw) {
         const auto byte = static_cast<unsigned char>(c);
-        bool pass = true;
         switch (scan_) {
-            case Scan::Data: scan_ = byte == kIac ? Scan::Command : Scan::Data; break;
-            case Scan::Command:
-                if (byte == kSb) {
-                    scan_ = Scan::Sub;
-                    subLength_ = 0;
+            case Scan::Data:
+                if (byte == kIac) {
+                    scan_ = Scan::Command;
                 } else {
-                    scan_ = byte >= kWill && byte <= kDont ? Scan::Option : Scan::Data;
+                    kept += c;
                 }
                 break;
-            case Scan::Option: scan_ = Scan::Data; break;
+            case Scan::Command: afterIac(byte, kept); break;
+            case Scan::Option:
+                kept += c;
+                scan_ = Scan::Data;
+                break;
+            case Scan::SubOption:
+                subKept_ = byte == kOptionNaws || byte == kOptionTtype;
+                subLength_ = 0;
+                if (subKept_) kept += {static_cast<char>(kIac), static_cast<char>(kSb), c};
+                scan_ = Scan::Sub;
+                break;
             case Scan::Sub:
-                pass = ++subLength_ <= kMostSubnegotiation;
-                if (byte == kIac) scan_ = Scan::SubCommand;
+                if (byte == kIac) {
+                    scan_ = Scan::SubCommand;
+                } else if (subKept_ && ++subLength_ <= kMostSubnegotiation) {
+                    kept += c;
+                }
                 break;
             case Scan::SubCommand:
-                // IAC SE ends it, IAC IAC is a 255 inside it; libtelnet must
-                // see the end even of a cut one, and the IAC before it.
-                pass = subLength_ <= kMostSubnegotiation;
-                if (byte == kSe) {
-                    if (!pass) kept += static_cast<char>(kIac);
-                    pass = true;
-                    scan_ = Scan::Data;
-                } else {
-                    scan_ = byte == kIac ? Scan::Sub : Scan::Data;
+                if (byte == kIac) {  // a 255 inside it
+                    if (subKept_ && ++subLength_ <= kMostSubnegotiation) kept += {c, c};
+                    scan_ = Scan::Sub;
+                    break;
                 }
+                // IAC SE ends it, and so does any other command, which then
+                // stands on its own.
+                if (subKept_) kept += {static_cast<char>(kIac), static_cast<char>(kSe)};
+                scan_ = Scan::Data;
+                if (byte != kSe) afterIac(byte, kept);
                 break;
         }
-        if (pass) kept += c;
     }
     return kept;
 }
@@ -129,7 +150,7 @@ std::size_t TelnetSessionLink::receive(char* buffer, std::size_t max) {
         std::array<char, 4096> raw;
         const std::size_t count = beneath().receive(raw.data(), raw.size());
         if (count == 0) break;
-        const std::string kept = boundSubnegotiations({raw.data(), count});
+        const std::string kept = wellFormed({raw.data(), count});
         telnet_recv(telnet_, kept.data(), kept.size());
     }
     const std::size_t count = std::min(max, data_.size() - dataRead_);

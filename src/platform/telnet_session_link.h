@@ -17,8 +17,8 @@ namespace dw {
 
 class TelnetSessionLink : public ForwardingLink {
 public:
-    // Longest subnegotiation passed to the protocol; the rest of a longer
-    // one is dropped here, since libtelnet would hand it over as data.
+    // Longest subnegotiation passed to libtelnet, which would hand the rest
+    // of a longer one over as data; the rest is dropped here.
     static constexpr std::size_t kMostSubnegotiation = 1024;
     static constexpr int kMostReadsPerReceive = 16;
 
@@ -36,19 +36,23 @@ public:
 
 private:
     enum class Scan {
-        Data,       // ordinary bytes
-        Command,    // after IAC
-        Option,     // after IAC WILL, WONT, DO or DONT
-        Sub,        // inside a subnegotiation
-        SubCommand, // IAC inside a subnegotiation
+        Data,        // ordinary bytes
+        Command,     // after IAC
+        Option,      // after IAC WILL, WONT, DO or DONT
+        SubOption,   // after IAC SB: the option
+        Sub,         // inside a subnegotiation
+        SubCommand,  // IAC inside a subnegotiation
     };
 
     static void onEvent(telnet_t* telnet, telnet_event_t* event, void* self);
     void handle(const telnet_event_t& event);
     void takeData(std::string_view bytes);
-    // The part of raw that libtelnet may see, with an overlong
-    // subnegotiation cut to its first kMostSubnegotiation bytes.
-    std::string boundSubnegotiations(std::string_view raw);
+    // What of raw libtelnet may see: only the subnegotiations the door
+    // asked for (window size, terminal type), each cut to its first
+    // kMostSubnegotiation bytes and always closed by IAC SE before the next
+    // command, since libtelnet mishandles a command inside one.
+    std::string wellFormed(std::string_view raw);
+    void afterIac(unsigned char byte, std::string& kept);
 
     telnet_t* telnet_ = nullptr;
     std::string data_;         // received data not yet handed on
@@ -56,6 +60,7 @@ private:
     bool afterCr_ = false;     // a CR was passed on; a NUL or LF after it is dropped
     Scan scan_ = Scan::Data;
     std::size_t subLength_ = 0;
+    bool subKept_ = false;  // the current subnegotiation goes on to libtelnet
     std::string terminalType_;
     std::size_t wireSent_ = 0;  // bytes the link beneath took in the current send
     std::size_t wireWanted_ = 0;

@@ -79,6 +79,9 @@ TEST(TelnetSessionLink, DataOutOfWhatArrives) {
         {"\xff\xfa\x1f\xff\xff\x01\xff\xf0" "x", "x"},                // with a doubled 255 in it
         {"\xff\xfa\x18\x00"s + std::string(100'000, 'A') + "\xff\xf0" "ok", "ok"},
         {"\xff\xfa\x18\x00"s + std::string(2'000, 'A') + "\xff\xff" + std::string(10, 'B') + "\xff\xf0" "ok", "ok"},
+        {"\xff\xfa\x56\x00\xff\xf0ok"s, "ok"},                       // one the door never asked for
+        // A command inside a subnegotiation ends it and stands on its own.
+        {"\xff\xfaVW\0\xff\xff\xff\xfaVWW\xff\rW\xff\xfb\x01z"s, "Wz"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.wire.substr(0, 40)));
