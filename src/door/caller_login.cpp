@@ -132,24 +132,32 @@ std::optional<CallerLogin::Typed> CallerLogin::readLine(std::size_t most, bool s
     }
 }
 
-// The next key, sleeping in the platform between ticks; none once the
-// login's minute is over. A hang-up ends the call from the carrier watch.
+// The next key; none once the login's minute is over. The wait sleeps in
+// the platform until a byte, a hang-up or a stop request comes, or that
+// minute ends; a hang-up ends the call through the carrier watch.
 std::optional<std::string> CallerLogin::nextKey() {
     for (;;) {
         if (kit_.input.keyPending() > 0) {
             std::string key = kit_.input.readKeyNow();
             if (!key.empty()) return key;
         }
-        if (timeUp()) return std::nullopt;
-        kit_.input.releaseTimeSlice();
+        const std::int64_t left = ticksLeft();
+        if (left <= 0) return std::nullopt;
+        kit_.present();
+        // Whole milliseconds that cover the ticks left.
+        kit_.platform.waitForActivity(kit_.port.device(),
+                                      static_cast<int>((left * 86'400'000 + kTicksPerDay - 1) / kTicksPerDay));
+        supervision_.watchCarrier();
     }
 }
 
-bool CallerLogin::timeUp() {
+std::int64_t CallerLogin::ticksLeft() {
     std::int64_t passed = static_cast<std::int64_t>(kit_.platform.biosTicks()) - startTicks_;
     if (passed < 0) passed += kTicksPerDay;  // past midnight
-    return passed >= kLoginTicks;
+    return kLoginTicks - passed;
 }
+
+bool CallerLogin::timeUp() { return ticksLeft() <= 0; }
 
 LoginResult CallerLogin::timedOut() { return refuse("Time is up. Goodbye.", "login timed out"); }
 

@@ -4,10 +4,12 @@
 // password chosen and typed twice. The whole login must end within a
 // minute; three wrong passwords end the call.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "door/users_file.h"
+#include "term/call_supervision.h"
 #include "term/kit.h"
 
 namespace dw {
@@ -25,7 +27,8 @@ public:
     static constexpr int kMostNameTries = 5;
     static constexpr int kMostPasswordTries = 3;
 
-    CallerLogin(Kit& kit, UsersFile& users) : kit_(kit), users_(users) {}
+    CallerLogin(Kit& kit, CallSupervision& supervision, UsersFile& users)
+        : kit_(kit), supervision_(supervision), users_(users) {}
 
     LoginResult run();
 
@@ -46,11 +49,13 @@ private:
     // the login's time is up.
     std::optional<Typed> readLine(std::size_t most, bool secret);
     std::optional<std::string> nextKey();
+    std::int64_t ticksLeft();
     bool timeUp();
     LoginResult timedOut();
     LoginResult refuse(std::string_view message, std::string logLine);
 
     Kit& kit_;
+    CallSupervision& supervision_;
     UsersFile& users_;
     std::uint32_t startTicks_ = 0;
 };

@@ -164,8 +164,8 @@ TEST(Login, SilentCallerIsSentAwayAfterAMinute) {
     EXPECT_EQ(node.machine.logLines[0], "2026-12-17 10:00:59 /node node 2: login timed out");
     EXPECT_GE(node.machine.elapsedMillis(), 59'900);
     EXPECT_LT(node.machine.elapsedMillis(), 61'000);
-    // It slept tick by tick: no spinning.
-    EXPECT_LT(node.machine.waitCount(), 1'200);
+    // It slept until the minute was over: no spinning, no tick by tick.
+    EXPECT_LE(node.machine.waitCount(), 5);
 }
 
 TEST(Login, TimeRunsOutBetweenPasswords) {
