@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fuzz_input.h"
+#include "line_ends.h"
 #include "platform/telnet_filter.h"
 
 namespace {
@@ -13,22 +14,6 @@ namespace {
 std::string filtered(dw::TelnetFilter& filter, std::string bytes) {
     bytes.resize(filter.receive(bytes.data(), bytes.size()));
     return bytes;
-}
-
-// What a telnet peer means by data bytes: a NUL or LF right after a CR is
-// part of the line end.
-std::string lineEndsJoined(const std::string& data) {
-    std::string out;
-    bool afterCr = false;
-    for (const char c : data) {
-        if (afterCr && (c == '\0' || c == '\n')) {
-            afterCr = false;
-            continue;
-        }
-        out += c;
-        afterCr = c == '\r';
-    }
-    return out;
 }
 
 }  // namespace
@@ -50,6 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require(split == whole);
 
     TelnetFilter wireFilter;
-    fuzz::require(filtered(wireFilter, TelnetFilter::escape(bytes)) == lineEndsJoined(bytes));
+    fuzz::require(filtered(wireFilter, TelnetFilter::escape(bytes)) == fuzz::lineEndsJoined(bytes));
     return 0;
 }

@@ -2,12 +2,16 @@
 
 #include <getopt.h>
 
+#include <string>
 #include <string_view>
 
 namespace dw {
 namespace {
 
-enum OptionCode : int { kCaller = 256, kSerial, kSysopShell, kTerminal };
+enum OptionCode : int { kCaller = 256, kSerial, kSysopShell, kTerminal, kLogin, kMinutes, kNode };
+
+// The most minutes a login caller may be given: one day.
+constexpr long kMostLoginMinutes = 1440;
 
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -16,6 +20,9 @@ constexpr option kLongOptions[] = {
     {"serial", required_argument, nullptr, kSerial},
     {"sysop-shell", no_argument, nullptr, kSysopShell},
     {"terminal", required_argument, nullptr, kTerminal},
+    {"login", optional_argument, nullptr, kLogin},
+    {"minutes", required_argument, nullptr, kMinutes},
+    {"node", required_argument, nullptr, kNode},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -29,6 +36,17 @@ constexpr ProfileName kProfiles[] = {
     {"vt", TerminalProfile::Vt},
     {"auto", TerminalProfile::Auto},
 };
+
+// The decimal number at the start of text (1 to most digits' worth), or -1.
+long leadingNumber(std::string_view text, long most) {
+    long value = 0;
+    std::size_t digits = 0;
+    for (; digits < text.size() && text[digits] >= '0' && text[digits] <= '9'; ++digits) {
+        value = value * 10 + (text[digits] - '0');
+        if (value > most) return -1;
+    }
+    return digits == 0 ? -1 : value;
+}
 
 CommandLine refused(std::string error) {
     CommandLine line;
@@ -87,9 +105,41 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                 if (!known) return refused("--terminal takes bbs, utf8, vt or auto, not '" + std::string(optarg) + "'");
                 break;
             }
+            case kLogin: {
+                const std::string_view mode = optarg != nullptr ? optarg : "telnet";
+                if (mode == "telnet") {
+                    line.options.login = LoginMode::Telnet;
+                } else if (mode == "raw") {
+                    line.options.login = LoginMode::Raw;
+                } else {
+                    return refused("--login takes telnet or raw, not '" + std::string(mode) + "'");
+                }
+                break;
+            }
+            case kMinutes: {
+                const long minutes = leadingNumber(optarg, kMostLoginMinutes);
+                if (minutes < 1 || std::string_view(optarg).size() != std::to_string(minutes).size()) {
+                    return refused("--minutes takes 1 to 1440, not '" + std::string(optarg) + "'");
+                }
+                line.options.loginMinutes = static_cast<int>(minutes);
+                break;
+            }
+            case kNode: {
+                // Any text that starts with the number, such as a systemd
+                // instance name "3-127.0.0.1:23-127.0.0.1:50000".
+                const long node = leadingNumber(optarg, 99'999'999);
+                if (node < 0) return refused("--node takes a number, not '" + std::string(optarg) + "'");
+                line.options.node = static_cast<int>(node);
+                break;
+            }
             case ':': return refused("option '" + offendingWord(argc, argv) + "' needs a value");
             default: return refused("unknown option '" + offendingWord(argc, argv) + "'");
         }
+    }
+    if (line.options.login != LoginMode::None) {
+        // The caller is the connection itself; the console is nobody's.
+        line.options.callerOnStandardIo = true;
+        line.options.sysopShell = false;
     }
     for (int i = optind; i < argc; ++i) {
         if (i > optind) line.commandTail += ' ';

@@ -6,6 +6,13 @@
 
 namespace dw {
 
+// How a caller with no BBS and no drop file is let in.
+enum class LoginMode {
+    None,    // a BBS started the door with a drop file
+    Telnet,  // a raw TCP connection: the door opens the telnet session
+    Raw,     // bytes as they are, as a browser's WebSocket bridge passes them
+};
+
 struct DoorOptions {
     // The caller is on standard input and output whatever the drop file
     // says, and the console is not the sysop's: nothing is painted there and
@@ -17,6 +24,13 @@ struct DoorOptions {
     // Alt-J may start a shell on the console.
     bool sysopShell = false;
     TerminalProfile terminal = TerminalProfile::Bbs;
+    // The caller logs in by name and password on standard input and output;
+    // there is then no drop file, no sysop key and no shell.
+    LoginMode login = LoginMode::None;
+    // What a caller who logged in may play, in minutes.
+    int loginMinutes = 30;
+    // The node's number in the sysop's log; -1 when it has none.
+    int node = -1;
 };
 
 }  // namespace dw

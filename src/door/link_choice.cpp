@@ -7,7 +7,9 @@ namespace dw {
 std::optional<LinkRequest> chooseLink(const CallerInfo& caller, const DoorOptions& options) {
     using Kind = LinkRequest::Kind;
     const int port = integerValue(caller.portText);
-    if (options.callerOnStandardIo) return LinkRequest{Kind::StandardIo, port, false, {}};
+    if (options.callerOnStandardIo) {
+        return LinkRequest{Kind::StandardIo, port, false, {}, options.login == LoginMode::Telnet};
+    }
     if (caller.link) return caller.link;
     if (port == 0) return std::nullopt;
     if (port >= 1 && port <= 4) {

@@ -1,5 +1,6 @@
 #include "door/start_up.h"
 
+#include "door/caller_login.h"
 #include "door/command_tail.h"
 #include "door/door_tables.h"
 #include "door/drop_file_reader.h"
@@ -10,6 +11,16 @@
 #include "term/kit_control_texts.h"
 
 namespace dw {
+namespace {
+
+// A caller with no drop file, whose name the login will give.
+CallerInfo loginCaller(const DoorOptions& options) {
+    const bool telnet = options.login == LoginMode::Telnet;
+    return CallerInfo{"", DropFileKind::Local, "", "", telnet ? "Telnet" : "WebSocket", "1", "1",
+                      std::to_string(options.loginMinutes), {}};
+}
+
+}  // namespace
 
 // An error before anything reached the caller: on the local screen and
 // in the sysop's log.
@@ -34,8 +45,18 @@ void StartUp::checkNodeFolder() {
 }
 
 std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
-    const CommandTail tail = splitCommandTail(commandTail);
-    DropFileResult drop = readCallerInfo(kit_.platform, tail);
+    CommandTail tail = splitCommandTail(commandTail);
+    const bool login = options_.login != LoginMode::None;
+    kit_.log.setNode(options_.node);
+    DropFileResult drop;
+    if (login) {
+        // No drop file: the one operand is the configuration file.
+        tail.configPath = std::move(tail.dropFilePath);
+        tail.dropFilePath.clear();
+        drop.caller = loginCaller(options_);
+    } else {
+        drop = readCallerInfo(kit_.platform, tail);
+    }
     if (!drop.caller) {
         showError(drop.errorLine);
         return std::nullopt;
@@ -68,8 +89,24 @@ std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
     checkNodeFolder();
     supervisor_.enableLeaveEvent(true);
     kit_.out.kitClearScreen();
+    if (login && !logIn(call)) return std::nullopt;
     graphicsCheck(call);
     return call;
+}
+
+// The caller's name comes from the login; the minutes start once it is in.
+bool StartUp::logIn(StartedCall& call) {
+    UsersFile users(kit_.platform);
+    LoginResult result = CallerLogin(kit_, supervisor_, users).run();
+    if (result.name) {
+        call.caller.userName = *result.name;
+        kit_.log.setCaller(call.caller.userName);
+        const DoorTexts texts = buildDoorTexts(call.caller);
+        for (const int entry : {text::kChatHello, text::kUserName}) kit_.state.texts[entry] = texts[entry];
+        kit_.startClock();
+    }
+    kit_.log.write(result.logLine);
+    return result.name.has_value();
 }
 
 // A caller whose BBS did not report ANSI is warned and may leave.

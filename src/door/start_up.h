@@ -33,6 +33,8 @@ private:
     void showError(const std::string& line);
     void checkNodeFolder();
     void graphicsCheck(const StartedCall& call);
+    // False when the caller could not log in and the call ends.
+    bool logIn(StartedCall& call);
 
     Kit& kit_;
     Supervisor& supervisor_;

@@ -14,6 +14,8 @@ struct LinkRequest {
     int number = 0;       // the descriptor; for the other kinds the drop file's port, if any
     bool telnet = false;  // the socket speaks telnet's data layer
     std::string device;   // the serial device's path
+    // A raw TCP connection whose telnet session the door opens itself.
+    bool telnetSession = false;
 };
 
 }  // namespace dw

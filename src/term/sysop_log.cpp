@@ -31,7 +31,9 @@ std::string sysopLogLine(const DateTime& when, std::string_view folder, std::str
 }
 
 void SysopLog::write(std::string_view message) {
-    platform_.logLine(sysopLogLine(platform_.now(), platform_.currentFolder(), caller_, message));
+    std::string folder = platform_.currentFolder();
+    if (node_ >= 0) folder += " node " + std::to_string(node_);
+    platform_.logLine(sysopLogLine(platform_.now(), folder, caller_, message));
 }
 
 }  // namespace dw

@@ -16,11 +16,14 @@ public:
 
     // The caller's name once the drop file has been read.
     void setCaller(std::string name) { caller_ = std::move(name); }
+    // The node's number, shown after the folder, for nodes that share one.
+    void setNode(int node) { node_ = node; }
     void write(std::string_view message);
 
 private:
     Platform& platform_;
     std::string caller_;
+    int node_ = -1;
 };
 
 // "2026-12-21 05:59:01 /srv/bbs/node1 John Smith: message", with every

@@ -34,13 +34,19 @@ WAIT_SECONDS = 60  # sanitizer builds start slowly on a busy machine
 SAMPLE_DROP_FILES = ["CALLINFO.BBS", "CHAIN.TXT", "DOOR.SYS", "DOOR32.SYS", "DORINFO1.DEF",
                      "INFO.BBS", "PCBOARD.SYS", "SFDOORS.DAT"]
 INSTALLED_FILES = sorted(["bin/ductwright", "share/ductwright/DUCTW.CFG", "share/ductwright/README",
-                          "share/man/man6/ductwright.6.gz"]
+                          "share/man/man6/ductwright.6.gz", "share/ductwright/web/index.html",
+                          "share/ductwright/web/xterm", "share/ductwright/web/xterm.css"]
+                         + ["lib/systemd/system/" + unit for unit in ("ductwright.socket", "ductwright@.service",
+                                                                      "ductwright-web.socket",
+                                                                      "ductwright-web@.service")]
                          + ["share/ductwright/dropfiles/" + name for name in SAMPLE_DROP_FILES])
 # The package's files under /usr: a game's program in games/, and Debian's own two files.
 PACKAGED_FILES = sorted(["games/ductwright", "share/doc/ductwright/changelog.Debian.gz",
                          "share/doc/ductwright/copyright"]
                         + [name for name in INSTALLED_FILES if name != "bin/ductwright"])
 PACKAGE_VERSION = VERSION + "-1"
+# The web page's links to Debian's xterm.js.
+LINKED_FILES = {"share/ductwright/web/xterm", "share/ductwright/web/xterm.css"}
 
 
 def install(prefix):
@@ -287,7 +293,8 @@ class Prefix:
 
 class InstalledFiles(Prefix, unittest.TestCase):
     def test_install_puts_every_file_in_place(self):
-        found = sorted(str(p.relative_to(self.prefix)) for p in self.prefix.rglob("*") if p.is_file())
+        found = sorted(str(p.relative_to(self.prefix)) for p in self.prefix.rglob("*")
+                       if p.is_file() or p.is_symlink())
         self.assertEqual(found, INSTALLED_FILES)
         self.assertTrue(os.access(self.program, os.X_OK))
 
@@ -503,17 +510,23 @@ class DebianPackage(unittest.TestCase):
             "Maintainer: " + cache_value("DW_PACKAGE_MAINTAINER"),
             "Package: ductwright",
             "Priority: optional",
+            "Recommends: libjs-xterm, node-xterm, websockify",
             "Section: games",
             "Version: " + PACKAGE_VERSION])
 
     def test_contents_are_the_installed_files_under_usr_owned_by_root(self):
-        entries = [line.split() for line in output("dpkg", "-c", self.package).splitlines()]
+        # A link's line ends in "name -> target".
+        entries = [line.split(" -> ")[0].split() for line in output("dpkg", "-c", self.package).splitlines()]
         found = [(mode, owner, path) for mode, owner, _, _, _, path in entries]
         folders = {"./usr/"} | {"./usr/%s/" % "/".join(name.split("/")[:end])
                                 for name in PACKAGED_FILES for end in range(1, name.count("/") + 1)}
+
+        def mode(name):
+            if name == "games/ductwright":
+                return "-rwxr-xr-x"
+            return "lrwxrwxrwx" if name in LINKED_FILES else "-rw-r--r--"
         expected = ([("drwxr-xr-x", "root/root", folder) for folder in folders]
-                    + [("-rwxr-xr-x" if name == "games/ductwright" else "-rw-r--r--", "root/root", "./usr/" + name)
-                       for name in PACKAGED_FILES])
+                    + [(mode(name), "root/root", "./usr/" + name) for name in PACKAGED_FILES])
         self.assertEqual(sorted(found), sorted(expected))
 
     def test_documents_are_compressed_as_debian_does_and_hold_their_sources(self):

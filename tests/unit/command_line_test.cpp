@@ -69,6 +69,35 @@ TEST(CommandLine, TerminalProfilesByName) {
     EXPECT_EQ(parse({"--terminal=auto"}).options.terminal, TerminalProfile::Auto);
 }
 
+// A login caller is the connection itself: standard input and output, and
+// no shell whatever else the line says.
+TEST(CommandLine, LoginModes) {
+    struct Case {
+        std::vector<std::string> words;
+        LoginMode login;
+        int minutes;
+        int node;
+    };
+    const Case cases[] = {
+        {{"--login"}, LoginMode::Telnet, 30, -1},
+        {{"--login=telnet", "--minutes=45"}, LoginMode::Telnet, 45, -1},
+        {{"--login=raw", "--node=7"}, LoginMode::Raw, 30, 7},
+        {{"--sysop-shell", "--login", "--node=12-127.0.0.1:2323-127.0.0.1:40412"}, LoginMode::Telnet, 30, 12},
+        {{"--minutes=1440", "--login"}, LoginMode::Telnet, 1440, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        const CommandLine line = parse(c.words);
+        ASSERT_EQ(line.action, Action::Run);
+        EXPECT_EQ(line.options.login, c.login);
+        EXPECT_EQ(line.options.loginMinutes, c.minutes);
+        EXPECT_EQ(line.options.node, c.node);
+        EXPECT_TRUE(line.options.callerOnStandardIo);
+        EXPECT_FALSE(line.options.sysopShell);
+    }
+    EXPECT_EQ(parse({"DOOR.SYS"}).options.login, LoginMode::None);
+}
+
 TEST(CommandLine, RefusedWordsSayWhichOne) {
     struct Case {
         std::vector<std::string> words;
@@ -82,6 +111,13 @@ TEST(CommandLine, RefusedWordsSayWhichOne) {
         {{"--serial="}, "--serial needs the path of a serial device"},
         {{"--terminal=ansi"}, "--terminal takes bbs, utf8, vt or auto, not 'ansi'"},
         {{"--help=yes"}, "unknown option '--help'"},
+        {{"--login=ssh"}, "--login takes telnet or raw, not 'ssh'"},
+        {{"--minutes=0"}, "--minutes takes 1 to 1440, not '0'"},
+        {{"--minutes=1441"}, "--minutes takes 1 to 1440, not '1441'"},
+        {{"--minutes=30x"}, "--minutes takes 1 to 1440, not '30x'"},
+        {{"--minutes=-5"}, "--minutes takes 1 to 1440, not '-5'"},
+        {{"--node=first"}, "--node takes a number, not 'first'"},
+        {{"--node"}, "option '--node' needs a value"},
     };
     for (const Case& c : cases) {
         const CommandLine line = parse(c.words);

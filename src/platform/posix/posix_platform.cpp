@@ -18,6 +18,7 @@
 #include "platform/posix/posix_files.h"
 #include "platform/posix/serial_link.h"
 #include "platform/telnet_link.h"
+#include "platform/telnet_session_link.h"
 
 namespace dw {
 
@@ -289,7 +290,11 @@ std::unique_ptr<LinkDevice> PosixPlatform::openLink(const LinkRequest& request, 
         }
     }
     if (!link) return nullptr;
-    if (request.telnet) link = std::make_unique<TelnetLink>(std::move(link));
+    if (request.telnetSession) {
+        link = std::make_unique<TelnetSessionLink>(std::move(link));
+    } else if (request.telnet) {
+        link = std::make_unique<TelnetLink>(std::move(link));
+    }
     return std::make_unique<CoalescingLink>(std::move(link), links_);
 }
 

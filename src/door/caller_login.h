@@ -1,0 +1,63 @@
+#pragma once
+// The login of a caller who came with no BBS: a name as the score board
+// will show it, then the password of that name, or for a new name a
+// password chosen and typed twice. The whole login must end within a
+// minute; three wrong passwords end the call.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "door/users_file.h"
+#include "term/call_supervision.h"
+#include "term/kit.h"
+
+namespace dw {
+
+struct LoginResult {
+    std::optional<std::string> name;  // the player, proper-cased; none when the call ends
+    std::string logLine;              // what the sysop's log says of it; never a password
+};
+
+class CallerLogin {
+public:
+    static constexpr std::size_t kMostNameLength = 25;  // what a player's record holds
+    static constexpr std::size_t kLeastPasswordLength = 4;
+    static constexpr std::size_t kMostPasswordLength = 128;
+    static constexpr int kMostNameTries = 5;
+    static constexpr int kMostPasswordTries = 3;
+
+    CallerLogin(Kit& kit, CallSupervision& supervision, UsersFile& users)
+        : kit_(kit), supervision_(supervision), users_(users) {}
+
+    LoginResult run();
+
+private:
+    // What the caller typed before Enter: only the first bytes up to the
+    // most are kept, length counts them all, control tells of a control byte.
+    struct Typed {
+        std::string text;
+        std::size_t length = 0;
+        bool control = false;
+        bool usable() const { return !control && length == text.size(); }
+    };
+
+    std::optional<std::string> askName();
+    LoginResult checkPassword(const std::string& name, const std::string& hash);
+    LoginResult registerPlayer(const std::string& name);
+    // A line with echo (the typed bytes, or '*' for a secret); none when
+    // the login's time is up.
+    std::optional<Typed> readLine(std::size_t most, bool secret);
+    std::optional<std::string> nextKey();
+    std::int64_t ticksLeft();
+    bool timeUp();
+    LoginResult timedOut();
+    LoginResult refuse(std::string_view message, std::string logLine);
+
+    Kit& kit_;
+    CallSupervision& supervision_;
+    UsersFile& users_;
+    std::uint32_t startTicks_ = 0;
+};
+
+}  // namespace dw

@@ -1,0 +1,570 @@
+#!/usr/bin/env python3
+"""Callers with no BBS: the built door in login mode behind
+systemd-socket-activate, started with the command line of the installed
+socket units, reached on 127.0.0.1 by a small telnet client and by headless
+Chromium through websockify.
+
+Run by CTest (tests/login/CMakeLists.txt) with DW_BUILD_DIR and DW_SOURCE_DIR
+set; the one argument names the suite to run.
+"""
+import concurrent.futures
+import json
+import os
+import re
+import select
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+BUILD = Path(os.environ.get("DW_BUILD_DIR", "build")).resolve()
+SOURCE = Path(os.environ.get("DW_SOURCE_DIR", Path(__file__).resolve().parents[2])).resolve()
+DOOR = BUILD / "ductwright"
+WAIT_SECONDS = 60  # sanitizer builds start slowly on a busy machine
+
+IAC, DONT, DO, WONT, WILL, SB, SE = 255, 254, 253, 252, 251, 250, 240
+BINARY, ECHO, SGA, TTYPE, NAWS = 0, 1, 3, 24, 31
+
+NAME_PROMPT = b"Your name (1 to 25 characters): "
+BAD_NAME = b"A name has 1 to 25 letters, digits, blanks or punctuation marks.\r\n"
+CHOOSE_PASSWORD = b"Choose a password (4 or more characters): "
+ROW_PROMPT = b"Grid Row(A-J)    ? "
+ANSI_SEQUENCE = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]")
+
+
+def row_text(*fields):
+    """A screen row with each (column, text) field in place, blanks at its end left out."""
+    row = [" "] * 80
+    for column, text in fields:
+        row[column - 1:column - 1 + len(text)] = list(text)
+    return "".join(row).rstrip()
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def exec_start(service, instance):
+    """The door's command line in the unit, for one instance, with the built program and sample settings."""
+    text = (BUILD / "systemd" / service).read_text()
+    line = next(line for line in text.splitlines() if line.startswith("ExecStart="))
+    words = line[len("ExecStart="):].replace("%i", instance).split()
+    return [str(DOOR)] + words[1:-1] + [str(SOURCE / "share" / "DUCTW.CFG")]
+
+
+class Node:
+    """A node folder with systemd-socket-activate accepting on one port, each connection its own door."""
+
+    def __init__(self, test, service="ductwright@.service", instance="7-127.0.0.1:2323-127.0.0.1:40000"):
+        self.folder = Path(tempfile.mkdtemp(prefix="dw-login-"))
+        test.addCleanup(shutil.rmtree, self.folder, True)
+        self.port = free_port()
+        self.log_path = self.folder / "activate.log"
+        log = open(self.log_path, "wb")
+        test.addCleanup(log.close)
+        self.process = subprocess.Popen(
+            ["systemd-socket-activate", "--listen=127.0.0.1:%d" % self.port, "--accept", "--inetd"]
+            + exec_start(service, instance),
+            cwd=self.folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log)
+        test.addCleanup(self.stop)
+        # Connecting early would start a door; the listener says when it is there.
+        self.wait_for(lambda: b"Listening on" in self.log_path.read_bytes(), "no listener\n" + self.log())
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(timeout=WAIT_SECONDS)
+
+    def log(self):
+        return self.log_path.read_bytes().decode("utf-8", "replace")
+
+    def door_log(self):
+        """The sysop's log lines of every door, without the listener's own lines."""
+        return [line for line in self.log().splitlines() if re.match(r"\d{4}-\d\d-\d\d ", line)]
+
+    def read(self, name):
+        path = self.folder / name
+        return path.read_bytes() if path.exists() else b""
+
+    def wait_for(self, condition, message, seconds=WAIT_SECONDS):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            if condition():
+                return
+            time.sleep(0.05)
+        raise AssertionError(message)
+
+    def wait_until_saved(self, name):
+        self.wait_for(lambda: name.encode() in self.read("DUCTW.DAT"), "%s was not saved\n%s" % (name, self.log()))
+
+
+class TelnetCaller:
+    """A telnet client: it agrees to what the door offers, reports 80 x 25 and the terminal ANSI."""
+
+    def __init__(self, port):
+        self.socket = socket.create_connection(("127.0.0.1", port), timeout=WAIT_SECONDS)
+        self.data = bytearray()
+        self.mark = 0
+        self.received_negotiation = []
+        self.closed = False
+        self._pending = bytearray()
+
+    def close(self):
+        self.socket.close()
+
+    def _take(self, raw):
+        """Data bytes into self.data; negotiation answered."""
+        self._pending += raw
+        while self._pending:
+            if self._pending[0] != IAC:
+                end = self._pending.find(bytes([IAC]))
+                end = len(self._pending) if end < 0 else end
+                self.data += self._pending[:end]
+                del self._pending[:end]
+                continue
+            if len(self._pending) < 2:
+                return
+            command = self._pending[1]
+            if command == IAC:
+                self.data.append(IAC)
+                del self._pending[:2]
+            elif command in (WILL, WONT, DO, DONT):
+                if len(self._pending) < 3:
+                    return
+                option = self._pending[2]
+                del self._pending[:3]
+                self.received_negotiation.append((command, option))
+                self._answer(command, option)
+            elif command == SB:
+                end = self._pending.find(bytes([IAC, SE]))
+                if end < 0:
+                    return
+                body = bytes(self._pending[2:end])
+                del self._pending[:end + 2]
+                if body == bytes([TTYPE, 1]):
+                    self.send_raw(bytes([IAC, SB, TTYPE, 0]) + b"ANSI" + bytes([IAC, SE]))
+            else:
+                del self._pending[:2]
+
+    def _answer(self, command, option):
+        if command == WILL:
+            self.send_raw(bytes([IAC, DO, option]))
+        elif command == DO and option in (BINARY, NAWS, TTYPE):
+            self.send_raw(bytes([IAC, WILL, option]))
+            if option == NAWS:
+                self.send_raw(bytes([IAC, SB, NAWS, 0, 80, 0, 25, IAC, SE]))
+        elif command == DO:
+            self.send_raw(bytes([IAC, WONT, option]))
+
+    def send_raw(self, data):
+        self.socket.sendall(data)
+
+    def send(self, text):
+        data = text.encode("latin-1") if isinstance(text, str) else text
+        self.send_raw(data.replace(bytes([IAC]), bytes([IAC, IAC])))
+
+    def receive(self, seconds):
+        self.socket.settimeout(seconds)
+        try:
+            raw = self.socket.recv(65536)
+        except socket.timeout:
+            return
+        except ConnectionResetError:
+            raw = b""
+        if not raw:
+            self.closed = True
+        self._take(raw)
+
+    def text(self, start=0):
+        """What arrived from start on, with the ANSI sequences taken out."""
+        return ANSI_SEQUENCE.sub(b"", bytes(self.data[start:]))
+
+    def expect(self, wanted, seconds=WAIT_SECONDS):
+        """Waits for wanted after the last one found; returns the data since then."""
+        end = time.monotonic() + seconds
+        while wanted not in self.text(self.mark):
+            if self.closed or time.monotonic() > end:
+                raise AssertionError("no %r; the caller saw:\n%r" % (wanted, self.text(self.mark)[-2000:]))
+            self.receive(0.2)
+        since = self.text(self.mark)
+        self.mark = len(self.data)
+        return since
+
+    def type_and_expect(self, keys, wanted):
+        self.send(keys)
+        return self.expect(wanted)
+
+    def wait_closed(self, seconds=WAIT_SECONDS):
+        end = time.monotonic() + seconds
+        while not self.closed:
+            if time.monotonic() > end:
+                raise AssertionError("the door did not hang up; the caller saw:\n%r" % self.text(self.mark)[-2000:])
+            self.receive(0.2)
+
+
+def register(caller, name, password="secret1"):
+    caller.expect(NAME_PROMPT)
+    caller.type_and_expect(name + "\r\n", CHOOSE_PASSWORD)
+    caller.type_and_expect(password + "\r\0", b"The same once more: ")
+    caller.send(password + "\r\n")
+
+
+def play_one_load(caller):
+    """From the menu: one piece laid, the fluid let go, at the next-load question."""
+    caller.expect(b"Your Choice ?")
+    caller.type_and_expect("3", ROW_PROMPT)
+    caller.type_and_expect("b0y", ROW_PROMPT)
+    caller.type_and_expect("xy", b"Play Another One? ")
+
+
+def leave_without_scores(caller):
+    caller.type_and_expect("n", b"WANT TO SEE THE SCORES?")
+    caller.send("n")
+    caller.wait_closed()
+
+
+class Units(unittest.TestCase):
+    """The socket units say what a sysop relies on."""
+
+    def test_sockets_accept_each_connection_within_the_node_limit(self):
+        for unit, listen in (("ductwright.socket", "2323"), ("ductwright-web.socket", "127.0.0.1:2324")):
+            lines = (SOURCE / "share" / "systemd" / unit).read_text().splitlines()
+            self.assertIn("ListenStream=" + listen, lines)
+            self.assertIn("Accept=yes", lines)
+            self.assertIn("MaxConnections=64", lines)
+
+    def test_services_run_the_door_sandboxed_in_the_node_folder(self):
+        for service, mode in (("ductwright@.service", "telnet"), ("ductwright-web@.service", "raw")):
+            lines = (BUILD / "systemd" / service).read_text().splitlines()
+            self.assertIn("ExecStart=%s --login=%s --node=%%i %s" % (
+                self.installed("bin/ductwright"), mode, self.installed("share/ductwright/DUCTW.CFG")), lines)
+            for setting in ("StandardInput=socket", "StandardOutput=socket", "User=ductwright",
+                            "WorkingDirectory=/var/lib/ductwright", "ProtectSystem=strict",
+                            "ReadWritePaths=/var/lib/ductwright", "PrivateTmp=yes", "NoNewPrivileges=yes",
+                            "RuntimeMaxSec=2h"):
+                self.assertIn(setting, lines, service)
+
+    @unittest.skipUnless(shutil.which("systemd-analyze"), "systemd-analyze is not installed")
+    def test_systemd_reads_the_units_without_a_complaint(self):
+        folder = Path(tempfile.mkdtemp(prefix="dw-units-"))
+        self.addCleanup(shutil.rmtree, folder, True)
+        for unit in ("ductwright.socket", "ductwright-web.socket"):
+            shutil.copy(SOURCE / "share" / "systemd" / unit, folder)
+        for service in ("ductwright@.service", "ductwright-web@.service"):
+            # The built program stands in for the installed one, which verify looks for.
+            text = (BUILD / "systemd" / service).read_text().replace(self.installed("bin/ductwright"), str(DOOR))
+            (folder / service).write_text(text)
+            (folder / service.replace("@.", "@3.")).write_text(text)
+        units = [str(folder / unit) for unit in ("ductwright.socket", "ductwright-web.socket", "ductwright@3.service",
+                                                  "ductwright-web@3.service")]
+        result = subprocess.run(["systemd-analyze", "verify", "--man=no"] + units, capture_output=True, text=True,
+                                timeout=WAIT_SECONDS)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+
+    @staticmethod
+    def installed(path):
+        cache = (BUILD / "CMakeCache.txt").read_text()
+        prefix = re.search(r"^CMAKE_INSTALL_PREFIX:PATH=(.*)$", cache, re.M).group(1)
+        return prefix + "/" + path
+
+
+class TelnetLogin(unittest.TestCase):
+    def test_new_player_registers_plays_a_load_and_is_on_the_score_board(self):
+        node = Node(self)
+        caller = TelnetCaller(node.port)
+        self.addCleanup(caller.close)
+        register(caller, "ada lovelace")
+        play_one_load(caller)
+        self.assertEqual(caller.received_negotiation[:6], [(WILL, ECHO), (WILL, SGA), (WILL, BINARY),
+                                                           (DO, BINARY), (DO, NAWS), (DO, TTYPE)])
+        caller.type_and_expect("n", b"WANT TO SEE THE SCORES?")
+        board = caller.type_and_expect("y", b"Press Any Key")
+        self.assertIn(b"Ada Lovelace", board)
+        caller.send(" ")
+        caller.wait_closed()
+
+        users = node.read("DUCTW.USR")
+        self.assertRegex(users, rb"^Ada Lovelace\t\$y\$[^\t\n]+\n$")
+        self.assertNotIn(b"secret1", users)
+        self.assertIn(b"Ada Lovelace", node.read("DUCTW.DAT"))
+        self.assertIn(b"Ada Lovelace", node.read("DUCTW.ASC"))
+        log = node.door_log()
+        self.assertRegex(log[0], r" node 7 Ada Lovelace: registered a new player$")
+        self.assertFalse(any("secret1" in line for line in log))
+
+    def test_wrong_password_three_times_is_refused(self):
+        node = Node(self)
+        first = TelnetCaller(node.port)
+        self.addCleanup(first.close)
+        register(first, "Ada Lovelace")
+        first.type_and_expect("4", b"Returning you to")
+        first.wait_closed()
+        users = node.read("DUCTW.USR")
+
+        second = TelnetCaller(node.port)
+        self.addCleanup(second.close)
+        second.expect(NAME_PROMPT)
+        second.type_and_expect("ADA LOVELACE\r\n", b"Password: ")
+        for wrong in ("secret", "Secret1"):
+            self.assertEqual(second.type_and_expect(wrong + "\r\n", b"Password: "),
+                             b"*" * len(wrong) + b"\r\nWrong password.\r\nPassword: ")
+        ending = second.type_and_expect("secret11\r\n", b"Goodbye.\r\n")
+        self.assertEqual(ending, b"********\r\nWrong password.\r\n\r\nThree wrong passwords. Goodbye.\r\n")
+        second.wait_closed()
+        self.assertEqual(node.read("DUCTW.USR"), users)
+        self.assertTrue(any(line.endswith("node 7: login refused: three wrong passwords for Ada Lovelace")
+                            for line in node.door_log()), node.log())
+
+    def test_two_players_at_once_are_both_saved(self):
+        node = Node(self)
+        callers = [TelnetCaller(node.port) for _ in range(2)]
+        for caller in callers:
+            self.addCleanup(caller.close)
+        for caller, name in zip(callers, ("Grace Hopper", "Alan Turing")):
+            register(caller, name)
+        for caller in callers:
+            play_one_load(caller)
+        for caller in callers:
+            leave_without_scores(caller)
+        for name in ("Grace Hopper", "Alan Turing"):
+            node.wait_until_saved(name)
+        self.assertEqual(sorted(node.read("DUCTW.USR").splitlines()[i].split(b"\t")[0] for i in range(2)),
+                         [b"Alan Turing", b"Grace Hopper"])
+
+    def test_hang_up_after_a_load_saves_it(self):
+        node = Node(self)
+        caller = TelnetCaller(node.port)
+        register(caller, "Hedy Lamarr")
+        play_one_load(caller)
+        caller.close()
+        node.wait_until_saved("Hedy Lamarr")
+        node.wait_for(lambda: any(line.endswith("Hedy Lamarr: carrier lost: the caller hung up")
+                                  for line in node.door_log()), "no hang-up in the log\n" + node.log())
+
+
+class HostileInput(unittest.TestCase):
+    def test_refused_names_are_asked_again(self):
+        node = Node(self)
+        caller = TelnetCaller(node.port)
+        self.addCleanup(caller.close)
+        caller.expect(NAME_PROMPT)
+        for typed, echo in ((b"", b""), (b"n" * 200, b"n" * 25), (b"ab\x1b[2Jcd\x07", b"ab[2Jcd"),
+                            (b"\x01\x02\x03", b"")):
+            self.assertEqual(caller.type_and_expect(typed + b"\r\n", NAME_PROMPT),
+                             echo + b"\r\n" + BAD_NAME + b"\r\n" + NAME_PROMPT)
+        self.assertEqual(caller.type_and_expect(b"zed\r\n", CHOOSE_PASSWORD), b"zed\r\nNew player Zed.\r\n" + CHOOSE_PASSWORD)
+
+    def test_a_megabyte_of_subnegotiation_is_no_typing(self):
+        node = Node(self)
+        caller = TelnetCaller(node.port)
+        self.addCleanup(caller.close)
+        caller.expect(NAME_PROMPT)
+        caller.send_raw(bytes([IAC, SB, NAWS]) + b"\x00\x50" * (1 << 19) + bytes([IAC, SE]))
+        caller.send_raw(bytes([IAC, SB, TTYPE, 0]) + b"X" * (1 << 20) + bytes([IAC, SE]) + b"kim\r\n")
+        self.assertEqual(caller.expect(CHOOSE_PASSWORD), b"kim\r\nNew player Kim.\r\n" + CHOOSE_PASSWORD)
+
+    def test_bytes_255_and_nul_in_a_name_are_refused(self):
+        node = Node(self)
+        caller = TelnetCaller(node.port)
+        self.addCleanup(caller.close)
+        caller.expect(NAME_PROMPT)
+        self.assertEqual(caller.type_and_expect(b"a\0b\r\n", NAME_PROMPT),
+                         b"ab\r\n" + BAD_NAME + b"\r\n" + NAME_PROMPT)
+
+
+class SilentCaller(unittest.TestCase):
+    def test_a_connection_that_sends_nothing_is_ended_within_a_minute(self):
+        node = Node(self)
+        caller = TelnetCaller(node.port)
+        self.addCleanup(caller.close)
+        start = time.monotonic()
+        caller.expect(NAME_PROMPT)
+        self.assertEqual(caller.expect(b"Goodbye.\r\n", seconds=90), b"\r\nTime is up. Goodbye.\r\n")
+        caller.wait_closed()
+        self.assertLess(time.monotonic() - start, 62)
+        self.assertTrue(any(line.endswith("node 7: login timed out") for line in node.door_log()), node.log())
+
+
+class ManyCallers(unittest.TestCase):
+    NODES = 64  # MaxConnections of ductwright.socket
+
+    def test_every_connection_is_its_own_node(self):
+        node = Node(self)
+
+        def visit(number):
+            caller = TelnetCaller(node.port)
+            try:
+                register(caller, "Player %02d" % number)
+                caller.expect(b"Your Choice ?", seconds=WAIT_SECONDS * 2)
+                caller.type_and_expect("4", b"Returning you to")
+                caller.wait_closed()
+            finally:
+                caller.close()
+
+        with concurrent.futures.ThreadPoolExecutor(self.NODES) as pool:
+            for result in [pool.submit(visit, n) for n in range(self.NODES)]:
+                result.result(timeout=WAIT_SECONDS * 3)
+        names = sorted(line.split(b"\t")[0] for line in node.read("DUCTW.USR").splitlines())
+        self.assertEqual(names, [b"Player %02d" % n for n in range(self.NODES)])
+
+
+class Chromium:
+    """Headless Chromium driven over its DevTools pipe (descriptors 3 and 4)."""
+
+    def __init__(self, test):
+        self.program = shutil.which("chromium") or shutil.which("chromium-browser")
+        if not self.program:
+            test.skipTest("chromium is not installed")
+        profile = tempfile.mkdtemp(prefix="dw-chromium-")
+        test.addCleanup(shutil.rmtree, profile, True)
+        to_browser, self.commands = os.pipe()
+        self.answers, from_browser = os.pipe()
+
+        def descriptors():
+            high = os.dup(to_browser), os.dup(from_browser)
+            os.dup2(high[0], 3)
+            os.dup2(high[1], 4)
+
+        self.process = subprocess.Popen(
+            [self.program, "--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
+             "--remote-debugging-pipe", "--user-data-dir=" + profile, "--window-size=1000,800", "about:blank"],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            pass_fds=(3, 4, to_browser, from_browser), preexec_fn=descriptors)
+        os.close(to_browser)
+        os.close(from_browser)
+        test.addCleanup(self.quit)
+        self.next_id = 0
+        self.buffer = b""
+        self.session = None
+        try:
+            self.call("Browser.getVersion", timeout=30)
+        except (AssertionError, OSError) as problem:
+            test.skipTest("chromium cannot start here: %s" % problem)
+
+    def quit(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        for fd in (self.commands, self.answers):
+            try:
+                os.close(fd)
+            except OSError:
+                pass
+
+    def call(self, method, timeout=WAIT_SECONDS, **params):
+        self.next_id += 1
+        message = {"id": self.next_id, "method": method, "params": params}
+        if self.session and not method.startswith(("Target.", "Browser.")):
+            message["sessionId"] = self.session
+        os.write(self.commands, json.dumps(message).encode() + b"\0")
+        end = time.monotonic() + timeout
+        while True:
+            while b"\0" in self.buffer:
+                raw, self.buffer = self.buffer.split(b"\0", 1)
+                answer = json.loads(raw)
+                if answer.get("id") == self.next_id:
+                    if "error" in answer:
+                        raise AssertionError("%s: %s" % (method, answer["error"]))
+                    return answer.get("result", {})
+            if time.monotonic() > end:
+                raise AssertionError("no answer to %s" % method)
+            if not select.select([self.answers], [], [], 0.5)[0]:
+                if self.process.poll() is not None:
+                    raise AssertionError("chromium ended with status %s" % self.process.returncode)
+                continue
+            chunk = os.read(self.answers, 1 << 20)
+            if not chunk:
+                raise AssertionError("chromium closed its pipe")
+            self.buffer += chunk
+
+    def open(self, url):
+        target = self.call("Target.createTarget", url=url)["targetId"]
+        self.session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+
+    def evaluate(self, expression):
+        return self.call("Runtime.evaluate", expression=expression, returnByValue=True)["result"].get("value")
+
+    def press(self, key):
+        """One key as a keyboard gives it: Enter, or a character."""
+        if key == "\r":
+            event = {"key": "Enter", "code": "Enter", "windowsVirtualKeyCode": 13, "text": "\r"}
+        else:
+            event = {"key": key, "text": key, "unmodifiedText": key, "windowsVirtualKeyCode": ord(key.upper())}
+        self.call("Input.dispatchKeyEvent", type="keyDown", **event)
+        self.call("Input.dispatchKeyEvent", type="keyUp", **{k: v for k, v in event.items() if k != "text"})
+
+    def type(self, keys):
+        for key in keys:
+            self.press(key)
+
+
+class Browser(unittest.TestCase):
+    def rows(self):
+        return self.browser.evaluate("window.ductwright ? window.ductwright.rows() : []") or []
+
+    def wait_for_row(self, text, seconds=WAIT_SECONDS):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            rows = self.rows()
+            if any(text in row for row in rows):
+                return rows
+            time.sleep(0.1)
+        raise AssertionError("no %r in the page's terminal:\n%s" % (text, "\n".join(self.rows())))
+
+    def keys_until(self, keys, text):
+        self.browser.type(keys)
+        return self.wait_for_row(text)
+
+    def test_the_page_plays_through_websockify(self):
+        websockify = shutil.which("websockify")
+        if not websockify:
+            self.skipTest("websockify is not installed")
+        self.browser = Chromium(self)
+        node = Node(self, service="ductwright-web@.service", instance="3-127.0.0.1:2324-127.0.0.1:41000")
+        web_port = free_port()
+        bridge = subprocess.Popen([websockify, "--web", str(SOURCE / "share" / "ductwright" / "web"),
+                                   "127.0.0.1:%d" % web_port, "127.0.0.1:%d" % node.port],
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(bridge.wait)
+        self.addCleanup(bridge.terminate)
+        node.wait_for(lambda: self.accepts(web_port), "websockify does not listen")
+
+        self.browser.open("http://127.0.0.1:%d/" % web_port)
+        self.wait_for_row("Your name (1 to 25 characters):")
+        self.keys_until("Ada Lovelace\r", "Choose a password")
+        self.keys_until("secret1\r", "The same once more:")
+        title = self.keys_until("secret1\r", "Your Choice ?")
+        self.assertEqual(len(title), 25)
+        # Code page 437's shade and line glyphs, as the page translates them.
+        self.assertEqual(title[0], " " + "\u2593" * 77)
+        self.assertEqual(title[18], row_text((2, "\u2593" * 3), (30, "    Your Choice ?"), (76, "\u2593" * 3)))
+        self.assertEqual(title[20], row_text((2, "\u2593" * 31), (33, " Version 6.17 "), (47, "\u2593" * 32)))
+
+        before = self.keys_until("3", "Grid Row(A-J)")
+        self.keys_until("b0", "Sure  (Y/N)")
+        after = self.keys_until("y", "Grid Row(A-J)")
+        self.assertNotEqual(after, before)  # the piece is on the grid and the next one is up
+
+        for keys, wanted in (("xy", "Play Another One?"), ("n", "WANT TO SEE THE SCORES?")):
+            self.keys_until(keys, wanted)
+        board = self.keys_until("y", "Press Any Key")
+        self.assertTrue(any("Ada Lovelace" in row for row in board), "\n".join(board))
+        self.assertIn(b"Ada Lovelace\t$y$", node.read("DUCTW.USR"))
+
+    @staticmethod
+    def accepts(port):
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=1).close()
+            return True
+        except OSError:
+            return False
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[1:])

@@ -1,0 +1,203 @@
+// A caller with no BBS: the login by name and password before the visit,
+// on the raw connection a browser's bridge gives.
+#include <gtest/gtest.h>
+
+#include "app/door.h"
+#include "door/users_file.h"
+#include "platform/password_hash.h"
+#include "support/visit_run.h"
+
+namespace dw::test {
+namespace {
+
+const std::string kStart = "\x1b[0m\x1b[2J\x1b[0m\x1b[2JWelcome to Ductwright.\r\n";
+const std::string kNamePrompt = "\r\nYour name (1 to 25 characters): ";
+const std::string kBadName = "A name has 1 to 25 letters, digits, blanks or punctuation marks.\r\n";
+const std::string kLogPrefix = "2026-12-17 10:00:00 /node node 2";
+
+struct LoginNode : Node {
+    // One call in login mode typing keys; the caller's bytes of it are kept.
+    int login(const std::vector<std::string>& keys) {
+        machine.clearCallerReceived();
+        for (const std::string& key : keys) machine.callerWhenIdle(key);
+        DoorOptions options;
+        options.login = LoginMode::Raw;
+        options.callerOnStandardIo = true;
+        options.node = 2;
+        Door door(machine, "", options);
+        return door.run();
+    }
+    // The caller's bytes up to the first clear of the visit after the login.
+    std::string loginBytes() const {
+        const std::string& all = machine.callerReceived();
+        return all.substr(0, all.find("\x1b[0m\x1b[2J", kStart.size()));
+    }
+    void addPlayer(const std::string& name, const std::string& password) {
+        machine.files[kUsersFileName] += name + "\t" + hashPassword(password) + "\n";
+    }
+};
+
+TEST(Login, NewPlayerRegistersPlaysAndIsSaved) {
+    LoginNode node;
+    EXPECT_EQ(node.login(join({{"ada lovelace\r", "secret1\r", "secret1\r", "3"}, loadKeys({"B0"}), {"n", "n"}})), 0);
+    EXPECT_EQ(node.loginBytes(), kStart + kNamePrompt +
+                                     "ada lovelace\r\nNew player Ada Lovelace.\r\n"
+                                     "Choose a password (4 or more characters): *******\r\n"
+                                     "The same once more: *******\r\n");
+    const std::string& users = node.machine.files.at(kUsersFileName);
+    ASSERT_EQ(users.substr(0, 16), "Ada Lovelace\t$y$");
+    EXPECT_EQ(users.back(), '\n');
+    EXPECT_TRUE(passwordMatches("secret1", users.substr(13, users.size() - 14)));
+    EXPECT_EQ(node.table().row(3).name, "Ada Lovelace             ");
+    EXPECT_EQ(node.machine.logLines.front(), kLogPrefix + " Ada Lovelace: registered a new player");
+    EXPECT_NE(node.count("Ned Vantrel thanks you for playing Ductwright."), 0u);
+}
+
+// Another spelling of a known name is that player: the password is asked,
+// and the score row stays one.
+TEST(Login, KnownPlayerInAnyCaseGivesThePassword) {
+    LoginNode node;
+    node.addPlayer("Ada Lovelace", "secret1");
+    const std::string users = node.machine.files.at(kUsersFileName);
+    EXPECT_EQ(node.login(join({{"ADA LOVELACE\r", "secret1\r", "3"}, loadKeys({"B0"}), {"n", "n"}})), 0);
+    EXPECT_EQ(node.loginBytes(), kStart + kNamePrompt + "ADA LOVELACE\r\nPassword: *******\r\n");
+    EXPECT_EQ(node.machine.files.at(kUsersFileName), users);
+    EXPECT_EQ(node.table().row(3).name, "Ada Lovelace             ");
+    EXPECT_EQ(node.machine.logLines.front(), kLogPrefix + " Ada Lovelace: logged in");
+}
+
+TEST(Login, ThreeWrongPasswordsEndTheCall) {
+    LoginNode node;
+    node.addPlayer("Ada Lovelace", "secret1");
+    const std::string users = node.machine.files.at(kUsersFileName);
+    EXPECT_EQ(node.login({"ada lovelace\r", "secret\r", "Secret1\r", "secret12\r", "secret1\r"}), 0);
+    EXPECT_EQ(node.machine.callerReceived(), kStart + kNamePrompt +
+                                                 "ada lovelace\r\nPassword: ******\r\nWrong password.\r\n"
+                                                 "Password: *******\r\nWrong password.\r\n"
+                                                 "Password: ********\r\nWrong password.\r\n"
+                                                 "\r\nThree wrong passwords. Goodbye.\r\n");
+    EXPECT_EQ(node.machine.files.at(kUsersFileName), users);
+    EXPECT_EQ(node.machine.files.count(kDataFileName), 0u);
+    EXPECT_EQ(node.machine.logLines,
+              std::vector<std::string>{kLogPrefix + ": login refused: three wrong passwords for Ada Lovelace"});
+    EXPECT_FALSE(node.machine.linkOpen());
+}
+
+// Each refused name is asked again; the next good one is taken.
+TEST(Login, HostileNamesAreAskedAgain) {
+    struct Case {
+        std::string typed;
+        std::string echo;
+    };
+    const Case cases[] = {
+        {"\r", "\r\n"},
+        {"    \r", "    \r\n"},
+        {std::string(200, 'w') + "\r", std::string(25, 'w') + "\r\n"},
+        {"ab\x1b[2Jcd\r", "ab[2Jcd\r\n"},
+        {std::string("a\0b\r", 4), "ab\r\n"},
+        {"tab\there\r", "tabhere\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.typed));
+        LoginNode node;
+        node.addPlayer("Bob", "secret1");
+        EXPECT_EQ(node.login({c.typed, "bob\r", "secret1\r", "4"}), 0);
+        EXPECT_EQ(node.loginBytes(), kStart + kNamePrompt + c.echo + kBadName + kNamePrompt +
+                                         "bob\r\nPassword: *******\r\n");
+    }
+}
+
+// Backspace and Delete take back the last byte; of a name typed past the
+// most, the bytes that were not shown go first.
+TEST(Login, TypedBytesTakenBack) {
+    struct Case {
+        std::string typed;
+        std::string echo;
+    };
+    std::string erased;
+    for (int i = 0; i < 22; ++i) erased += "\b \b";
+    const Case cases[] = {
+        {"bobx\x7f\r", "bobx\b \b\r\n"},
+        {"bobx\b\b\bob\r", "bobx\b \b\b \b\b \bob\r\n"},
+        {"bob" + std::string(23, 'x') + std::string(23, '\b') + "\r", "bob" + std::string(22, 'x') + erased + "\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.typed));
+        LoginNode node;
+        node.addPlayer("Bob", "secret1");
+        EXPECT_EQ(node.login({c.typed, "secret1\r", "4"}), 0);
+        EXPECT_EQ(node.loginBytes(), kStart + kNamePrompt + c.echo + "Password: *******\r\n");
+    }
+}
+
+TEST(Login, FiveRefusedNamesEndTheCall) {
+    LoginNode node;
+    EXPECT_EQ(node.login({"\r", "\r", "\r", "\r", "\r", "bob\r"}), 0);
+    std::string expected = kStart;
+    for (int i = 0; i < 5; ++i) expected += kNamePrompt + "\r\n" + kBadName;
+    EXPECT_EQ(node.machine.callerReceived(), expected + "\r\nNo name was given. Goodbye.\r\n");
+    EXPECT_EQ(node.machine.logLines, std::vector<std::string>{kLogPrefix + ": login refused: no usable name"});
+}
+
+// The two passwords must agree and have at least four characters; three
+// misses end the call with nobody registered.
+TEST(Login, NewPasswordsThatDoNotAgree) {
+    LoginNode node;
+    EXPECT_EQ(node.login({"eve\r", "abc\r", "abcd\r", "abce\r", "abcd\r", "ab\x01" "cd\r"}), 0);
+    EXPECT_EQ(node.machine.callerReceived(),
+              kStart + kNamePrompt + "eve\r\nNew player Eve.\r\n" +
+                  "Choose a password (4 or more characters): ***\r\n"
+                  "A password has 4 to 128 characters, none of them control keys.\r\n"
+                  "Choose a password (4 or more characters): ****\r\nThe same once more: ****\r\n"
+                  "The two passwords differ.\r\n"
+                  "Choose a password (4 or more characters): ****\r\nThe same once more: ****\r\n"
+                  "The two passwords differ.\r\n"
+                  "\r\nNo password was chosen. Goodbye.\r\n");
+    EXPECT_EQ(node.machine.files.count(kUsersFileName), 0u);
+}
+
+TEST(Login, SilentCallerIsSentAwayAfterAMinute) {
+    LoginNode node;
+    EXPECT_EQ(node.login({}), 0);
+    EXPECT_EQ(node.machine.callerReceived(), kStart + kNamePrompt + "\r\nTime is up. Goodbye.\r\n");
+    ASSERT_EQ(node.machine.logLines.size(), 1u);
+    EXPECT_EQ(node.machine.logLines[0], "2026-12-17 10:00:59 /node node 2: login timed out");
+    EXPECT_GE(node.machine.elapsedMillis(), 59'900);
+    EXPECT_LT(node.machine.elapsedMillis(), 61'000);
+    // It slept until the minute was over: no spinning, no tick by tick.
+    EXPECT_LE(node.machine.waitCount(), 5);
+}
+
+TEST(Login, TimeRunsOutBetweenPasswords) {
+    LoginNode node;
+    node.addPlayer("Bob", "secret1");
+    node.machine.callerBytesAt(1'000, "bob\r");
+    EXPECT_EQ(node.login({}), 0);
+    EXPECT_EQ(node.machine.callerReceived(),
+              kStart + kNamePrompt + "bob\r\nPassword: \r\nTime is up. Goodbye.\r\n");
+}
+
+TEST(Login, HangUpDuringTheLoginSavesNothing) {
+    LoginNode node;
+    node.machine.callerWhenIdle("carol");
+    node.machine.carrierDropWhenIdle();
+    EXPECT_EQ(node.login({}), 0);
+    EXPECT_EQ(node.machine.files.count(kUsersFileName), 0u);
+    EXPECT_EQ(node.machine.files.count(kDataFileName), 0u);
+    EXPECT_EQ(node.machine.logLines.front(), kLogPrefix + ": carrier lost: the caller hung up");
+}
+
+TEST(Login, PlayerListThatCannotBeWritten) {
+    LoginNode node;
+    node.machine.failWrites = true;
+    EXPECT_EQ(node.login({"eve\r", "abcd\r", "abcd\r"}), 0);
+    const std::string& all = node.machine.callerReceived();
+    const std::string end = "The same once more: ****\r\n\r\nThe player list cannot be written just now. Goodbye.\r\n";
+    ASSERT_GE(all.size(), end.size());
+    EXPECT_EQ(all.substr(all.size() - end.size()), end);
+    EXPECT_EQ(node.machine.logLines.back(),
+              kLogPrefix + ": login refused: DUCTW.USR cannot be written; Eve not registered");
+}
+
+}  // namespace
+}  // namespace dw::test
