@@ -135,6 +135,7 @@ Visit::Step Visit::menu() {
         switch (readMenuChoice(kit_, validKeys)) {
             case '4':
                 kit_.out.kitClearScreen();
+                if (visit_.earlierDayUnsaved) saveBeforeUnplayedDay();
                 return Step::Goodbye;
             case '3':
                 kit_.out.kitClearScreen();
@@ -182,6 +183,22 @@ Visit::Step Visit::saveAfterCarrierLoss() {
 
 // The call's play up to here has gone to the save: a later forced end
 // finds nothing waiting and does not write it again.
+// A made-up day left at its menu unplayed: the day played before it in
+// this call is saved, and the made-up day stays open, as a first day left
+// at the menu does.
+void Visit::saveBeforeUnplayedDay() {
+    const int day = visit_.missedDayNumber;
+    if (day >= 1 && day <= 7) {
+        const auto index = static_cast<std::size_t>(day - 1);
+        std::string& rowFlags = records_.table.row(records_.values.callerRow).dayFlags;
+        if (index < rowFlags.size()) rowFlags[index] = '0';
+        if (index < records_.values.callerDayFlags.size()) records_.values.callerDayFlags[index] = '0';
+    }
+    const DayEnd dayEnd{static_cast<int>(PlayEndState::Stopped), 0};
+    reportToSysop(kit_, problemLine(saveDayResult(kit_.platform, records_, dayEnd)));
+    playSaved();
+}
+
 void Visit::playSaved() {
     visit_.dayPlayed = false;
     visit_.earlierDayUnsaved = false;

@@ -49,6 +49,7 @@ private:
     Step endOfPlay();
     Step saveAfterCarrierLoss();
     void playSaved();
+    void saveBeforeUnplayedDay();
     void leaveHandler();
     SidePanelValues sidePanel() const;
 

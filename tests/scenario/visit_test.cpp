@@ -173,6 +173,20 @@ TEST(Visit, MadeUpDayScoringNothingStillSavesTheCallsEarlierDay) {
     EXPECT_NE(node.machine.files.at("DUCTW.ASC").find("John Smith"), std::string::npos);
 }
 
+TEST(Visit, QuitAtAMadeUpDaysMenuSavesTheEarlierDayAndLeavesTheMadeUpDayOpen) {
+    OneLoadDays node;
+    EXPECT_EQ(node.call(join({{"3"}, loadKeys({"E8"}), {"y", "4"}})), 0);
+    const PlayerRecord row = node.table().row(3);
+    EXPECT_EQ(row.name, kJohn);
+    EXPECT_EQ(row.weekScore, 25);
+    EXPECT_EQ(row.bestScore, 25);
+    EXPECT_EQ(row.dayFlags, "00002000");  // Wednesday still open
+    // The next call offers Wednesday again.
+    EXPECT_EQ(node.call({"y", "4"}), 0);
+    EXPECT_EQ(node.count("Want to play a missed day ?"), 1u);
+    EXPECT_EQ(node.table().row(3).weekScore, 25);
+}
+
 TEST(Visit, FirstDayScoringNothingWritesNothingAndLeavesTheDayOpen) {
     struct Case {
         const char* name;
