@@ -9,7 +9,7 @@
 #include "records/data_file.h"
 #include "records/day_save.h"
 #include "records/records_start_up.h"
-#include "records/score_board.h"
+#include "screens/score_board.h"
 #include "support/simulated_platform.h"
 
 namespace {

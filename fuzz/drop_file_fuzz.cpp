@@ -7,11 +7,11 @@
 #include "door/door_tables.h"
 #include "door/drop_file_reader.h"
 #include "door/link_choice.h"
-#include "door/proper_case.h"
-#include "door/upper_case.h"
 #include "fuzz_input.h"
 #include "support/simulated_platform.h"
 #include "term/kit.h"
+#include "text/proper_case.h"
+#include "text/upper_case.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include "door/door_exit.h"
 #include "door/game_config.h"
-#include "door/goodbye.h"
 #include "door/supervisor.h"
 #include "fuzz_input.h"
-#include "records/bulletins.h"
 #include "repeat_limits.h"
+#include "screens/bulletins.h"
+#include "screens/goodbye.h"
 #include "support/open_kit.h"
 
 // First byte: bit 0 sets the day to Christmas Eve (the holiday greeting);

@@ -3,11 +3,11 @@
 #include "door/command_tail.h"
 #include "door/door_tables.h"
 #include "door/drop_file_reader.h"
-#include "door/goodbye.h"
 #include "door/link_choice.h"
-#include "door/printable_name.h"
-#include "door/proper_case.h"
+#include "screens/goodbye.h"
 #include "term/kit_control_texts.h"
+#include "text/printable_name.h"
+#include "text/proper_case.h"
 
 namespace dw {
 

@@ -1,9 +1,9 @@
 #include "game/game_screen.h"
 
-#include "door/printable_name.h"
 #include "game/grid_geometry.h"
-#include "records/spaced_number.h"
 #include "term/colour_code_printer.h"
+#include "text/printable_name.h"
+#include "text/spaced_number.h"
 
 namespace dw {
 

@@ -1,7 +1,7 @@
 #include "records/records_start_up.h"
 
 #include "records/caller_row.h"
-#include "records/local_report.h"
+#include "term/local_report.h"
 
 namespace dw {
 

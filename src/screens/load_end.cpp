@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "door/upper_case.h"
 #include "game/game_screen.h"
-#include "records/spaced_number.h"
 #include "screens/day_ladder.h"
 #include "term/colour_code_printer.h"
+#include "text/spaced_number.h"
+#include "text/upper_case.h"
 
 namespace dw {
 

@@ -1,7 +1,7 @@
 #include "term/kit.h"
 
 #include "term/terminal_probe.h"
-#include "term/text_integer.h"
+#include "text/text_integer.h"
 
 #include <algorithm>
 

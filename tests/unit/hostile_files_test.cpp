@@ -19,7 +19,6 @@
 #include "app/door.h"
 #include "door/game_config.h"
 #include "door/text_file.h"
-#include "door/upper_case.h"
 #include "records/data_file.h"
 #include "records/day_save.h"
 #include "records/records_start_up.h"
@@ -27,6 +26,7 @@
 #include "support/open_kit.h"
 #include "support/records_rows.h"
 #include "support/simulated_platform.h"
+#include "text/upper_case.h"
 
 namespace dw::test {
 namespace {

@@ -1,8 +1,8 @@
-#include "records/bulletins.h"
+#include "screens/bulletins.h"
 
-#include "records/local_report.h"
-#include "records/message_rows.h"
-#include "records/score_board.h"
+#include "screens/message_rows.h"
+#include "screens/score_board.h"
+#include "term/local_report.h"
 
 namespace dw {
 

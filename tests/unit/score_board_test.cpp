@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "records/score_board.h"
+#include "screens/score_board.h"
 #include "support/open_kit.h"
 #include "support/records_rows.h"
 

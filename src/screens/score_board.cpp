@@ -1,11 +1,11 @@
-#include "records/score_board.h"
+#include "screens/score_board.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "door/printable_name.h"
-#include "records/spaced_number.h"
 #include "term/colour_code_printer.h"
+#include "text/printable_name.h"
+#include "text/spaced_number.h"
 
 namespace dw {
 

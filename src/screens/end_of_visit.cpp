@@ -1,12 +1,12 @@
-#include "records/end_of_visit.h"
+#include "screens/end_of_visit.h"
 
-#include "door/upper_case.h"
-#include "records/bulletins.h"
 #include "records/day_save.h"
-#include "records/local_report.h"
-#include "records/message_rows.h"
-#include "records/score_board.h"
+#include "screens/bulletins.h"
+#include "screens/message_rows.h"
+#include "screens/score_board.h"
 #include "term/colour_code_printer.h"
+#include "term/local_report.h"
+#include "text/upper_case.h"
 
 namespace dw {
 

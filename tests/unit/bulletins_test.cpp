@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "records/bulletins.h"
-#include "records/score_board.h"
+#include "screens/bulletins.h"
+#include "screens/score_board.h"
 #include "support/open_kit.h"
 #include "support/records_rows.h"
 
