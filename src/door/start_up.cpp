@@ -4,7 +4,6 @@
 #include "door/door_tables.h"
 #include "door/drop_file_reader.h"
 #include "door/link_choice.h"
-#include "screens/goodbye.h"
 #include "term/kit_control_texts.h"
 #include "text/printable_name.h"
 #include "text/proper_case.h"
@@ -68,27 +67,7 @@ std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
     checkNodeFolder();
     supervisor_.enableLeaveEvent(true);
     kit_.out.kitClearScreen();
-    graphicsCheck(call);
     return call;
-}
-
-// A caller whose BBS did not report ANSI is warned and may leave.
-void StartUp::graphicsCheck(const StartedCall& call) {
-    const std::string& flag = call.caller.graphicsFlag;
-    if (flag == "1" || flag == "2") return;
-    KitOutput& out = kit_.out;
-    out.kitPrintLine("This game uses extensive Ansi graphics .");
-    kit_.input.pauseSeconds(1);
-    out.kitPrintLine("Ansi not detected ! ");
-    out.kitPrintLine("You may end up with garbage characters .");
-    out.kitPrintLine("on your screen if you continue .....");
-    out.kitPrintLine("Do you want to continue ..(C)..");
-    out.kitPrintLine("or do you want to leave ..(L)..");
-    for (;;) {
-        const std::string key = kit_.input.waitKey();
-        if (key == "L" || key == "l") sayGoodbye(kit_, supervisor_, call.config);
-        if (key == "C" || key == "c") return;
-    }
 }
 
 }  // namespace dw
