@@ -31,39 +31,38 @@ endforeach()
 add_library(ductwright_core INTERFACE)
 target_link_libraries(ductwright_core INTERFACE dw_app)
 
-# Proof that the layers hold: each probe includes one header from the named
-# layer into a source of the probing layer. A climbing or sideways include
-# must fail for want of the file; an include downwards must compile.
+# Proof that the layers hold: each probe compiles a one-line source that
+# includes a header from the named layer with the include path of the
+# probing layer, as its own sources get it. A climbing or sideways include
+# must fail for want of the file; an include downwards must compile. The
+# compiler runs on its own, apart from the build tree, which other tests use.
 if(DW_TESTS)
   enable_testing()
-endif()
-set(DW_LAYER_PROBES
-    "game records/score_table.h fails"
-    "records game/board.h fails"
-    "door screens/goodbye.h fails"
-    "term door/supervisor.h fails"
-    "platform term/kit.h fails"
-    "text platform/platform.h fails"
-    "screens app/door.h fails"
-    "screens game/board.h compiles")
-foreach(probe IN LISTS DW_LAYER_PROBES)
-  separate_arguments(probe)
-  list(GET probe 0 layer)
-  list(GET probe 1 header)
-  list(GET probe 2 expected)
-  string(MAKE_C_IDENTIFIER "${layer}_${header}" name)
-  set(source ${CMAKE_BINARY_DIR}/layer_probes/${name}.cpp)
-  file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${header}\"\n")
-  add_library(dw_probe_${name} OBJECT EXCLUDE_FROM_ALL ${source})
-  target_link_libraries(dw_probe_${name} PRIVATE dw_${layer})
-  if(DW_TESTS)
+  set(DW_LAYER_PROBES
+      "game records/score_table.h fails"
+      "records game/board.h fails"
+      "door screens/goodbye.h fails"
+      "term door/supervisor.h fails"
+      "platform term/kit.h fails"
+      "text platform/platform.h fails"
+      "screens app/door.h fails"
+      "screens game/game.h compiles")
+  foreach(probe IN LISTS DW_LAYER_PROBES)
+    separate_arguments(probe)
+    list(GET probe 0 layer)
+    list(GET probe 1 header)
+    list(GET probe 2 expected)
+    string(MAKE_C_IDENTIFIER "${layer}_${header}" name)
+    set(source ${CMAKE_BINARY_DIR}/layer_probes/${name}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${header}\"\n")
+    set(includes "$<TARGET_PROPERTY:dw_${layer},INCLUDE_DIRECTORIES>")
     add_test(NAME LayerInclude.${name}
-             COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target dw_probe_${name})
-    # The build tree is shared: one probe at a time.
-    set_tests_properties(LayerInclude.${name} PROPERTIES RESOURCE_LOCK dw_layer_probes)
+             COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only "$<$<BOOL:${includes}>:-I$<JOIN:${includes},;-I>>"
+                     ${source}
+             COMMAND_EXPAND_LISTS)
     if(expected STREQUAL "fails")
       set_tests_properties(LayerInclude.${name} PROPERTIES
                            PASS_REGULAR_EXPRESSION "${header}: No such file or directory|'${header}' file not found")
     endif()
-  endif()
-endforeach()
+  endforeach()
+endif()

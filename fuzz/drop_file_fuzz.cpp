@@ -51,9 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeBannerMarkers(texts, caller.graphicsFlag, 0);
     Kit kit(machine);
     LinkKind linkKind = LinkKind::Fossil;
-    int interruptLine = 0;
-    kit.openDoorKit(texts, buildDoorSettings(), linkKind, 2, interruptLine, chooseLink(caller, {}));
-    kit.status.clockCheck(0);
+    kit.openDoorKit(texts, buildDoorSettings(), linkKind, chooseLink(caller, {}));
+    kit.status.clockCheck();
     kit.present();
     return 0;
 }

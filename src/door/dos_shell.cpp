@@ -43,9 +43,8 @@ void DosShell::dosShell() {
     // gets both messages.
     kit_.platform.runShell();
 
-    kit_.state.settings[setting::kScreenDisturbed] = 1;
-    kit_.status.clockCheck(1);
-    kit_.status.clockCheck(0);
+    kit_.status.repaintStatus();
+    kit_.status.clockCheck();
     placeLocalCursor(kit_.screen, 1, 1);
     line.assign(kCrLf);
     line += texts[text::kBackFromShell];

@@ -55,11 +55,10 @@ std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
     call.config = std::move(*config.config);
 
     LinkKind linkKind = LinkKind::Fossil;
-    int interruptLine = call.config.serialIrq;
     const std::optional<LinkRequest> link = chooseLink(call.caller, options_);
     supervisor_.allowShell(options_.sysopShell);
     kit_.setSupervision(&supervisor_);
-    kit_.openDoorKit(texts, settings, linkKind, 2, interruptLine, link);
+    kit_.openDoorKit(texts, settings, linkKind, link);
     if (link && !kit_.port.isOpen()) {
         showError("ERROR: the caller's connection cannot be opened: " + kit_.port.openFailure() + ".");
         return std::nullopt;

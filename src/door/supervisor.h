@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "door/dos_shell.h"
+#include "door/supervision_policy.h"
 #include "door/sysop_chat.h"
 #include "term/call_supervision.h"
 #include "term/kit.h"
@@ -42,7 +43,8 @@ private:
     bool callGone();
     // Whole seconds of the steady tick count.
     std::int64_t nowSeconds() const;
-    void sysopKey(int code);
+    SupervisionState policyState() const;
+    void sysopKey(HotKeyAction action);
 
     Kit& kit_;
     std::int64_t inactivityStart_ = 0;

@@ -24,11 +24,10 @@ public:
 
     // Link start: takes the game's tables, runs the probes, resets the local
     // screen, opens the link, starts the clock and paints the status line.
-    // linkKind is the wanted kind on entry and the chosen one on return;
-    // flow control and the interrupt line only matter to PC hardware.
+    // linkKind is the wanted kind on entry and the chosen one on return.
     // link is the connection start-up chose; none is a local call.
-    void openDoorKit(const DoorTexts& texts, const DoorSettings& settings, LinkKind& linkKind, int flowControl,
-                     int& interruptLine, const std::optional<LinkRequest>& link);
+    void openDoorKit(const DoorTexts& texts, const DoorSettings& settings, LinkKind& linkKind,
+                     const std::optional<LinkRequest>& link);
 
     void setSupervision(CallSupervision* supervision);
     // The caller's terminal profile the sysop asked for, applied at link

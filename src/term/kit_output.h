@@ -37,7 +37,8 @@ public:
     void kitBeep();
 
 private:
-    void runClockCheck(int mode);
+    void runClockCheck();
+    void runStatusRepaint();
 
     SerialPort& port_;
     LocalScreen& screen_;

@@ -28,7 +28,6 @@ public:
     const std::string& openFailure() const { return openFailure_; }
     // With 1, bytes that cannot be sent for lack of carrier are dropped and
     // the kit raises nothing itself; the only mode the door uses.
-    void setCarrierWatch(int mode) { carrierWatch_ = mode; }
     // Everything for the caller goes out here, in the caller's terminal profile.
     void sendText(std::string_view text);
     void setTerminalProfile(TerminalProfile profile) { translation_.setProfile(profile); }
@@ -53,7 +52,6 @@ private:
     Platform& platform_;
     std::unique_ptr<LinkDevice> device_;
     std::string openFailure_;
-    int carrierWatch_ = 0;
     TerminalTranslation translation_;
     std::array<std::uint8_t, kReceiveCapacity> buffer_{};
     std::size_t head_ = 0;

@@ -14,7 +14,6 @@ struct KitFixture {
     explicit KitFixture(Emulation emulation, int port = 5) {
         screen.reset(23, true);
         if (port != 0) serial.open(LinkRequest{LinkRequest::Kind::Descriptor, port, false, {}});
-        serial.setCarrierWatch(1);
         out.setEmulation(emulation);
     }
 

@@ -65,7 +65,6 @@ TEST_P(DosShellRun, MessagesHintAndStatusArea) {
     EXPECT_EQ(call.kit.video.cells, before.cells);
     EXPECT_EQ(call.kit.video.cursorRow, before.cursorRow);
     EXPECT_EQ(call.kit.video.cursorColumn, before.cursorColumn);
-    EXPECT_EQ(call.kit.state.settings[setting::kScreenDisturbed], 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(, DosShellRun, ::testing::Bool(),
