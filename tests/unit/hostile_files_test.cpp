@@ -273,8 +273,8 @@ struct ConfigNumbers {
     std::int32_t plain;    // line 8: taken as it stands
 };
 
-// Numbers as BASIC read them: sign, fraction, exponent, the first other
-// character ends them, halves go to the even neighbour, 32 bits at most.
+// Numbers read by sign, digits, fraction and exponent (E or D); the first
+// other character ends them, halves go to the even neighbour, 32 bits at most.
 TEST(HostileConfigNumbers, HeldToTheirLimits) {
     for (const ConfigNumbers& c :
          {ConfigNumbers{"-5", -5, -5}, ConfigNumbers{"99999999999", 7, kMostPoints},
