@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kit.setSupervision(&supervisor);
     test::openKit(kit, test::remoteCaller());
     kit.screen.setRepeatLimits(fuzz::kRepeatLimits);
-    PlayerRecords records;
+    VisitRecords records;
     records.calendar = visitCalendar(machine.now());
     records.table = blankTable(records.calendar.thisWeekStart, records.calendar.visitNow);
     writeBulletins(kit, config, records);

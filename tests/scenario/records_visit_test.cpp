@@ -30,7 +30,7 @@ struct NodeVisit {
     }
 
     Kit kit;
-    PlayerRecords records;
+    VisitRecords records;
     DataFileProblem problem;
 };
 

@@ -33,7 +33,7 @@ struct EndOfDayCall {
     SimulatedPlatform machine;
     Kit kit{machine};
     GameConfig config;
-    PlayerRecords records;
+    VisitRecords records;
 };
 
 TEST(RecordsEndOfVisit, PromptRowFollowsTheColourBulletin) {

@@ -366,7 +366,7 @@ TEST(HostileDataValues, ExtremeScoresAndOddDatesSurviveASave) {
     SimulatedPlatform machine;
     const ScoreTable odd = oddTable();
     machine.files[kDataFileName] = encodeScoreTable(odd);
-    PlayerRecords records;
+    VisitRecords records;
     ASSERT_EQ(loadPlayerRecords(machine, thursdayVisit(), "John Smith", records), DataFileProblem::None);
     EXPECT_EQ(records.values.callerWeekScore, kMostPoints - 10);
     records.values.dayTotal = 5000;
@@ -404,7 +404,7 @@ TEST(HostileDataValues, NanWeekRollsTheFileOver) {
     ScoreTable odd = oddTable();
     odd.row(kChampionRow).weekStart = std::numeric_limits<double>::quiet_NaN();
     machine.files[kDataFileName] = encodeScoreTable(odd);
-    PlayerRecords records;
+    VisitRecords records;
     EXPECT_EQ(loadPlayerRecords(machine, thursdayVisit(), "Ann", records), DataFileProblem::None);
     const auto rolled = decodeScoreTable(machine.files.at(kDataFileName));
     ASSERT_TRUE(rolled);
