@@ -4,9 +4,9 @@
 // returnToBbs, which raises the leave event first.
 #include <cstdint>
 
-#include "door/dos_shell.h"
 #include "door/supervision_policy.h"
 #include "door/sysop_chat.h"
+#include "door/sysop_shell.h"
 #include "term/call_supervision.h"
 #include "term/kit.h"
 
@@ -57,7 +57,7 @@ private:
     bool hungUp_ = false;
     bool lossLogged_ = false;  // the lost carrier or stop signal is in the log
     SysopChat chat_{kit_, *this};
-    DosShell shell_{kit_};
+    SysopShell shell_{kit_};
 };
 
 }  // namespace dw

@@ -1,4 +1,4 @@
-#include "door/dos_shell.h"
+#include "door/sysop_shell.h"
 
 #include <string>
 
@@ -25,7 +25,7 @@ void placeLocalCursor(LocalScreen& screen, int row, int column) {
 
 }  // namespace
 
-void DosShell::dosShell() {
+void SysopShell::dosShell() {
     const ShellFlag flag(inShell_);
     const DoorTexts& texts = kit_.state.texts;
     std::string line(kCrLf);
