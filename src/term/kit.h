@@ -3,13 +3,13 @@
 // the input, the status line and the clock, composed around a Platform.
 #include "platform/platform.h"
 #include "term/call_supervision.h"
+#include "term/caller_link.h"
 #include "term/kit_clock.h"
 #include "term/kit_input.h"
 #include "term/kit_output.h"
 #include "term/kit_state.h"
 #include "term/local_screen.h"
 #include "term/screen_repaint.h"
-#include "term/serial_port.h"
 #include "term/status_line.h"
 #include "term/sysop_log.h"
 #include "term/terminal_profile.h"
@@ -46,7 +46,7 @@ public:
     KitState state;
     KitClock clock;
     LocalScreen screen{video};
-    SerialPort port{platform};
+    CallerLink port{platform};
     KitOutput out{port, screen};
     StatusLine status{platform, video, state, clock, out};
     ScreenRepaint repaint{out, screen, video, status};

@@ -1,6 +1,6 @@
 #pragma once
-// The serial-port kit: one caller link with its own receive buffer, opened
-// by port number. Port 0 opens nothing and every operation is then a no-op.
+// The caller's link, whatever its kind (serial device, socket, standard
+// input and output), with its own receive buffer. Without a link every operation is a no-op.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -14,12 +14,12 @@
 
 namespace dw {
 
-class SerialPort {
+class CallerLink {
 public:
     // Bytes the kit holds; more stay with the operating system.
     static constexpr std::size_t kReceiveCapacity = 4096;
 
-    explicit SerialPort(Platform& platform) : platform_(platform) {}
+    explicit CallerLink(Platform& platform) : platform_(platform) {}
 
     // Opens the link start-up chose; none for a local call. False when it
     // cannot be opened: openFailure() then says why, and the port never
