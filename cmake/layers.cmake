@@ -27,6 +27,10 @@ foreach(layer IN LISTS DW_LAYERS)
   target_link_libraries(dw_${layer} PUBLIC ${uses})
 endforeach()
 
+# The version for every layer: ductwright_version.h.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in ${CMAKE_BINARY_DIR}/version/ductwright_version.h @ONLY)
+target_include_directories(dw_text PUBLIC ${CMAKE_BINARY_DIR}/version)
+
 # The whole system, for the program, the tests, the fuzz targets and the benchmarks.
 add_library(ductwright_core INTERFACE)
 target_link_libraries(ductwright_core INTERFACE dw_app)
