@@ -15,6 +15,10 @@ set(DW_LAYER_USES_game door)
 set(DW_LAYER_USES_screens records game)
 set(DW_LAYER_USES_app screens)
 
+# The system's own code meets stricter warnings than the tests.
+set(DW_STRICT_WARNINGS -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast -Wsuggest-override
+    -Wmissing-declarations)
+
 foreach(layer IN LISTS DW_LAYERS)
   set(root ${CMAKE_BINARY_DIR}/layers/${layer})
   file(MAKE_DIRECTORY ${root})
@@ -23,6 +27,7 @@ foreach(layer IN LISTS DW_LAYERS)
   list(FILTER sources EXCLUDE REGEX "src/app/main\\.cpp$")
   add_library(dw_${layer} STATIC ${sources})
   target_include_directories(dw_${layer} PUBLIC ${root})
+  target_compile_options(dw_${layer} PRIVATE ${DW_STRICT_WARNINGS})
   list(TRANSFORM DW_LAYER_USES_${layer} PREPEND dw_ OUTPUT_VARIABLE uses)
   target_link_libraries(dw_${layer} PUBLIC ${uses})
 endforeach()
