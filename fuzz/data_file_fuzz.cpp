@@ -9,7 +9,7 @@
 #include "records/data_file.h"
 #include "records/day_save.h"
 #include "records/records_start_up.h"
-#include "records/score_board.h"
+#include "screens/score_board.h"
 #include "support/simulated_platform.h"
 
 namespace {
@@ -21,7 +21,7 @@ bool fileWhole(const dw::test::SimulatedPlatform& machine, const std::string& be
     return found->second == before || dw::decodeScoreTable(found->second).has_value();
 }
 
-void drawBoards(const dw::PlayerRecords& records) {
+void drawBoards(const dw::VisitRecords& records) {
     using dw::ScoreBoardMode;
     for (const ScoreBoardMode mode :
          {ScoreBoardMode::AsciiBulletin, ScoreBoardMode::AnsiBulletin, ScoreBoardMode::Screen}) {
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string name =
         (caller & 0x80) && file.size() >= (row + 1) * kRecordSize ? file.substr(row * kRecordSize, kNameWidth)
                                                                      : "JOHN SMITH";
-    PlayerRecords records;
+    VisitRecords records;
     const DataFileProblem problem = loadPlayerRecords(machine, visitCalendar(machine.now()), name, records);
     fuzz::require(fileWhole(machine, file));
     fuzz::require((problem == DataFileProblem::WrongSize) == !decoded);

@@ -7,11 +7,11 @@
 #include "door/door_tables.h"
 #include "door/drop_file_reader.h"
 #include "door/link_choice.h"
-#include "door/proper_case.h"
-#include "door/upper_case.h"
 #include "fuzz_input.h"
 #include "support/simulated_platform.h"
 #include "term/kit.h"
+#include "text/proper_case.h"
+#include "text/upper_case.h"
 
 namespace {
 
@@ -51,9 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeBannerMarkers(texts, caller.graphicsFlag, 0);
     Kit kit(machine);
     LinkKind linkKind = LinkKind::Fossil;
-    int interruptLine = 0;
-    kit.openDoorKit(texts, buildDoorSettings(), linkKind, 2, interruptLine, chooseLink(caller, {}));
-    kit.status.clockCheck(0);
+    kit.openDoorKit(texts, buildDoorSettings(), linkKind, chooseLink(caller, {}));
+    kit.status.clockCheck();
     kit.present();
     return 0;
 }

@@ -6,11 +6,11 @@
 
 #include "door/door_exit.h"
 #include "door/game_config.h"
-#include "door/goodbye.h"
 #include "door/supervisor.h"
 #include "fuzz_input.h"
-#include "records/bulletins.h"
 #include "repeat_limits.h"
+#include "screens/bulletins.h"
+#include "screens/goodbye.h"
 #include "support/open_kit.h"
 
 // First byte: bit 0 sets the day to Christmas Eve (the holiday greeting);
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kit.setSupervision(&supervisor);
     test::openKit(kit, test::remoteCaller());
     kit.screen.setRepeatLimits(fuzz::kRepeatLimits);
-    PlayerRecords records;
+    VisitRecords records;
     records.calendar = visitCalendar(machine.now());
     records.table = blankTable(records.calendar.thisWeekStart, records.calendar.visitNow);
     writeBulletins(kit, config, records);

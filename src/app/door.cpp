@@ -3,6 +3,7 @@
 #include "door/door_exit.h"
 #include "door/leave_notice.h"
 #include "door/start_up.h"
+#include "screens/ansi_warning.h"
 #include "screens/visit.h"
 
 namespace dw {
@@ -13,6 +14,7 @@ void Door::runCall() {
     std::optional<StartedCall> call;
     try {
         call = startUp.run(commandTail_);
+        if (call) warnWithoutAnsi(kit_, supervisor_, *call);
     } catch (const LeaveCall&) {
         // Gone before the visit began: nothing is in play, the call just ends.
         showLeaveNotice(kit_);

@@ -20,7 +20,7 @@ enum class DropFileKind {
     SfDoors,            // SFDOORS.DAT
     ChainTxt,           // CHAIN.TXT
     PcBoard,            // PCBOARD.SYS
-    Door32,             // DOOR32.SYS, of the BBS software of today
+    Door32,             // DOOR32.SYS, which names the link's handle
 };
 
 struct CallerInfo {

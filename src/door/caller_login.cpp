@@ -1,6 +1,6 @@
 #include "door/caller_login.h"
 
-#include "door/proper_case.h"
+#include "text/proper_case.h"
 #include "platform/password_hash.h"
 #include "term/kit_clock.h"
 #include "term/kit_control_texts.h"

@@ -10,14 +10,14 @@ void ChatClock::pauseClock(int minutesLeftNow) {
     // wrapped into a negative one that would end the call after chat.
     using Limits = std::numeric_limits<std::int16_t>;
     savedMinutes_ = static_cast<std::int16_t>(std::clamp<int>(minutesLeftNow, Limits::min(), Limits::max()));
-    kit_.state.settings[setting::kClockRunning] = 0;
+    kit_.state.clockRunning = false;
 }
 
 void ChatClock::resumeClock() {
     kit_.clock.allowedTicks = static_cast<std::int32_t>(kit_.clock.elapsed(kit_.platform.steadyTicks()) +
                                                         savedMinutes_ * kTicksPerMinute - kTicksPerSecond);
-    kit_.status.clockCheck(0);
-    kit_.state.settings[setting::kClockRunning] = 1;
+    kit_.status.clockCheck();
+    kit_.state.clockRunning = true;
 }
 
 }  // namespace dw

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "ductwright_version.h"
+
 namespace dw {
 
 namespace {
@@ -12,7 +14,7 @@ constexpr const char* kCrLf = "\r\n";
 std::string plainBanner() {
     std::string banner(80, ' ');
     banner.replace(1, 16, "Fernbright Doors");
-    const std::string game = "Ductwright v 6.17";
+    const std::string game = std::string("Ductwright v ") + kVersion;
     banner.replace(39, game.size(), game);
     return banner;
 }

@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
-#include "door/decimal_value.h"
 #include "door/drop_file_kind.h"
 #include "door/file_exists.h"
 #include "door/text_file.h"
-#include "door/text_lines.h"
-#include "door/upper_case.h"
+#include "text/decimal_value.h"
+#include "text/text_lines.h"
+#include "text/upper_case.h"
 
 namespace dw {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // Start-up's first step: from the command tail to the caller's details, read
-// from whichever of the seven drop files the BBS left, or the local-mode
+// from whichever of the eight drop files the BBS left, or the local-mode
 // defaults when none is named.
 #include <optional>
 #include <string>

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "door/decimal_value.h"
 #include "door/text_file.h"
-#include "door/text_lines.h"
-#include "door/upper_case.h"
+#include "text/decimal_value.h"
+#include "text/text_lines.h"
+#include "text/upper_case.h"
 
 namespace dw {
 

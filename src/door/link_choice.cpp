@@ -1,6 +1,6 @@
 #include "door/link_choice.h"
 
-#include "term/text_integer.h"
+#include "text/text_integer.h"
 
 namespace dw {
 

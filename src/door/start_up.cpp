@@ -4,11 +4,10 @@
 #include "door/command_tail.h"
 #include "door/door_tables.h"
 #include "door/drop_file_reader.h"
-#include "door/goodbye.h"
 #include "door/link_choice.h"
-#include "door/printable_name.h"
-#include "door/proper_case.h"
 #include "term/kit_control_texts.h"
+#include "text/printable_name.h"
+#include "text/proper_case.h"
 
 namespace dw {
 namespace {
@@ -77,11 +76,10 @@ std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
     call.config = std::move(*config.config);
 
     LinkKind linkKind = LinkKind::Fossil;
-    int interruptLine = call.config.serialIrq;
     const std::optional<LinkRequest> link = chooseLink(call.caller, options_);
     supervisor_.allowShell(options_.sysopShell);
     kit_.setSupervision(&supervisor_);
-    kit_.openDoorKit(texts, settings, linkKind, 2, interruptLine, link);
+    kit_.openDoorKit(texts, settings, linkKind, link);
     if (link && !kit_.port.isOpen()) {
         showError("ERROR: the caller's connection cannot be opened: " + kit_.port.openFailure() + ".");
         return std::nullopt;
@@ -90,7 +88,6 @@ std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
     supervisor_.enableLeaveEvent(true);
     kit_.out.kitClearScreen();
     if (login && !logIn(call)) return std::nullopt;
-    graphicsCheck(call);
     return call;
 }
 
@@ -107,25 +104,6 @@ bool StartUp::logIn(StartedCall& call) {
     }
     kit_.log.write(result.logLine);
     return result.name.has_value();
-}
-
-// A caller whose BBS did not report ANSI is warned and may leave.
-void StartUp::graphicsCheck(const StartedCall& call) {
-    const std::string& flag = call.caller.graphicsFlag;
-    if (flag == "1" || flag == "2") return;
-    KitOutput& out = kit_.out;
-    out.kitPrintLine("This game uses extensive Ansi graphics .");
-    kit_.input.pauseSeconds(1);
-    out.kitPrintLine("Ansi not detected ! ");
-    out.kitPrintLine("You may end up with garbage characters .");
-    out.kitPrintLine("on your screen if you continue .....");
-    out.kitPrintLine("Do you want to continue ..(C)..");
-    out.kitPrintLine("or do you want to leave ..(L)..");
-    for (;;) {
-        const std::string key = kit_.input.waitKey();
-        if (key == "L" || key == "l") sayGoodbye(kit_, supervisor_, call.config);
-        if (key == "C" || key == "c") return;
-    }
 }
 
 }  // namespace dw

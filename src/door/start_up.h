@@ -1,7 +1,7 @@
 #pragma once
 // The door's start-up, from the command tail to the open link: the caller
 // from the drop file, the kit's tables, the configuration, the link start,
-// the leave event armed, and the ANSI warning for callers without graphics.
+// the leave event armed.
 #include <optional>
 #include <string>
 
@@ -26,13 +26,12 @@ public:
     // Runs every step in order. nullopt when the drop file, the
     // configuration or the caller's connection cannot be used: the error
     // line is then on the local screen and in the sysop's log, and nothing
-    // was sent to the caller. L at the ANSI warning says goodbye.
+    // was sent to the caller.
     std::optional<StartedCall> run(const std::string& commandTail);
 
 private:
     void showError(const std::string& line);
     void checkNodeFolder();
-    void graphicsCheck(const StartedCall& call);
     // False when the caller could not log in and the call ends.
     bool logIn(StartedCall& call);
 

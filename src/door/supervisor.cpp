@@ -3,14 +3,12 @@
 #include <string>
 
 #include "door/door_exit.h"
+#include "door/supervision_policy.h"
 #include "term/kit_control_texts.h"
 
 namespace dw {
 
 namespace {
-// Codes of readBiosKey for the sysop's hot keys (minus the scan code).
-constexpr int kAltR = -19, kAltX = -45, kAltH = -35, kAltJ = -36, kAltMinus = -130, kAltEquals = -131,
-              kAltC = -46;
 // What Alt-minus and Alt-equals take from or give to the caller, in ticks.
 constexpr std::int32_t kTimeStep = 60;
 
@@ -34,7 +32,7 @@ void Supervisor::startKeyWait() {
 }
 
 int Supervisor::minutesLeftNow() {
-    kit_.status.clockCheck(0);
+    kit_.status.clockCheck();
     return kit_.minutesAllowed() - static_cast<int>(kit_.clock.elapsed(kit_.platform.steadyTicks()) / kTicksPerMinute);
 }
 
@@ -48,55 +46,57 @@ void Supervisor::watchCarrier() {
     if (callGone()) carrierLost();
 }
 
-void Supervisor::pollSysopKeys() {
-    const bool lost = callGone();
-    if (kit_.input.altHeld() && !shell_.inShell()) {
-        if (const int code = kit_.input.readBiosKey(); code != 0) sysopKey(code);
-    }
-    if (lost) carrierLost();
+SupervisionState Supervisor::policyState() const {
+    const DoorSettings& settings = kit_.state.settings;
+    SupervisionState state;
+    state.altRxAllowed = settings[setting::kAltRxAllowed] == 1;
+    state.timeChangeAllowed = settings[setting::kTimeChangeAllowed] == 1 && kit_.state.clockRunning;
+    state.chatActive = kit_.state.chatActive;
+    state.shellAllowed = shellAllowed_;
+    state.inactivityStart = inactivityStart_;
+    state.inactivityWarned = inactivityWarned_;
+    state.inactivitySeconds = kit_.state.inactivitySeconds;
+    return state;
 }
 
-void Supervisor::sysopKey(int code) {
-    DoorSettings& settings = kit_.state.settings;
-    const bool timeChangeAllowed =
-        settings[setting::kTimeChangeAllowed] == 1 && settings[setting::kClockRunning] != 0;
-    switch (code) {
-        case kAltR:
-        case kAltX:
-            if (settings[setting::kAltRxAllowed] != 1) return;
+void Supervisor::pollSysopKeys() {
+    const bool lost = callGone();
+    int code = 0;
+    if (kit_.input.altHeld() && !shell_.inShell()) code = kit_.input.readBiosKey();
+    const SupervisionDecision decision = decideSupervision(policyState(), nowSeconds(), lost, code);
+    if (decision.resetInactivity) resetInactivity();
+    sysopKey(decision.hotKey);
+    if (decision.carrierLost) carrierLost();
+}
+
+void Supervisor::sysopKey(HotKeyAction action) {
+    switch (action) {
+        case HotKeyAction::None: return;
+        case HotKeyAction::ReturnToBbs:
             kit_.log.write("the sysop returned the caller to the BBS");
             returnToBbs();
-        case kAltH:
+        case HotKeyAction::HangUp:
             kit_.log.write("the sysop hung up");
             hangUp();
             returnToBbs();
-        case kAltMinus:
-        case kAltEquals:
-            if (timeChangeAllowed) {
-                resetInactivity();
-                kit_.clock.clockStart += code == kAltMinus ? -kTimeStep : kTimeStep;
-            }
+        case HotKeyAction::TakeTime: kit_.clock.clockStart -= kTimeStep; return;
+        case HotKeyAction::GiveTime: kit_.clock.clockStart += kTimeStep; return;
+        case HotKeyAction::Chat: {
+            // Both screens show again what chat scrolled away.
+            const ScreenCopy before = kit_.repaint.copy();
+            chat_.sysopChat();
+            kit_.repaint.repaint(before);
             return;
-        case kAltC:
-            resetInactivity();
-            if (settings[setting::kChatActive] == 0) {
-                // Both screens show again what chat scrolled away.
-                const ScreenCopy before = kit_.repaint.copy();
-                chat_.sysopChat();
-                kit_.repaint.repaint(before);
-            }
+        }
+        case HotKeyAction::Shell: {
+            const ScreenCopy before = kit_.repaint.copy();
+            shell_.dosShell();
+            kit_.repaint.repaint(before);
             return;
-        case kAltJ:
-            if (shellAllowed_) {
-                const ScreenCopy before = kit_.repaint.copy();
-                shell_.dosShell();
-                kit_.repaint.repaint(before);
-            } else {
-                kit_.status.statusMessage("The shell is off: start the door with --sysop-shell to allow it.");
-            }
+        }
+        case HotKeyAction::ShellRefused:
+            kit_.status.statusMessage("The shell is off: start the door with --sysop-shell to allow it.");
             return;
-        default:
-            return;  // read and ignored
     }
 }
 
@@ -109,14 +109,14 @@ std::optional<std::int64_t> Supervisor::nextInactivityTick() const {
 }
 
 void Supervisor::inactivityCheck() {
-    const std::int64_t idle = nowSeconds() - inactivityStart_;
+    const SupervisionDecision decision = decideSupervision(policyState(), nowSeconds(), false, 0);
     const int limit = kit_.state.inactivitySeconds;
-    if (idle > limit - 30 && !inactivityWarned_) {
+    if (decision.warnInactive) {
         kit_.out.kitBeep();
         kit_.out.kitPrintLine(kit_.state.texts[text::kInactivityWarning]);
         inactivityWarned_ = true;
     }
-    if (idle > limit) {
+    if (decision.hangUpInactive) {
         kit_.log.write("inactivity: the caller was hung up after " + std::to_string(limit) + " seconds");
         kit_.out.kitPrintLine(kit_.state.texts[text::kInactivityHangUp]);
         if (!kit_.state.callOver) kit_.input.waitTicks(54);

@@ -4,8 +4,9 @@
 // returnToBbs, which raises the leave event first.
 #include <cstdint>
 
-#include "door/dos_shell.h"
+#include "door/supervision_policy.h"
 #include "door/sysop_chat.h"
+#include "door/sysop_shell.h"
 #include "term/call_supervision.h"
 #include "term/kit.h"
 
@@ -42,7 +43,8 @@ private:
     bool callGone();
     // Whole seconds of the steady tick count.
     std::int64_t nowSeconds() const;
-    void sysopKey(int code);
+    SupervisionState policyState() const;
+    void sysopKey(HotKeyAction action);
 
     Kit& kit_;
     std::int64_t inactivityStart_ = 0;
@@ -55,7 +57,7 @@ private:
     bool hungUp_ = false;
     bool lossLogged_ = false;  // the lost carrier or stop signal is in the log
     SysopChat chat_{kit_, *this};
-    DosShell shell_{kit_};
+    SysopShell shell_{kit_};
 };
 
 }  // namespace dw

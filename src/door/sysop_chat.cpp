@@ -16,10 +16,10 @@ constexpr std::size_t kLineWidth = 80;
 // Chat's flags go back to normal however chat ends; a call abandoned during
 // chat must not keep the hot keys and the time field in their chat state.
 struct ChatFlags {
-    DoorSettings& settings;
+    KitState& state;
     ~ChatFlags() {
-        settings[setting::kChatActive] = 0;
-        settings[setting::kClockRunning] = 1;
+        state.chatActive = false;
+        state.clockRunning = true;
     }
 };
 
@@ -28,8 +28,8 @@ struct ChatFlags {
 void SysopChat::sysopChat() {
     const DoorTexts& texts = kit_.state.texts;
     clock_.pauseClock(supervisor_.minutesLeftNow());
-    kit_.state.settings[setting::kChatActive] = 1;
-    ChatFlags flags{kit_.state.settings};
+    kit_.state.chatActive = true;
+    ChatFlags flags{kit_.state};
     speaker_ = Speaker::None;
     line_.clear();
 
@@ -120,8 +120,7 @@ void SysopChat::typeCharacter(char key) {
 
 void SysopChat::endChat() {
     kit_.out.kitPrintLine(kit_.state.texts[text::kChatEnded]);
-    kit_.state.settings[setting::kScreenDisturbed] = 1;
-    kit_.state.settings[setting::kChatActive] = 0;
+    kit_.state.chatActive = false;
     clock_.resumeClock();
     supervisor_.resetInactivity();
 }

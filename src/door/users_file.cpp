@@ -1,7 +1,7 @@
 #include "door/users_file.h"
 
 #include "door/text_file.h"
-#include "door/upper_case.h"
+#include "text/upper_case.h"
 
 namespace dw {
 

@@ -3,8 +3,8 @@
 #include "game/grid_geometry.h"
 #include "game/placement.h"
 #include "game/play_prompts.h"
-#include "records/spaced_number.h"
 #include "term/colour_code_printer.h"
+#include "text/spaced_number.h"
 
 namespace dw {
 

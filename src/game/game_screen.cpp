@@ -1,9 +1,9 @@
 #include "game/game_screen.h"
 
-#include "door/printable_name.h"
 #include "game/grid_geometry.h"
-#include "records/spaced_number.h"
 #include "term/colour_code_printer.h"
+#include "text/printable_name.h"
+#include "text/spaced_number.h"
 
 namespace dw {
 
@@ -81,21 +81,21 @@ void drawSidePanel(KitOutput& out, const SidePanelValues& values) {
 void showQueueBoxes(KitOutput& out, const Truck& truck, int slot) {
     if (slot >= 1) {
         const Picture& now = truck.PieceGlyph(slot);
-        printWithCodes(out, "@X3F" + now.top + "@XOE", 8, kQueueColumn);
+        printWithCodes(out, "@X3F" + now.top + "@X0E", 8, kQueueColumn);
         printWithCodes(out, "@X3F" + now.bottom + "@X0E", 9, kQueueColumn);
         if (slot == 1) {
             printWithCodes(out, "@X00     @X0E", 5, kQueueColumn);
-            printWithCodes(out, "@X00     @XOE", 6, kQueueColumn);
+            printWithCodes(out, "@X00     @X0E", 6, kQueueColumn);
         } else {
             const Picture& next = truck.PieceGlyph(slot - 1);
             printWithCodes(out, "@X79" + next.top + "@X0E", 5, kQueueColumn);
-            printWithCodes(out, "@X79" + next.bottom + "@XOE", 6, kQueueColumn);
+            printWithCodes(out, "@X79" + next.bottom + "@X0E", 6, kQueueColumn);
         }
         return;
     }
     // The next box was blanked when the last piece became the current one.
     printWithCodes(out, "@X00     @X0E", 8, kQueueColumn);
-    printWithCodes(out, "@X00     @XOE", 9, kQueueColumn);
+    printWithCodes(out, "@X00     @X0E", 9, kQueueColumn);
 }
 
 void clearQueueBoxes(KitOutput& out) {

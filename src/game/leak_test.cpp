@@ -1,8 +1,8 @@
 #include "game/game.h"
 
 #include "game/leak_walk.h"
-#include "records/spaced_number.h"
 #include "term/colour_code_printer.h"
+#include "text/spaced_number.h"
 
 namespace dw {
 

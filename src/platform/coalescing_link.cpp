@@ -17,7 +17,7 @@ CoalescingLink::~CoalescingLink() {
 void CoalescingLink::flush() {
     drained_ = false;
     if (pending_.empty()) return;
-    // What the link cannot take (the peer is gone) is dropped, as before.
+    // What the link cannot take (the peer is gone) is dropped: the caller is lost anyway.
     beneath().send(pending_);
     pending_.clear();
 }

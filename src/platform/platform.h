@@ -25,8 +25,9 @@ public:
     virtual ~FileLock() = default;
 };
 
-// What the old PC probes would find. A POSIX machine is plain DOS on a
-// colour adapter, with no DESQview and no FOSSIL driver.
+// The PC environment the kit reports: the multitasker, the display adapter
+// and the FOSSIL driver. A POSIX machine is plain DOS on a colour adapter,
+// with no DESQview and no FOSSIL driver.
 struct PcEnvironment {
     int multitasker = 0;   // 0 DOS, 1 Windows, 2 DESQview, 3 DoubleDOS, 4 PC-MOS, 5 OS/2
     int adapterCode = 7;   // VGA with a colour display

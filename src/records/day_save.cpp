@@ -2,7 +2,7 @@
 
 namespace dw {
 
-DataFileProblem saveDayResult(Platform& platform, PlayerRecords& records, const DayEnd& dayEnd) {
+DataFileProblem saveDayResult(Platform& platform, VisitRecords& records, const DayEnd& dayEnd) {
     ScoreTable& table = records.table;
     PlayerValues& values = records.values;
     // Days marked played in memory during the visit survive the reload.

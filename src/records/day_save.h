@@ -12,6 +12,6 @@ namespace dw {
 // the caller's row again and records the day. On a problem the day is
 // still recorded in the table in memory (the bulletins and the board show
 // it) and the file is left as it is.
-DataFileProblem saveDayResult(Platform& platform, PlayerRecords& records, const DayEnd& dayEnd);
+DataFileProblem saveDayResult(Platform& platform, VisitRecords& records, const DayEnd& dayEnd);
 
 }  // namespace dw

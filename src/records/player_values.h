@@ -26,7 +26,7 @@ struct PlayerValues {
 };
 
 // Everything the records keep for one visit.
-struct PlayerRecords {
+struct VisitRecords {
     VisitCalendar calendar;
     ScoreTable table;
     PlayerValues values;

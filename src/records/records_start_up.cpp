@@ -1,7 +1,7 @@
 #include "records/records_start_up.h"
 
 #include "records/caller_row.h"
-#include "records/local_report.h"
+#include "term/local_report.h"
 
 namespace dw {
 
@@ -25,7 +25,7 @@ DataFileProblem loadThisWeek(DataFile& file, const VisitCalendar& calendar, Scor
 }  // namespace
 
 DataFileProblem loadPlayerRecords(Platform& platform, const VisitCalendar& calendar, const std::string& userName,
-                                  PlayerRecords& records) {
+                                  VisitRecords& records) {
     records.calendar = calendar;
     records.values = PlayerValues{};
     records.values.playerName = userName;
@@ -44,7 +44,7 @@ DataFileProblem loadPlayerRecords(Platform& platform, const VisitCalendar& calen
 }
 
 DataFileProblem openPlayerRecords(Kit& kit, const VisitCalendar& calendar, const std::string& userName,
-                                  PlayerRecords& records) {
+                                  VisitRecords& records) {
     const DataFileProblem problem = loadPlayerRecords(kit.platform, calendar, userName, records);
     reportToSysop(kit, problemLine(problem));
     return problem;

@@ -16,10 +16,10 @@ namespace dw {
 // the visit goes on with what the file would have held (blank rows when
 // it could not be read).
 DataFileProblem loadPlayerRecords(Platform& platform, const VisitCalendar& calendar, const std::string& userName,
-                                  PlayerRecords& records);
+                                  VisitRecords& records);
 
 // The same for the visit loop; a problem is also told to the sysop.
 DataFileProblem openPlayerRecords(Kit& kit, const VisitCalendar& calendar, const std::string& userName,
-                                  PlayerRecords& records);
+                                  VisitRecords& records);
 
 }  // namespace dw

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "door/upper_case.h"
 #include "game/game_screen.h"
-#include "records/spaced_number.h"
 #include "screens/day_ladder.h"
 #include "term/colour_code_printer.h"
+#include "text/spaced_number.h"
+#include "text/upper_case.h"
 
 namespace dw {
 
@@ -23,14 +23,12 @@ void markPlayed(std::string& dayFlags, int day) {
 
 DayEndStep dayEndStep(VisitValues& visit, PlayEndState& playEndState, std::int32_t dayTotal, int loadsToday) {
     if (visit.turnsPerCall <= 0 || playEndState >= PlayEndState::Stopped) {
-        visit.AnotherDayAccepted = false;
         return DayEndStep::EndOfPlay;
     }
     if (dayTotal == 0 && loadsToday == 1) {
         return visit.earlierDayUnsaved ? DayEndStep::SilentSave : DayEndStep::AfterSave;
     }
     if (--visit.turnsPerCall == 0) {
-        visit.AnotherDayAccepted = false;
         playEndState = PlayEndState::Stopped;
         return DayEndStep::EndOfPlay;
     }
@@ -104,12 +102,10 @@ LoadEndExit LoadEnd::dayEnd() {
         printWithCodes(kit_.out, "Play Another Day  ? ", 22, 2);
         const std::string key = upperCase(kit_.input.waitKey());
         if (key == "N") {
-            visit_.AnotherDayAccepted = false;
             play.playEndState = PlayEndState::Stopped;
             return LoadEndExit::EndOfPlay;
         }
         if (key == "Y") {
-            visit_.AnotherDayAccepted = true;
             play.playEndState = PlayEndState::NotEnded;
             return missedDaySearch();
         }
@@ -127,11 +123,9 @@ LoadEndExit LoadEnd::missedDaySearch() {
         player.dayTotal = 0;
         visit_.earlierDayUnsaved = true;
         game_.startDay();
-        visit_.AnotherDayAccepted = false;
         return LoadEndExit::NewDay;
     }
     if (today < 7) return LoadEndExit::AlreadyPlayed;
-    visit_.AnotherDayAccepted = false;
     game_.values.playEndState = PlayEndState::Stopped;
     return LoadEndExit::EndOfPlay;
 }

@@ -31,7 +31,7 @@ DayEndStep dayEndStep(VisitValues& visit, PlayEndState& playEndState, std::int32
 
 class LoadEnd {
 public:
-    LoadEnd(Kit& kit, Game& game, PlayerRecords& records, VisitValues& visit)
+    LoadEnd(Kit& kit, Game& game, VisitRecords& records, VisitValues& visit)
         : kit_(kit), game_(game), records_(records), visit_(visit) {}
 
     // Entered from the leak test with LoadScore holding the load's points.
@@ -44,7 +44,7 @@ private:
 
     Kit& kit_;
     Game& game_;
-    PlayerRecords& records_;
+    VisitRecords& records_;
     VisitValues& visit_;
 };
 

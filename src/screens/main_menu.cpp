@@ -1,7 +1,7 @@
 #include "screens/main_menu.h"
 
-#include "door/upper_case.h"
 #include "term/colour_code_printer.h"
+#include "text/upper_case.h"
 
 namespace dw {
 

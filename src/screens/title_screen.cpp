@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ductwright_version.h"
 #include "screens/title_art.h"
 #include "term/colour_code_printer.h"
 #include "term/kit.h"
@@ -41,7 +42,7 @@ void showTitle(Kit& kit) {
     kit.out.kitLocate(2, 29);
     printRainbow(kit.out, " A Game by Ned Vantrel ");
     kit.out.kitLocate(21, 33);
-    printRainbow(kit.out, " Version 6.17 ");
+    printRainbow(kit.out, std::string(" Version ") + kVersion + " ");
 }
 
 }  // namespace dw

@@ -1,20 +1,20 @@
 #include "screens/visit.h"
 
 #include "door/door_exit.h"
-#include "door/goodbye.h"
-#include "door/upper_case.h"
 #include "door/leave_notice.h"
 #include "records/day_save.h"
-#include "records/end_of_visit.h"
-#include "records/local_report.h"
 #include "records/records_start_up.h"
-#include "records/score_board.h"
 #include "screens/day_ladder.h"
+#include "screens/end_of_visit.h"
+#include "screens/goodbye.h"
 #include "screens/instructions.h"
 #include "screens/load_end.h"
 #include "screens/main_menu.h"
+#include "screens/score_board.h"
 #include "screens/title_screen.h"
 #include "term/colour_code_printer.h"
+#include "term/local_report.h"
+#include "text/upper_case.h"
 
 namespace dw {
 

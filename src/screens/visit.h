@@ -21,7 +21,7 @@ public:
     // Runs to the goodbye or to the end of the call; never returns.
     [[noreturn]] void run();
 
-    const PlayerRecords& records() const { return records_; }
+    const VisitRecords& records() const { return records_; }
 
 private:
     enum class Step {
@@ -57,7 +57,7 @@ private:
     Supervisor& supervisor_;
     const StartedCall& call_;
     Game game_;
-    PlayerRecords records_;
+    VisitRecords records_;
     VisitValues visit_;
 };
 

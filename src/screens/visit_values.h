@@ -6,7 +6,6 @@ struct VisitValues {
     bool CarrierLost = false;         // the leave handler ran: save without asking
     int MissedDayOffset = 0;          // days before today of the day to play next; 0 = today
     int missedDayNumber = 0;          // weekday being made up; 0 when today's turn is played
-    bool AnotherDayAccepted = false;  // while a "Y" to another day is acted on
     int gamesPerTurn = 0;
     int turnsPerCall = 0;             // counted down as further days are played
     bool dayPlayed = false;           // a day's result is waiting to be saved

@@ -8,8 +8,10 @@ namespace dw {
 class ClockCheck {
 public:
     virtual ~ClockCheck() = default;
-    // Mode 0: time check and time field; mode 1: repaint the status area.
-    virtual void clockCheck(int mode) = 0;
+    // The time check and the time field.
+    virtual void clockCheck() = 0;
+    // The whole status area painted again.
+    virtual void repaintStatus() = 0;
     // The steady tick at which the next clock check would show or do
     // something the one at now does not: a waiting kit sleeps until then.
     // A clock that cannot tell is checked every tick.

@@ -1,7 +1,7 @@
 #include "term/kit.h"
 
 #include "term/terminal_probe.h"
-#include "term/text_integer.h"
+#include "text/text_integer.h"
 
 #include <algorithm>
 
@@ -42,14 +42,17 @@ std::int32_t Kit::minutesAllowed() const {
 }
 
 void Kit::openDoorKit(const DoorTexts& texts, const DoorSettings& settings, LinkKind& linkKind,
-                      int /*flowControl*/, int& /*interruptLine*/, const std::optional<LinkRequest>& link) {
+                      const std::optional<LinkRequest>& link) {
     clearVideo();
     state.texts = texts;
     state.settings = settings;
     state.screenRows = state.settings[setting::kScreenRows];
+    state.statusShown = state.settings[setting::kStatusShown] != 0;
+    state.clockRunning = state.settings[setting::kClockRunning] == 1;
+    state.chatActive = state.settings[setting::kChatActive] != 0;
     if (state.screenRows > 24) {
         state.screenRows = 25;
-        state.settings[setting::kStatusShown] = 0;
+        state.statusShown = false;
     }
 
     // The probes: on this machine they answer once, from the platform.
@@ -72,13 +75,12 @@ void Kit::openDoorKit(const DoorTexts& texts, const DoorSettings& settings, Link
 
     // A link that cannot be opened never receives; start-up ends the call.
     port.open(link);
-    port.setCarrierWatch(1);
     port.setTerminalProfile(callerProfile(link));
     if (linkKind == LinkKind::Fossil) state.texts[text::kBaudText] += " (Fossil)";
     state.linkKind = linkKind;
 
     startClock();
-    status.clockCheck(1);
+    status.repaintStatus();
     if (supervision_) supervision_->pollSysopKeys();
     out.kitClearScreen();
 }

@@ -3,13 +3,13 @@
 // the input, the status line and the clock, composed around a Platform.
 #include "platform/platform.h"
 #include "term/call_supervision.h"
+#include "term/caller_link.h"
 #include "term/kit_clock.h"
 #include "term/kit_input.h"
 #include "term/kit_output.h"
 #include "term/kit_state.h"
 #include "term/local_screen.h"
 #include "term/screen_repaint.h"
-#include "term/serial_port.h"
 #include "term/status_line.h"
 #include "term/sysop_log.h"
 #include "term/terminal_profile.h"
@@ -24,11 +24,10 @@ public:
 
     // Link start: takes the game's tables, runs the probes, resets the local
     // screen, opens the link, starts the clock and paints the status line.
-    // linkKind is the wanted kind on entry and the chosen one on return;
-    // flow control and the interrupt line only matter to PC hardware.
+    // linkKind is the wanted kind on entry and the chosen one on return.
     // link is the connection start-up chose; none is a local call.
-    void openDoorKit(const DoorTexts& texts, const DoorSettings& settings, LinkKind& linkKind, int flowControl,
-                     int& interruptLine, const std::optional<LinkRequest>& link);
+    void openDoorKit(const DoorTexts& texts, const DoorSettings& settings, LinkKind& linkKind,
+                     const std::optional<LinkRequest>& link);
 
     void setSupervision(CallSupervision* supervision);
     // The caller's terminal profile the sysop asked for, applied at link
@@ -47,7 +46,7 @@ public:
     KitState state;
     KitClock clock;
     LocalScreen screen{video};
-    SerialPort port{platform};
+    CallerLink port{platform};
     KitOutput out{port, screen};
     StatusLine status{platform, video, state, clock, out};
     ScreenRepaint repaint{out, screen, video, status};

@@ -21,7 +21,7 @@ std::size_t KitInput::keyPending() {
 }
 
 std::string KitInput::readKeyNow() {
-    clock_.clockCheck(0);
+    clock_.clockCheck();
     std::string key;
     if (const auto local = platform_.readKey()) {
         key = keyText(*local);
@@ -62,13 +62,13 @@ std::size_t KitInput::waitForInput() {
         // and a door on a shared machine never does otherwise.
         releaseTimeSlice();
         pollSysopKeys();
-        clock_.clockCheck(0);
+        clock_.clockCheck();
         if (supervision_) supervision_->inactivityCheck();
     }
 }
 
 std::string KitInput::waitKey() {
-    clock_.clockCheck(0);
+    clock_.clockCheck();
     for (;;) {
         waitForInput();
         std::string key = readKeyNow();

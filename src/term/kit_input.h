@@ -7,10 +7,10 @@
 
 #include "platform/platform.h"
 #include "term/call_supervision.h"
+#include "term/caller_link.h"
 #include "term/clock_check.h"
 #include "term/kit_state.h"
 #include "term/screen_repaint.h"
-#include "term/serial_port.h"
 
 namespace dw {
 
@@ -19,7 +19,7 @@ public:
     // Ctrl-R from either side: the key that redraws the whole screen.
     static constexpr char kRedrawKey = 18;
 
-    KitInput(Platform& platform, SerialPort& port, VideoMemory& video, KitState& state, ClockCheck& clock,
+    KitInput(Platform& platform, CallerLink& port, VideoMemory& video, KitState& state, ClockCheck& clock,
              ScreenRepaint& repaint)
         : platform_(platform), port_(port), video_(video), state_(state), clock_(clock), repaint_(repaint) {}
 
@@ -54,7 +54,7 @@ private:
     void pollSysopKeys();
 
     Platform& platform_;
-    SerialPort& port_;
+    CallerLink& port_;
     VideoMemory& video_;
     KitState& state_;
     ClockCheck& clock_;

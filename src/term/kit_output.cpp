@@ -20,8 +20,12 @@ constexpr std::string_view kReset = "\x1b[0m";
 
 std::string numberText(long value) { return std::to_string(value); }
 
-void KitOutput::runClockCheck(int mode) {
-    if (clock_) clock_->clockCheck(mode);
+void KitOutput::runClockCheck() {
+    if (clock_) clock_->clockCheck();
+}
+
+void KitOutput::runStatusRepaint() {
+    if (clock_) clock_->repaintStatus();
 }
 
 void KitOutput::kitPrintUnclocked(std::string_view text) {
@@ -31,7 +35,7 @@ void KitOutput::kitPrintUnclocked(std::string_view text) {
 
 void KitOutput::kitPrint(std::string_view text) {
     kitPrintUnclocked(text);
-    runClockCheck(0);
+    runClockCheck();
 }
 
 void KitOutput::kitPrintLine(std::string_view text) {
@@ -114,7 +118,7 @@ void KitOutput::kitSetColour(int foreground, int background) {
 void KitOutput::kitClearScreen() {
     // kitPrint runs the time-only check; then the whole status area.
     kitPrint(emulation_ == Emulation::Ansi ? std::string_view("\x1b[0m\x1b[2J") : kFormFeed);
-    runClockCheck(1);
+    runStatusRepaint();
 }
 
 void KitOutput::kitBeep() { kitSendRemote(kBell); }

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "term/caller_link.h"
 #include "term/clock_check.h"
 #include "term/emulation.h"
 #include "term/local_screen.h"
-#include "term/serial_port.h"
 
 namespace dw {
 
@@ -17,7 +17,7 @@ std::string numberText(long value);
 
 class KitOutput {
 public:
-    KitOutput(SerialPort& port, LocalScreen& screen) : port_(port), screen_(screen) {}
+    KitOutput(CallerLink& port, LocalScreen& screen) : port_(port), screen_(screen) {}
 
     void setEmulation(Emulation emulation) { emulation_ = emulation; }
     Emulation emulation() const { return emulation_; }
@@ -37,9 +37,10 @@ public:
     void kitBeep();
 
 private:
-    void runClockCheck(int mode);
+    void runClockCheck();
+    void runStatusRepaint();
 
-    SerialPort& port_;
+    CallerLink& port_;
     LocalScreen& screen_;
     Emulation emulation_ = Emulation::Ascii;
     ClockCheck* clock_ = nullptr;

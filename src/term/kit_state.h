@@ -22,6 +22,10 @@ struct KitState {
     LinkKind linkKind = LinkKind::Local;
     int inactivitySeconds = 120;
     bool avatarLocal = true;
+    // From the settings table at link start, then kept here.
+    bool statusShown = true;    // the status area is on the local screen
+    bool clockRunning = true;   // off while the sysop chats: the time field shows the pause
+    bool chatActive = false;
     PcEnvironment environment;
     // The call has been ended from outside and the play is being saved:
     // pauses meant for the caller's eyes are skipped.

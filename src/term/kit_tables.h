@@ -40,7 +40,7 @@ inline constexpr int kChatEntered = 1, kChatLocalHint = 2, kChatHello = 3, kChat
 namespace setting {
 inline constexpr int kHangUpTicks = 1, kInactivitySeconds = 3, kCarrierLossTicks = 4, kScreenRows = 6,
                      kCarrierWatch = 7, kStatusAttribute = 8, kClockRunning = 9, kShellRow = 11,
-                     kAltRxAllowed = 12, kLowTimeSeconds = 13, kTimeChangeAllowed = 14, kScreenDisturbed = 15,
+                     kAltRxAllowed = 12, kLowTimeSeconds = 13, kTimeChangeAllowed = 14,
                      kChatActive = 16, kStatusShown = 17, kConnectionColumn = 18, kAvatarLocal = 19,
                      kReleaseTimeSlice = 20;
 }  // namespace setting

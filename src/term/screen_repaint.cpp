@@ -98,7 +98,7 @@ void ScreenRepaint::restoreLocally(const ScreenCopy& copy) {
         }
     }
     screen_.placeCursor(copy.cursorRow, copy.cursorColumn, copy.attribute);
-    status_.clockCheck(1);
+    status_.repaintStatus();
 }
 
 }  // namespace dw

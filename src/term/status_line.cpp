@@ -48,7 +48,7 @@ long StatusLine::remainingSecondsAt(std::int64_t steadyTicks) const {
 // minutes field changes at least once a minute).
 std::int64_t StatusLine::nextChangeTick(std::int64_t now) {
     const int warnBelow = state_.settings[setting::kLowTimeSeconds];
-    const bool fieldShown = state_.settings[setting::kStatusShown] != 0 && state_.settings[setting::kClockRunning] == 1;
+    const bool fieldShown = state_.statusShown && state_.clockRunning;
     struct Outcome {
         long minutes;
         bool warned;
@@ -74,9 +74,9 @@ std::int64_t StatusLine::nextChangeTick(std::int64_t now) {
 // Runs after every print and key poll, so the number is formatted in place
 // and the minutes text written right after it, with no text built.
 void StatusLine::timeField(long remaining) {
-    if (state_.settings[setting::kStatusShown] == 0) return;
+    if (!state_.statusShown) return;
     const int attribute = state_.settings[setting::kStatusAttribute];
-    if (state_.settings[setting::kClockRunning] != 1) {
+    if (!state_.clockRunning) {
         fastWrite(state_.texts[text::kPaused], 25, 72, attribute);
         return;
     }
@@ -91,23 +91,19 @@ void StatusLine::timeField(long remaining) {
 }
 
 void StatusLine::paintStatusArea() {
-    if (state_.settings[setting::kStatusShown] == 0) return;
+    if (!state_.statusShown) return;
     const int attribute = state_.settings[setting::kStatusAttribute];
     clearStatusArea();
     fastWrite(state_.texts[text::kUserName], 25, 2, attribute);
     fastWrite(state_.localMode ? state_.texts[text::kLocalMode] : state_.texts[text::kBaudText], 25,
               state_.settings[setting::kConnectionColumn], attribute);
     if (state_.screenRows < 24) fastWrite(state_.texts[text::kBanner], 24, 1, attribute);
-    clockCheck(0);
+    clockCheck();
 }
 
-void StatusLine::clockCheck(int mode) {
-    if (mode == 1) {
-        paintStatusArea();
-        return;
-    }
-    if (mode != 0) return;
+void StatusLine::repaintStatus() { paintStatusArea(); }
 
+void StatusLine::clockCheck() {
     const long remaining = remainingSeconds();
     timeField(remaining);
     if (remaining < -1) {
@@ -140,7 +136,7 @@ void StatusLine::statusMessage(std::string_view text) {
 }
 
 void StatusLine::clearStatusArea() {
-    if (state_.settings[setting::kStatusShown] == 0) return;
+    if (!state_.statusShown) return;
     const std::string blanks(80, ' ');
     for (int row = state_.screenRows + 1; row <= 25; ++row) {
         fastWrite(blanks, row, 1, state_.settings[setting::kStatusAttribute]);

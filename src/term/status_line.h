@@ -19,7 +19,8 @@ public:
 
     void setSupervision(CallSupervision* supervision) { supervision_ = supervision; }
 
-    void clockCheck(int mode) override;
+    void clockCheck() override;
+    void repaintStatus() override;
     std::int64_t nextChangeTick(std::int64_t now) override;
     void statusMessage(std::string_view text);
     void clearStatusArea();

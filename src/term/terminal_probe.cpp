@@ -83,7 +83,7 @@ TerminalProfile profileFromReports(CursorReport afterCharacter, CursorReport aft
     return TerminalProfile::Bbs;
 }
 
-TerminalProfile probeTerminal(Platform& platform, SerialPort& port) {
+TerminalProfile probeTerminal(Platform& platform, CallerLink& port) {
     port.sendText(kTerminalProbe);
     ReportReader reader;
     const std::int64_t until = platform.steadyTicks() + kProbeTicks;

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "term/serial_port.h"
+#include "term/caller_link.h"
 #include "term/terminal_profile.h"
 
 namespace dw {
@@ -22,7 +22,7 @@ inline constexpr std::string_view kTerminalProbe = "\r\xC3\xA9\x1b[6n\x1b[3;3H\x
 
 // Sends the probe, waits for the answers and decides. Bytes the caller
 // typed meanwhile are put back for the door to read.
-TerminalProfile probeTerminal(Platform& platform, SerialPort& port);
+TerminalProfile probeTerminal(Platform& platform, CallerLink& port);
 
 struct CursorReport {
     int row = 0;

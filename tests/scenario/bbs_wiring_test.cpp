@@ -6,12 +6,11 @@
 #include "app/door.h"
 #include "support/door_files.h"
 #include "support/open_kit.h"
+#include "support/sysop_keys.h"
 #include "support/visit_run.h"
 
 namespace dw::test {
 namespace {
-
-constexpr LocalKey kAltJ{0, 36, true};
 
 bool logged(const SimulatedPlatform& machine, const std::string& line) {
     for (const std::string& entry : machine.logLines) {
@@ -88,7 +87,7 @@ TEST(BbsWiring, TheShellRunsOnlyWhenTheSysopAllowedIt) {
         SCOPED_TRACE(allowed ? "--sysop-shell" : "no option");
         Node node;
         node.machine.files["/bbs/DOOR.SYS"] = doorSys("JOHN SMITH", "30", "NG");
-        node.machine.localKeyWhenIdle(kAltJ);
+        node.machine.localKeyWhenIdle(kAltJKey);
         node.machine.callerWhenIdle("l");
         DoorOptions options;
         options.sysopShell = allowed;

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "support/open_kit.h"
+#include "support/sysop_keys.h"
 #include "support/visit_run.h"
 
 namespace dw::test {
 namespace {
 
-constexpr LocalKey kAltH{0, 35, true};
 const std::string kJohn = "John Smith               ";
 
 // A caller who starts a load and asks to quit; the door then waits at
@@ -51,7 +51,7 @@ void expectSavedCutShort(const QuitQuestion& call) {
     EXPECT_EQ(row.name, kJohn);
     EXPECT_EQ(row.dayFlags, "00002000");         // the day counts as played
     EXPECT_EQ(row.weekScore, 0);                 // a load cut short adds nothing to the week
-    EXPECT_EQ(row.bestScore, row.bestScore > 0 ? row.bestScore : 0);
+    EXPECT_GE(row.bestScore, 0);
     EXPECT_NE(call.node.machine.files.find("DUCTW.ANS"), call.node.machine.files.end());
 }
 
@@ -84,7 +84,7 @@ TEST(CallEnds, CarrierLostAtTheQuitQuestion) {
 
 TEST(CallEnds, SysopHangsUpAtTheQuitQuestion) {
     QuitQuestion call;
-    call.node.machine.localKeyWhenIdle(kAltH);
+    call.node.machine.localKeyWhenIdle(kAltHKey);
     call.node.machine.carrierDropWhenIdle();  // the modem drops the line after DTR
     EXPECT_EQ(call.run(), 0);
     expectSavedCutShort(call);

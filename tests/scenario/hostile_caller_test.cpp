@@ -1,7 +1,7 @@
 // Whole calls with a caller who sends what no terminal should: random
 // bytes, telnet negotiation without end, NULs, a megabyte without a line
 // end in chat, and more than the door can read. The door keeps its own
-// buffer to SerialPort's capacity (the rest waits on the line), answers
+// buffer to CallerLink's capacity (the rest waits on the line), answers
 // the sysop's keys, ends at the time limit, saves and exits 0.
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include "support/door_files.h"
 #include "support/simulated_platform.h"
 #include "support/supervised_call.h"
-#include "term/serial_port.h"
+#include "term/caller_link.h"
 
 namespace dw::test {
 namespace {
@@ -176,7 +176,7 @@ TEST_P(HostileCallerFlood, SysopHangsUpAtOnceAndTheRestStaysOnTheLine) {
     EXPECT_EQ(node.call(), 0);
     // Asked once: not one byte of the flood was taken as an answer first.
     EXPECT_EQ(node.count("WANNA QUIT? (Y/N)"), 1u);
-    EXPECT_LE(node.taken, 2 + SerialPort::kReceiveCapacity);
+    EXPECT_LE(node.taken, 2 + CallerLink::kReceiveCapacity);
     EXPECT_LT(node.elapsedMillis(), 20'000);
     EXPECT_TRUE(node.dtrHigh());
     EXPECT_FALSE(node.linkOpen());

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "records/end_of_visit.h"
 #include "records/records_start_up.h"
-#include "records/score_board.h"
+#include "screens/end_of_visit.h"
+#include "screens/score_board.h"
 #include "support/open_kit.h"
 #include "support/records_rows.h"
 
@@ -30,7 +30,7 @@ struct NodeVisit {
     }
 
     Kit kit;
-    PlayerRecords records;
+    VisitRecords records;
     DataFileProblem problem;
 };
 

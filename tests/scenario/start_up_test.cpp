@@ -4,11 +4,10 @@
 #include "support/door_files.h"
 #include "support/open_kit.h"
 #include "support/simulated_platform.h"
+#include "support/sysop_keys.h"
 
 namespace dw::test {
 namespace {
-
-constexpr LocalKey kAltH{0, 35, true};
 
 TEST(StartUp, AnsiCallerGetsTheStatusLineThenTheGoodbye) {
     SimulatedPlatform machine;
@@ -42,7 +41,7 @@ TEST(StartUp, SysopHangUpGoesTheLeaveEventWay) {
     machine.files["DUCTW.CFG"] = sampleConfig();
     // At the ANSI warning the door waits for a key with the hot keys live.
     machine.files["/bbs/DOOR.SYS"] = doorSys("JOHN SMITH", "30", "NG");
-    machine.localKeyWhenIdle(kAltH);
+    machine.localKeyWhenIdle(kAltHKey);
     Door door(machine, "/bbs/DOOR.SYS");
     EXPECT_EQ(door.run(), 0);
     // The hang-up went the leave-event way: the local screen says so.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "records/score_board.h"
+#include "screens/score_board.h"
 #include "support/visit_run.h"
 
 namespace dw::test {

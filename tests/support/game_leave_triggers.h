@@ -26,15 +26,23 @@ public:
 
     bool left() const { return left_; }
 
-    void clockCheck(int mode) override {
-        kit_.status.clockCheck(mode);
+    void clockCheck() override {
+        kit_.status.clockCheck();
+        leaveWhenDue();
+    }
+    void repaintStatus() override {
+        kit_.status.repaintStatus();
+        leaveWhenDue();
+    }
+
+private:
+    void leaveWhenDue() {
         if (!left_ && condition_()) {
             left_ = true;
             throw LeaveCall{};
         }
     }
 
-private:
     Kit& kit_;
     std::function<bool()> condition_;
     bool left_ = false;

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "support/simulated_platform.h"
+#include "term/caller_link.h"
 #include "term/kit_output.h"
 #include "term/local_screen.h"
-#include "term/serial_port.h"
 
 namespace dw::test {
 
@@ -14,7 +14,6 @@ struct KitFixture {
     explicit KitFixture(Emulation emulation, int port = 5) {
         screen.reset(23, true);
         if (port != 0) serial.open(LinkRequest{LinkRequest::Kind::Descriptor, port, false, {}});
-        serial.setCarrierWatch(1);
         out.setEmulation(emulation);
     }
 
@@ -28,7 +27,7 @@ struct KitFixture {
     SimulatedPlatform machine;
     VideoMemory video;
     LocalScreen screen{video};
-    SerialPort serial{machine};
+    CallerLink serial{machine};
     KitOutput out{serial, screen};
 };
 

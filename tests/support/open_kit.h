@@ -36,8 +36,7 @@ inline void openKit(Kit& kit, const CallerInfo& caller,
     writeBannerMarkers(texts, caller.graphicsFlag, 0);
     if (adjust) adjust(texts, settings);
     LinkKind kind = LinkKind::Fossil;
-    int irq = 0;
-    kit.openDoorKit(texts, settings, kind, 2, irq, chooseLink(caller, {}));
+    kit.openDoorKit(texts, settings, kind, chooseLink(caller, {}));
 }
 
 }  // namespace dw::test

@@ -1,11 +1,10 @@
 #include "support/simulated_platform.h"
 
 #include <algorithm>
-#include <fnmatch.h>
-
 #include <stdexcept>
 
 #include "platform/calendar.h"
+#include "platform/dos_wildcard.h"
 
 namespace dw::test {
 
@@ -271,9 +270,17 @@ void SimulatedPlatform::sleep(int millis) {
     deliverDue();
 }
 
+// The same matching as a folder listing: the folder exactly, the last part by DOS rules.
 int SimulatedPlatform::countMatches(const std::string& path) {
+    const auto folderOf = [](std::string_view p) {
+        const auto slash = p.rfind('/');
+        return slash == std::string_view::npos ? std::string_view() : p.substr(0, slash + 1);
+    };
+    const std::string_view folder = folderOf(path);
+    const std::string_view name = std::string_view(path).substr(folder.size());
     return static_cast<int>(std::count_if(files.begin(), files.end(), [&](const auto& entry) {
-        return fnmatch(path.c_str(), entry.first.c_str(), FNM_PATHNAME) == 0;
+        const std::string& file = entry.first;
+        return folderOf(file) == folder && dosNameMatches(name, file.substr(folder.size()));
     }));
 }
 

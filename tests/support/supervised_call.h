@@ -7,16 +7,9 @@
 
 #include "door/supervisor.h"
 #include "support/open_kit.h"
+#include "support/sysop_keys.h"
 
 namespace dw::test {
-
-inline constexpr LocalKey kAltCKey{0, 46, true};
-inline constexpr LocalKey kAltJKey{0, 36, true};
-inline constexpr LocalKey kAltHKey{0, 35, true};
-inline constexpr LocalKey kAltMinusKey{0, 130, true};
-inline constexpr LocalKey kAltEqualsKey{0, 131, true};
-inline constexpr LocalKey kEscKey{27, 1, false};
-inline constexpr LocalKey kUpArrowKey{0, 72, false};
 
 template <class Machine = SimulatedPlatform>
 struct SupervisedCall {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "door/decimal_value.h"
+#include "text/decimal_value.h"
 
 namespace dw {
 namespace {

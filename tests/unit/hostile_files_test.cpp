@@ -19,7 +19,6 @@
 #include "app/door.h"
 #include "door/game_config.h"
 #include "door/text_file.h"
-#include "door/upper_case.h"
 #include "records/data_file.h"
 #include "records/day_save.h"
 #include "records/records_start_up.h"
@@ -27,6 +26,7 @@
 #include "support/open_kit.h"
 #include "support/records_rows.h"
 #include "support/simulated_platform.h"
+#include "text/upper_case.h"
 
 namespace dw::test {
 namespace {
@@ -273,8 +273,8 @@ struct ConfigNumbers {
     std::int32_t plain;    // line 8: taken as it stands
 };
 
-// Numbers as BASIC read them: sign, fraction, exponent, the first other
-// character ends them, halves go to the even neighbour, 32 bits at most.
+// Numbers read by sign, digits, fraction and exponent (E or D); the first
+// other character ends them, halves go to the even neighbour, 32 bits at most.
 TEST(HostileConfigNumbers, HeldToTheirLimits) {
     for (const ConfigNumbers& c :
          {ConfigNumbers{"-5", -5, -5}, ConfigNumbers{"99999999999", 7, kMostPoints},
@@ -366,7 +366,7 @@ TEST(HostileDataValues, ExtremeScoresAndOddDatesSurviveASave) {
     SimulatedPlatform machine;
     const ScoreTable odd = oddTable();
     machine.files[kDataFileName] = encodeScoreTable(odd);
-    PlayerRecords records;
+    VisitRecords records;
     ASSERT_EQ(loadPlayerRecords(machine, thursdayVisit(), "John Smith", records), DataFileProblem::None);
     EXPECT_EQ(records.values.callerWeekScore, kMostPoints - 10);
     records.values.dayTotal = 5000;
@@ -404,7 +404,7 @@ TEST(HostileDataValues, NanWeekRollsTheFileOver) {
     ScoreTable odd = oddTable();
     odd.row(kChampionRow).weekStart = std::numeric_limits<double>::quiet_NaN();
     machine.files[kDataFileName] = encodeScoreTable(odd);
-    PlayerRecords records;
+    VisitRecords records;
     EXPECT_EQ(loadPlayerRecords(machine, thursdayVisit(), "Ann", records), DataFileProblem::None);
     const auto rolled = decodeScoreTable(machine.files.at(kDataFileName));
     ASSERT_TRUE(rolled);

@@ -120,7 +120,8 @@ TEST(KitOutput, RainbowCyclesBrightColours) {
 
 struct CountingClock : ClockCheck {
     std::vector<int> modes;
-    void clockCheck(int mode) override { modes.push_back(mode); }
+    void clockCheck() override { modes.push_back(0); }
+    void repaintStatus() override { modes.push_back(1); }
 };
 
 TEST(KitOutput, ClearScreenPerEmulation) {

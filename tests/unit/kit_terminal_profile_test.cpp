@@ -25,8 +25,7 @@ const LinkRequest kStandardIo = linkOf(LinkRequest::Kind::StandardIo, 0, false);
 void openOn(Kit& kit, const std::string& graphics, const std::optional<LinkRequest>& link) {
     DoorTexts texts = buildDoorTexts(remoteCaller("30", graphics));
     LinkKind kind = LinkKind::Fossil;
-    int irq = 0;
-    kit.openDoorKit(texts, buildDoorSettings(), kind, 2, irq, link);
+    kit.openDoorKit(texts, buildDoorSettings(), kind, link);
 }
 
 struct ProfileCase {

@@ -31,15 +31,11 @@ TEST(LoadEnd, DayEndSteps) {
     for (const Case& c : cases) {
         VisitValues visit;
         visit.turnsPerCall = c.turnsPerCall;
-        visit.AnotherDayAccepted = true;
         visit.earlierDayUnsaved = c.earlierDayUnsaved;
         PlayEndState state = c.state;
         EXPECT_EQ(dayEndStep(visit, state, c.dayTotal, c.loadsToday), c.step) << c.turnsPerCall;
         EXPECT_EQ(visit.turnsPerCall, c.turnsAfter) << c.turnsPerCall;
         EXPECT_EQ(state, c.stateAfter) << c.turnsPerCall;
-        if (c.step == DayEndStep::EndOfPlay) {
-            EXPECT_FALSE(visit.AnotherDayAccepted);
-        }
     }
 }
 

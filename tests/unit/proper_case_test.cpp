@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "door/printable_name.h"
-#include "door/proper_case.h"
+#include "text/printable_name.h"
+#include "text/proper_case.h"
 
 namespace dw {
 namespace {

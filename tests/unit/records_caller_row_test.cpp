@@ -6,15 +6,15 @@
 namespace dw::test {
 namespace {
 
-PlayerRecords recordsFor(const std::string& caller, ScoreTable table, VisitCalendar calendar = thursdayVisit()) {
-    PlayerRecords records{calendar, std::move(table), {}};
+VisitRecords recordsFor(const std::string& caller, ScoreTable table, VisitCalendar calendar = thursdayVisit()) {
+    VisitRecords records{calendar, std::move(table), {}};
     records.values.playerName = caller;
     takeCallerRow(records.table, records.values, records.calendar);
     return records;
 }
 
 TEST(RecordsCallerRow, FoundCallerGetsHisValues) {
-    const PlayerRecords records = recordsFor("Bob", tableWith({playerRow("Ann", 90, "20000000", 60),
+    const VisitRecords records = recordsFor("Bob", tableWith({playerRow("Ann", 90, "20000000", 60),
                                                                playerRow("Bob", 40, "02020000", 25)}));
     EXPECT_EQ(records.values.callerRow, 4);
     EXPECT_EQ(records.values.callerWeekScore, 40);
@@ -25,7 +25,7 @@ TEST(RecordsCallerRow, FoundCallerGetsHisValues) {
 
 TEST(RecordsCallerRow, NewCallerSetsUpTheFirstFreeRowInMemory) {
     const VisitCalendar week = thursdayVisit();
-    const PlayerRecords records = recordsFor("Ann", tableWith({playerRow("Anna Smith", 90, "20000000", 60)}));
+    const VisitRecords records = recordsFor("Ann", tableWith({playerRow("Anna Smith", 90, "20000000", 60)}));
     EXPECT_EQ(records.values.callerRow, 4);
     EXPECT_EQ(records.values.playerName, "Ann" + std::string(22, ' '));
     EXPECT_EQ(records.values.callerWeekScore, 0);
@@ -35,7 +35,7 @@ TEST(RecordsCallerRow, NewCallerSetsUpTheFirstFreeRowInMemory) {
 }
 
 TEST(RecordsCallerRow, LongNameStaysLongUntilSaved) {
-    const PlayerRecords records = recordsFor("Bartholomew Fitzgerald-Smythe", tableWith({}));
+    const VisitRecords records = recordsFor("Bartholomew Fitzgerald-Smythe", tableWith({}));
     EXPECT_EQ(records.values.callerRow, 3);
     EXPECT_EQ(records.table.row(3).name, "Bartholomew Fitzgerald-Smythe");
 }
@@ -54,7 +54,7 @@ TEST(RecordsCallerRow, ChampionAndHighScoreCopies) {
 }
 
 // The caller's row after the day is recorded, found again in the sorted table.
-const PlayerRecord& rowOf(const PlayerRecords& records) {
+const PlayerRecord& rowOf(const VisitRecords& records) {
     return records.table.row(findPlayerRow(records.table, records.values.playerName).row);
 }
 
@@ -69,7 +69,7 @@ TEST(RecordsCallerRow, DayResultFoldsTheDayIntoTheWeek) {
         {0, 40, 100},  // carrier lost in a load: the day's points are not added
     };
     for (const Case& c : cases) {
-        PlayerRecords records = recordsFor("Bob", tableWith({playerRow("Ann", 90, "20000000", 60),
+        VisitRecords records = recordsFor("Bob", tableWith({playerRow("Ann", 90, "20000000", 60),
                                                              playerRow("Bob", 40, "02000000", 25)}));
         records.values.dayTotal = 100;
         records.values.callerBestScore = 100;
@@ -84,7 +84,7 @@ TEST(RecordsCallerRow, DayResultFoldsTheDayIntoTheWeek) {
 }
 
 TEST(RecordsCallerRow, DayResultSortsTheCallerIntoPlace) {
-    PlayerRecords records = recordsFor("Bob", tableWith({playerRow("Ann", 90, "20000000", 60),
+    VisitRecords records = recordsFor("Bob", tableWith({playerRow("Ann", 90, "20000000", 60),
                                                          playerRow("Bob", 40, "02000000", 25)}));
     records.values.dayTotal = 51;
     recordDayResult(records.table, records.values, records.calendar, DayEnd{2, 0}, true);
@@ -99,7 +99,7 @@ TEST(RecordsCallerRow, HighScoreReplacedOnlyByAHigherWeek) {
         ScoreTable table = tableWith({playerRow("Bob", 40, "02000000", 25)});
         const PlayerRecord holder{nameField("Holder"), 35069.5, 100, 100, 35069.5, "22222220"};
         table.row(2) = holder;
-        PlayerRecords records = recordsFor("Bob", table);
+        VisitRecords records = recordsFor("Bob", table);
         records.values.dayTotal = dayTotal;
         recordDayResult(records.table, records.values, records.calendar, DayEnd{1, 0}, true);
         if (dayTotal <= 60) {
@@ -124,7 +124,7 @@ TEST(RecordsCallerRow, DayFlagsAfterTheSave) {
         {"20000200", 0, "20000200"},  // today already marked
     };
     for (const Case& c : cases) {
-        PlayerRecords records =
+        VisitRecords records =
             recordsFor("Bob", tableWith({playerRow("Bob", 40, c.rowFlags)}), friday);
         recordDayResult(records.table, records.values, friday, DayEnd{2, c.missedDay}, true);
         EXPECT_EQ(rowOf(records).dayFlags, c.saved) << c.rowFlags << " " << c.missedDay;
@@ -134,7 +134,7 @@ TEST(RecordsCallerRow, DayFlagsAfterTheSave) {
 TEST(RecordsCallerRow, DaysPlayedThisVisitAreKept) {
     // A day marked in the working flags (an earlier made-up day of this
     // call) is kept even when the reloaded row does not have it.
-    PlayerRecords records = recordsFor("Bob", tableWith({playerRow("Bob", 40, "20000000")}));
+    VisitRecords records = recordsFor("Bob", tableWith({playerRow("Bob", 40, "20000000")}));
     records.values.callerDayFlags = "22002000";
     recordDayResult(records.table, records.values, records.calendar, DayEnd{2, 3}, true);
     EXPECT_EQ(rowOf(records).dayFlags, "22202000");
@@ -143,7 +143,7 @@ TEST(RecordsCallerRow, DaysPlayedThisVisitAreKept) {
 TEST(RecordsCallerRow, CallerTakingRow75StartsWithHisOwnDays) {
     ScoreTable table = tableWith({});
     for (int r = 3; r <= 75; ++r) table.row(r) = playerRow("Player " + std::to_string(r), 1000 - r, "22220000");
-    PlayerRecords records = recordsFor("Stranger", table);
+    VisitRecords records = recordsFor("Stranger", table);
     ASSERT_EQ(records.values.callerRow, 75);
     records.values.dayTotal = 5;
     // At the save the reload brings back the other player's row 75.

@@ -46,7 +46,7 @@ ScoreTable fileTable(SimulatedPlatform& machine) {
 TEST(RecordsStartUp, FreshStartCreates75BlankRecordsWithoutRollOver) {
     SimulatedPlatform machine;
     const VisitCalendar week = thursdayVisit();
-    PlayerRecords records;
+    VisitRecords records;
     EXPECT_EQ(loadPlayerRecords(machine, week, "John Smith", records), DataFileProblem::None);
     ASSERT_EQ(machine.files.at("DUCTW.DAT").size(), 75u * 57u);
     EXPECT_EQ(fileTable(machine), blankTable(week.thisWeekStart, week.thisWeekStart));
@@ -66,7 +66,7 @@ TEST(RecordsStartUp, SameWeekChangesNothing) {
     const std::string bytes = encodeScoreTable(saved);
     machine.files["DUCTW.DAT"] = bytes;
     // Saturday evening of the same week.
-    PlayerRecords records;
+    VisitRecords records;
     EXPECT_EQ(loadPlayerRecords(machine, visitCalendar({2026, 12, 19, 23, 0, 0, 0}), "John Smith", records),
               DataFileProblem::None);
     EXPECT_EQ(machine.files.at("DUCTW.DAT"), bytes);
@@ -95,7 +95,7 @@ TEST(RecordsStartUp, AnotherWeekRollsOver) {
         SimulatedPlatform machine;
         machine.files["DUCTW.DAT"] = encodeScoreTable(lastWeek);
         const VisitCalendar week = visitCalendar(c.now);
-        PlayerRecords records;
+        VisitRecords records;
         EXPECT_EQ(loadPlayerRecords(machine, week, "John Smith", records), DataFileProblem::None);
         const ScoreTable file = fileTable(machine);
         EXPECT_EQ(file.row(1),
@@ -113,7 +113,7 @@ TEST(RecordsStartUp, AnotherWeekRollsOver) {
 
         // A second start in the same week changes nothing.
         const std::string after = machine.files.at("DUCTW.DAT");
-        PlayerRecords again;
+        VisitRecords again;
         loadPlayerRecords(machine, visitCalendar(c.now), "Ann", again);
         EXPECT_EQ(machine.files.at("DUCTW.DAT"), after) << c.what;
     }
@@ -122,7 +122,7 @@ TEST(RecordsStartUp, AnotherWeekRollsOver) {
 TEST(RecordsStartUp, NobodyPlayedMakesNoOneChampion) {
     SimulatedPlatform machine;
     machine.files["DUCTW.DAT"] = encodeScoreTable(tableWith({}));
-    PlayerRecords records;
+    VisitRecords records;
     loadPlayerRecords(machine, visitCalendar({2026, 12, 21, 9, 0, 0, 0}), "Ann", records);
     EXPECT_EQ(records.values.championName, "No One Yet               ");
     EXPECT_EQ(records.values.championScore, 0);
@@ -141,7 +141,7 @@ TEST(RecordsStartUp, UnusableFileIsReportedAndLeftAlone) {
     for (const Case& c : cases) {
         SimulatedPlatform machine;
         machine.files["DUCTW.DAT"] = c.bytes;
-        PlayerRecords records;
+        VisitRecords records;
         EXPECT_EQ(loadPlayerRecords(machine, thursdayVisit(), "Ann", records), c.problem) << c.what;
         EXPECT_EQ(machine.files.at("DUCTW.DAT"), c.bytes) << c.what;
         // Play goes on with a blank table and a row for the caller.
@@ -158,7 +158,7 @@ TEST(RecordsStartUp, UnusableFileIsReportedAndLeftAlone) {
 TEST(RecordsStartUp, FailingWritesAreReported) {
     SimulatedPlatform machine;
     machine.failWrites = true;
-    PlayerRecords records;
+    VisitRecords records;
     EXPECT_EQ(loadPlayerRecords(machine, thursdayVisit(), "Ann", records), DataFileProblem::WriteFailed);
     EXPECT_EQ(machine.files.count("DUCTW.DAT"), 0u);
     EXPECT_EQ(records.values.callerRow, 3);
@@ -174,7 +174,7 @@ TEST(RecordsStartUp, FailingWritesAreReported) {
 
 TEST(RecordsStartUp, EveryReadModifyWriteHoldsTheLock) {
     RecordingMachine machine;
-    PlayerRecords records;
+    VisitRecords records;
     loadPlayerRecords(machine, thursdayVisit(), "Ann", records);
     // Created, after a read made sure no unlisted file stood there; the
     // lock holder clears what killed saves left.
@@ -192,7 +192,7 @@ TEST(RecordsStartUp, EveryReadModifyWriteHoldsTheLock) {
 TEST(RecordsStartUp, RefusedLockWritesNothing) {
     RecordingMachine machine;
     machine.refuseLock = true;
-    PlayerRecords records;
+    VisitRecords records;
     EXPECT_EQ(loadPlayerRecords(machine, thursdayVisit(), "Ann", records), DataFileProblem::NotLocked);
     EXPECT_EQ(records.values.callerRow, 3);
     records.values.dayTotal = 10;
@@ -203,7 +203,7 @@ TEST(RecordsStartUp, RefusedLockWritesNothing) {
 
 TEST(RecordsDaySave, FailingWriteKeepsTheOldFile) {
     SimulatedPlatform machine;
-    PlayerRecords records;
+    VisitRecords records;
     loadPlayerRecords(machine, thursdayVisit(), "Ann", records);
     const std::string before = machine.files.at("DUCTW.DAT");
     machine.failWrites = true;
@@ -215,7 +215,7 @@ TEST(RecordsDaySave, FailingWriteKeepsTheOldFile) {
 
 TEST(RecordsDaySave, FileGoneDuringTheVisit) {
     SimulatedPlatform machine;
-    PlayerRecords records;
+    VisitRecords records;
     loadPlayerRecords(machine, thursdayVisit(), "Ann", records);
     machine.files.clear();
     EXPECT_EQ(saveDayResult(machine, records, DayEnd{1, 0}), DataFileProblem::Unreadable);
@@ -224,8 +224,8 @@ TEST(RecordsDaySave, FileGoneDuringTheVisit) {
 
 TEST(RecordsDaySave, TwoNodesSavingTogetherKeepBothResults) {
     SimulatedPlatform machine;
-    PlayerRecords nodeA;
-    PlayerRecords nodeB;
+    VisitRecords nodeA;
+    VisitRecords nodeB;
     loadPlayerRecords(machine, thursdayVisit(), "Ann", nodeA);
     loadPlayerRecords(machine, thursdayVisit(), "Bob", nodeB);
     EXPECT_EQ(nodeA.values.callerRow, 3);
@@ -246,14 +246,14 @@ TEST(RecordsDaySave, TwoNodesSavingTogetherKeepBothResults) {
 
 TEST(RecordsDaySave, SavedDayRoundTripsThroughTheFile) {
     SimulatedPlatform machine;
-    PlayerRecords records;
+    VisitRecords records;
     loadPlayerRecords(machine, thursdayVisit(), "Ann", records);
     records.values.dayTotal = 450;
     records.values.callerBestScore = 450;
     saveDayResult(machine, records, DayEnd{1, 0});
     EXPECT_EQ(fileTable(machine), records.table);
 
-    PlayerRecords next;
+    VisitRecords next;
     loadPlayerRecords(machine, visitCalendar({2026, 12, 18, 9, 0, 0, 0}), "Ann", next);
     EXPECT_EQ(next.values.callerRow, 3);
     EXPECT_EQ(next.values.callerWeekScore, 450);

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "records/serial_date.h"
-#include "records/spaced_number.h"
+#include "text/spaced_number.h"
 
 namespace dw::test {
 namespace {

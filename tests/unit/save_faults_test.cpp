@@ -93,7 +93,7 @@ protected:
 DataFileProblem saveVisit(const std::string& folder, const DateTime& when, const std::string& name,
                           std::int32_t points) {
     FolderMachine machine(folder, when);
-    PlayerRecords records;
+    VisitRecords records;
     const DataFileProblem opened = loadPlayerRecords(machine, visitCalendar(when), name, records);
     records.values.dayTotal = points;
     const DataFileProblem saved = saveDayResult(machine, records, DayEnd{1, 0});

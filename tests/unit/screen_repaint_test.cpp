@@ -9,7 +9,8 @@ namespace dw::test {
 namespace {
 
 struct CountingClock : ClockCheck {
-    void clockCheck(int mode) override { statusPaints += mode == 1 ? 1 : 0; }
+    void clockCheck() override {}
+    void repaintStatus() override { ++statusPaints; }
     int statusPaints = 0;
 };
 

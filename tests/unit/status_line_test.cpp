@@ -49,7 +49,7 @@ TEST(StatusLine, TimeFieldFigures) {
         openKit(kit, remoteCaller("30"));
         kit.clock.allowedTicks = static_cast<std::int32_t>(kit.clock.elapsed(machine.steadyTicks())) + c.allowed;
         kit.video.cells.fill(Cell{});
-        kit.status.clockCheck(0);
+        kit.status.clockCheck();
         EXPECT_EQ(screenRow(kit.video, 25, 72, 71 + static_cast<int>(std::string(c.field).size())), c.field)
             << c.allowed;
     }
@@ -99,8 +99,8 @@ TEST(StatusLine, LowTimeWarningOnlyWhenAThresholdIsSet) {
         Kit kit(machine);
         openKit(kit, remoteCaller("2"),
                 [threshold](DoorTexts&, DoorSettings& s) { s[setting::kLowTimeSeconds] = threshold; });
-        kit.status.clockCheck(0);
-        kit.status.clockCheck(0);
+        kit.status.clockCheck();
+        kit.status.clockCheck();
         // Given once, by the first check at link start, before its clear screen.
         const std::string warning =
             threshold ? "\a\r\n\r\n**** Warning: Less than 2 minutes remaining this call.\r\n\r\n" : "";
@@ -115,10 +115,10 @@ TEST(StatusLine, TimeUpCallsTheLimitRoutine) {
     kit.setSupervision(&supervision);
     openKit(kit, remoteCaller("1"));
     passTicks(machine, 1092 - 18 + 18);  // one second past the allowance: -1 still allowed
-    kit.status.clockCheck(0);
+    kit.status.clockCheck();
     EXPECT_EQ(supervision.timeUps, 0);
     passTicks(machine, 19);
-    kit.status.clockCheck(0);
+    kit.status.clockCheck();
     EXPECT_EQ(supervision.timeUps, 1);
 }
 
@@ -153,7 +153,7 @@ TEST(StatusLine, WallClockStepsLeaveTheCallersTime) {
         openKit(kit, remoteCaller("30"));
         for (int second = 0; second < 120; ++second) {
             machine.sleep(1'000);
-            kit.status.clockCheck(0);
+            kit.status.clockCheck();
         }
         EXPECT_EQ(kit.status.remainingSeconds(), expected);
         EXPECT_EQ(supervision.timeUps, 0);

@@ -49,9 +49,8 @@ TEST(SysopChat, ConversationReachesTheCallerByteForByte) {
                                                  kRubOut + kChatClosing);
     // The way out is shown to the sysop alone.
     EXPECT_EQ(screenRow(call.machine.presentedScreen(), 4), "\xfe ESC to End Chat Mode" + std::string(58, ' '));
-    EXPECT_EQ(call.kit.state.settings[setting::kChatActive], 0);
-    EXPECT_EQ(call.kit.state.settings[setting::kScreenDisturbed], 1);
-    EXPECT_EQ(call.kit.state.settings[setting::kClockRunning], 1);
+    EXPECT_FALSE(call.kit.state.chatActive);
+    EXPECT_TRUE(call.kit.state.clockRunning);
 }
 
 // A key from each side at the same moment: the sysop's goes first and the
@@ -129,7 +128,7 @@ TEST(SysopChat, MinutesLeftWhenChatBeganAreGivenBack) {
     // The last picture the sysop saw during chat.
     EXPECT_EQ(screenRow(call.machine.presentedScreen(), 25, 72, 80), " Paused  ");
     EXPECT_EQ(call.kit.status.remainingSeconds(), 599);
-    call.kit.status.clockCheck(0);
+    call.kit.status.clockCheck();
     EXPECT_EQ(screenRow(call.kit.video, 25, 72, 80), " 10 min. ");
 
     const std::int64_t chatEnded = call.machine.elapsedMillis();
@@ -145,11 +144,11 @@ TEST(SysopChatClock, HugeAllowanceSurvivesTheChat) {
     SupervisedCall<> call;
     ChatClock clock(call.kit);
     clock.pauseClock(40'000);
-    EXPECT_EQ(call.kit.state.settings[setting::kClockRunning], 0);
+    EXPECT_FALSE(call.kit.state.clockRunning);
     clock.resumeClock();
     EXPECT_EQ(clock.savedMinutes(), 32'767);
     EXPECT_EQ(call.kit.status.remainingSeconds(), (32'767L * 1092 - 18) * 10 / 182);
-    EXPECT_EQ(call.kit.state.settings[setting::kClockRunning], 1);
+    EXPECT_TRUE(call.kit.state.clockRunning);
 }
 
 // The clock counts on underneath: a chat longer than the caller's time ends
@@ -164,8 +163,8 @@ TEST(SysopChat, ChatPastTheCallersTimeEndsTheCall) {
     EXPECT_LE(call.machine.elapsedMillis(), 124'000);
     EXPECT_EQ(call.machine.callerReceived(),
               kChatOpening + "\a\r\n\r\n**** Time Limit Exceeded. Call Back Tomorrow ****\r\n\r\n\x1b[0m");
-    EXPECT_EQ(call.kit.state.settings[setting::kChatActive], 0);
-    EXPECT_EQ(call.kit.state.settings[setting::kClockRunning], 1);
+    EXPECT_FALSE(call.kit.state.chatActive);
+    EXPECT_TRUE(call.kit.state.clockRunning);
 }
 
 // Alt-C again does nothing, and the sysop cannot change the caller's time
@@ -196,7 +195,7 @@ TEST(SysopChat, HangUpDuringChatLeavesTheCall) {
     EXPECT_THROW(call.hotKey(kAltCKey), DoorExit);
 
     EXPECT_EQ(call.machine.callerReceived(), kChatOpening + "bye\x1b[0m");
-    EXPECT_EQ(call.kit.state.settings[setting::kChatActive], 0);
+    EXPECT_FALSE(call.kit.state.chatActive);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <new>
 #include <string>
 
+#include "platform/posix/process_signals.h"
 #include "platform/posix/terminal_mode.h"
 
 namespace dw {
@@ -84,7 +85,7 @@ TEST(TerminalMode, LeavesWhatIsNoTerminalAlone) {
 enum class Ending {
     Destroy,  // the object goes out of scope
     Exit,     // std::exit with the object still alive
-    Killed,   // the parent sends the signal
+    Stopped,  // the parent sends a stop signal; the child sees the request and returns
     Raised,   // the child raises it itself, as a crash would
 };
 
@@ -92,6 +93,7 @@ struct EndingCase {
     const char* name;
     Ending ending;
     int signal;
+    StopRequest request = StopRequest::None;  // what a stop signal asks for
 };
 
 void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
@@ -101,12 +103,20 @@ void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
     setrlimit(RLIMIT_CORE, &noCore);
     char line[16];
     if (read(STDIN_FILENO, line, sizeof line) <= 0) _exit(90);  // the parent's go, in cooked mode
-    // Static storage: an object that is never destroyed and is no leak.
+    // Static storage: objects that are never destroyed and are no leak.
     alignas(TerminalMode) static unsigned char storage[sizeof(TerminalMode)];
+    alignas(ProcessSignals) static unsigned char signalStorage[sizeof(ProcessSignals)];
+    new (signalStorage) ProcessSignals(SignalCleanUp{TerminalMode::restoreForSignal, TerminalMode::restoreAtExit});
     auto* mode = new (storage) TerminalMode(STDIN_FILENO, STDOUT_FILENO);
     if (!mode->isTerminal() || write(STDOUT_FILENO, "R", 1) != 1) _exit(91);
-    if (c.ending == Ending::Killed) {
-        for (;;) pause();
+    if (c.ending == Ending::Stopped) {
+        pollfd wake{ProcessSignals::wakeDescriptor(), POLLIN, 0};
+        int ready = 0;
+        while ((ready = poll(&wake, 1, 5000)) < 0 && errno == EINTR) {
+        }
+        if (ready != 1 || ProcessSignals::stopRequest() != c.request) _exit(95);
+        mode->~TerminalMode();
+        _exit(0);
     }
     pollfd in{STDIN_FILENO, POLLIN, 0};
     if (poll(&in, 1, 5000) != 1 || read(STDIN_FILENO, line, 1) != 1) _exit(92);
@@ -114,7 +124,7 @@ void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
         case Ending::Destroy: mode->~TerminalMode(); _exit(0);
         case Ending::Exit: std::exit(0);
         case Ending::Raised: raise(c.signal); _exit(93);
-        case Ending::Killed: break;
+        case Ending::Stopped: break;
     }
     _exit(94);
 }
@@ -137,7 +147,7 @@ TEST_P(TerminalModeEnding, RestoresTheTerminal) {
     tcgetattr(master, &held);
     EXPECT_TRUE(isRaw(held));
 
-    if (c.ending == Ending::Killed) {
+    if (c.ending == Ending::Stopped) {
         kill(child, c.signal);
     } else {
         ASSERT_EQ(write(master, "x", 1), 1);
@@ -150,7 +160,7 @@ TEST_P(TerminalModeEnding, RestoresTheTerminal) {
     ASSERT_EQ(tcgetattr(master, &after), 0);
     EXPECT_TRUE(sameMode(after, original));
 
-    if (c.signal == 0) {
+    if (c.ending != Ending::Raised) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         EXPECT_EQ(last, "");
     } else {
@@ -162,10 +172,14 @@ TEST_P(TerminalModeEnding, RestoresTheTerminal) {
 }
 
 const EndingCase kEndings[] = {
-    {"Destructor", Ending::Destroy, 0},  {"Exit", Ending::Exit, 0},
-    {"Sigterm", Ending::Killed, SIGTERM}, {"Sighup", Ending::Killed, SIGHUP},
-    {"Sigint", Ending::Killed, SIGINT},   {"Segfault", Ending::Raised, SIGSEGV},
-    {"Abort", Ending::Raised, SIGABRT},   {"BusError", Ending::Raised, SIGBUS},
+    {"Destructor", Ending::Destroy, 0},
+    {"Exit", Ending::Exit, 0},
+    {"Sigterm", Ending::Stopped, SIGTERM, StopRequest::Terminate},
+    {"Sighup", Ending::Stopped, SIGHUP, StopRequest::HangUp},
+    {"Sigint", Ending::Stopped, SIGINT, StopRequest::Terminate},
+    {"Segfault", Ending::Raised, SIGSEGV},
+    {"Abort", Ending::Raised, SIGABRT},
+    {"BusError", Ending::Raised, SIGBUS},
 };
 INSTANTIATE_TEST_SUITE_P(Endings, TerminalModeEnding, ::testing::ValuesIn(kEndings),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -41,7 +41,7 @@ TEST_P(TerminalProbeRun, AsksOnceAndHandsTypedKeysOn) {
     const ProbeCase& c = GetParam();
     KitFixture kit(Emulation::Ansi);
     SimulatedPlatform& machine = kit.machine;
-    SerialPort& port = kit.serial;
+    CallerLink& port = kit.serial;
     if (!c.answer.empty()) machine.answerWhenSent("\x1b[6n", c.answer);
 
     EXPECT_EQ(probeTerminal(machine, port), c.expected);

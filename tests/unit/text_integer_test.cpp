@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "term/emulation.h"
-#include "term/text_integer.h"
+#include "text/text_integer.h"
 
 namespace dw::test {
 namespace {

@@ -40,7 +40,7 @@ void release(const Endpoint& end) {
     ::close(nowhere);
 }
 
-void setModemLine(const Endpoint& end, int request) {
+void setModemLine(const Endpoint& end, unsigned long request) {
     if (end.kind != DescriptorKind::Terminal) return;
     int dtr = TIOCM_DTR;
     ::ioctl(end.fd, request, &dtr);
@@ -83,7 +83,7 @@ public:
     // Lowering DTR on a socket ends the connection; a terminal gets its
     // modem line where it has one.
     void setDtr(bool high) override {
-        const int request = high ? TIOCMBIS : TIOCMBIC;
+        const unsigned long request = high ? TIOCMBIS : TIOCMBIC;
         setModemLine(in_, request);
         if (out_.fd != in_.fd) setModemLine(out_, request);
         if (high) return;

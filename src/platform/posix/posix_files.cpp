@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <fnmatch.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +14,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+
+#include "platform/dos_wildcard.h"
 
 namespace dw::posixfiles {
 
@@ -30,16 +31,6 @@ PathParts splitPath(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) return {".", path};
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
-
-// DOS knows only * and ?: brackets and backslashes are plain characters.
-std::string dosPattern(const std::string& name) {
-    std::string pattern;
-    for (const char c : name) {
-        if (c == '[' || c == ']' || c == '\\') pattern += '\\';
-        pattern += c;
-    }
-    return pattern;
 }
 
 bool isNonDirectory(int folderFd, const char* name) {
@@ -138,10 +129,9 @@ int countMatches(const std::string& path) {
     }
     DIR* folder = opendir(parts.folder.c_str());
     if (folder == nullptr) return 0;
-    const std::string pattern = dosPattern(parts.name);
     int count = 0;
     while (const dirent* entry = readdir(folder)) {
-        if (fnmatch(pattern.c_str(), entry->d_name, FNM_PERIOD) != 0) continue;
+        if (!dosNameMatches(parts.name, entry->d_name)) continue;
         if (isNonDirectory(dirfd(folder), entry->d_name)) ++count;
     }
     closedir(folder);

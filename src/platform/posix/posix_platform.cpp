@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -16,6 +15,7 @@
 
 #include "platform/posix/descriptor_link.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/process_signals.h"
 #include "platform/posix/serial_link.h"
 #include "platform/telnet_link.h"
 #include "platform/telnet_session_link.h"
@@ -24,30 +24,9 @@ namespace dw {
 
 namespace {
 
-constexpr int kStopSignals[] = {SIGHUP, SIGTERM, SIGINT};
 constexpr std::size_t kKeyboardChunk = 64;
 
-// The first stop signal's request, kept for the rest of the run; the
-// self-pipe wakes a wait that is already asleep when the signal comes.
-std::atomic<int> gStop{static_cast<int>(StopRequest::None)};
-static_assert(std::atomic<int>::is_always_lock_free);
-int gWakeRead = -1;
-int gWakeWrite = -1;
 PosixPlatform* gLive = nullptr;
-
-// Records the first stop request and wakes the wait.
-void onStopSignal(int signalNumber) {
-    int savedErrno = errno;
-    int expected = static_cast<int>(StopRequest::None);
-    StopRequest request = signalNumber == SIGHUP ? StopRequest::HangUp : StopRequest::Terminate;
-    gStop.compare_exchange_strong(expected, static_cast<int>(request));
-    if (gWakeWrite >= 0) {
-        char wake = 0;
-        if (write(gWakeWrite, &wake, 1) < 0) {
-        }
-    }
-    errno = savedErrno;
-}
 
 std::int64_t monotonicMicros() {
     timespec now{};
@@ -64,7 +43,7 @@ struct WallClock {
 
 int secondsOfDay(const std::tm& local) { return local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec; }
 
-bool stopPending() { return gStop.load() != static_cast<int>(StopRequest::None); }
+bool stopPending() { return ProcessSignals::stopPending(); }
 
 WallClock readWallClock() {
     timespec now{};
@@ -73,13 +52,6 @@ WallClock readWallClock() {
     localtime_r(&now.tv_sec, &clock.local);
     clock.nanoseconds = now.tv_nsec;
     return clock;
-}
-
-// Empties the self-pipe so the next wait sleeps again.
-void drainWakePipe() {
-    char sink[64];
-    while (gWakeRead >= 0 && read(gWakeRead, sink, sizeof sink) > 0) {
-    }
 }
 
 // After the shell the door must be the terminal's foreground again, or its
@@ -125,47 +97,18 @@ std::uint32_t ticksSinceMidnight(int secondsOfDay, int microseconds) {
 PosixPlatform::PosixPlatform(bool localConsole)
     : steadyOrigin_(monotonicMicros()),
       callerOnStandardIo_(!localConsole),
+      signals_(SignalCleanUp{TerminalMode::restoreForSignal, leaveScreenAtExit}),
       terminal_(localConsole ? STDIN_FILENO : -1, STDOUT_FILENO) {
     keyboard_ = terminal_.isTerminal();
     screen_ = localConsole && isatty(STDOUT_FILENO) == 1;
 
-    int wake[2];
-    if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) == 0) {
-        gWakeRead = wake[0];
-        gWakeWrite = wake[1];
-    }
-    gStop.store(static_cast<int>(StopRequest::None));
-    struct sigaction stop {};
-    stop.sa_handler = onStopSignal;
-    stop.sa_flags = SA_RESTART;
-    sigemptyset(&stop.sa_mask);
-    for (int signalNumber : kStopSignals) sigaddset(&stop.sa_mask, signalNumber);
-    for (std::size_t i = 0; i < 3; ++i) sigaction(kStopSignals[i], &stop, &previousStop_[i]);
-
-    // A caller who hangs up must show as a lost carrier, not kill the door;
-    // a file-size limit the BBS set must fail a write, not kill the save.
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &previousPipe_);
-    sigaction(SIGXFSZ, &ignore, &previousFileSize_);
-
     gLive = this;
-    static bool exitHookRegistered = false;
-    if (!exitHookRegistered) exitHookRegistered = std::atexit(leaveScreenAtExit) == 0;
 }
 
 PosixPlatform::~PosixPlatform() {
     leaveScreen();
     writeHeldLog();
     gLive = nullptr;
-    sigaction(SIGXFSZ, &previousFileSize_, nullptr);
-    sigaction(SIGPIPE, &previousPipe_, nullptr);
-    for (std::size_t i = 0; i < 3; ++i) sigaction(kStopSignals[i], &previousStop_[i], nullptr);
-    int wakeRead = gWakeRead, wakeWrite = gWakeWrite;
-    gWakeRead = gWakeWrite = -1;
-    if (wakeRead >= 0) close(wakeRead);
-    if (wakeWrite >= 0) close(wakeWrite);
 }
 
 std::uint32_t PosixPlatform::biosTicks() {
@@ -254,8 +197,10 @@ void PosixPlatform::leaveScreen() {
     painter_ = ConsolePainter{};
 }
 
+// The picture's end first, then the terminal's own mode.
 void PosixPlatform::leaveScreenAtExit() {
     if (gLive != nullptr) gLive->leaveScreen();
+    TerminalMode::restoreAtExit();
 }
 
 std::unique_ptr<LinkDevice> PosixPlatform::openLink(const LinkRequest& request, std::string& failure) {
@@ -319,7 +264,8 @@ void PosixPlatform::waitForActivity(LinkDevice* link, int timeoutMillis) {
     }
     int linkFd = link != nullptr ? link->waitDescriptor() : -1;
     if (linkFd >= 0) watched[count++] = {linkFd, POLLIN, 0};
-    if (gWakeRead >= 0) watched[count++] = {gWakeRead, POLLIN, 0};
+    const int wakeFd = ProcessSignals::wakeDescriptor();
+    if (wakeFd >= 0) watched[count++] = {wakeFd, POLLIN, 0};
 
     std::int64_t timeout = std::max(timeoutMillis, 0);
     // A pending ESC becomes the Escape key when its window closes.
@@ -332,7 +278,8 @@ void PosixPlatform::waitForActivity(LinkDevice* link, int timeoutMillis) {
         readKeyboard();
         keyboard_ = false;  // hung up: polling it again would return at once forever
     }
-    if (gWakeRead >= 0 && watched[count - 1].revents != 0) drainWakePipe();
+    // The self-pipe is read only when it woke the wait.
+    if (wakeFd >= 0 && watched[count - 1].revents != 0) ProcessSignals::drainWake();
 }
 
 // Sleeps on the self-pipe alone, so that only a stop signal ends it early.
@@ -343,9 +290,10 @@ void PosixPlatform::sleep(int millis) {
     for (;;) {
         const std::int64_t left = until - monotonicMicros();
         if (left <= 0 || stopPending()) return;
-        pollfd wake{gWakeRead, POLLIN, 0};
+        const int wakeFd = ProcessSignals::wakeDescriptor();
+        pollfd wake{wakeFd, POLLIN, 0};
         keyboardDrained_ = false;  // keys may come while nobody watches the terminal
-        if (poll(&wake, gWakeRead >= 0 ? 1 : 0, static_cast<int>((left + 999) / 1000)) > 0) drainWakePipe();
+        if (poll(&wake, wakeFd >= 0 ? 1 : 0, static_cast<int>((left + 999) / 1000)) > 0) ProcessSignals::drainWake();
     }
 }
 
@@ -408,20 +356,13 @@ bool PosixPlatform::runShell() {
     terminal_.suspend();
 
     // Like system(): Ctrl-C and Ctrl-\ in the shell are the shell's, not ours.
-    struct sigaction ignore {}, previousInt{}, previousQuit{};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &previousInt);
-    sigaction(SIGQUIT, &ignore, &previousQuit);
+    signals_.ignoreKeyboardSignals();
 
     const char* shell = std::getenv("SHELL");
     if (shell == nullptr || *shell == '\0') shell = "/bin/sh";
     pid_t child = fork();
     if (child == 0) {
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGQUIT, SIG_DFL);
-        std::signal(SIGPIPE, SIG_DFL);
-        std::signal(SIGXFSZ, SIG_DFL);
+        ProcessSignals::defaultsInChild();
         execl(shell, shell, static_cast<char*>(nullptr));
         execl("/bin/sh", "sh", static_cast<char*>(nullptr));
         _exit(127);
@@ -431,8 +372,7 @@ bool PosixPlatform::runShell() {
         while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
     }
-    sigaction(SIGINT, &previousInt, nullptr);
-    sigaction(SIGQUIT, &previousQuit, nullptr);
+    signals_.restoreKeyboardSignals();
 
     reclaimForeground();
     terminal_.resume();
@@ -442,6 +382,6 @@ bool PosixPlatform::runShell() {
     return child > 0;
 }
 
-StopRequest PosixPlatform::stopRequest() { return static_cast<StopRequest>(gStop.load()); }
+StopRequest PosixPlatform::stopRequest() { return ProcessSignals::stopRequest(); }
 
 }  // namespace dw

@@ -2,8 +2,6 @@
 // The door's machine on Linux and other POSIX systems: the wall clock, the
 // sysop's keyboard and screen on the process's terminal, the caller's link,
 // files, the shell, and SIGHUP / SIGTERM / SIGINT as requests to stop.
-#include <signal.h>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,6 +13,7 @@
 #include "platform/platform.h"
 #include "platform/posix/console_painter.h"
 #include "platform/posix/key_decoder.h"
+#include "platform/posix/process_signals.h"
 #include "platform/posix/terminal_mode.h"
 
 namespace dw {
@@ -25,7 +24,7 @@ std::uint32_t ticksSinceMidnight(int secondsOfDay, int microseconds);
 // Ticks of a steady clock that has run for micros microseconds, and the
 // milliseconds, rounded up, from then to its next tick.
 
-// One at a time: it owns the process's signal handlers and terminal.
+// One at a time: it owns the process's signals and terminal.
 class PosixPlatform : public Platform {
 public:
     // With localConsole false the process's terminal is left alone (no
@@ -73,6 +72,7 @@ private:
     std::vector<CoalescingLink*> links_;
     std::vector<std::string> heldLog_;
     bool callerOnStandardIo_ = false;
+    ProcessSignals signals_;  // before the terminal goes raw, gone after it is restored
     TerminalMode terminal_;
     KeyDecoder decoder_;
     ConsolePainter painter_;
@@ -80,9 +80,6 @@ private:
     bool keyboardDrained_ = false;  // its last read came back short, and no poll has seen input since
     bool screen_ = false;    // stdout is a terminal that still takes bytes
     bool painted_ = false;   // the terminal shows our picture and needs finish()
-    struct sigaction previousStop_[3] = {};
-    struct sigaction previousPipe_ = {};
-    struct sigaction previousFileSize_ = {};
 };
 
 }  // namespace dw

@@ -1,18 +1,17 @@
 #pragma once
 // The sysop's terminal in raw mode (every key as it is typed, no echo, no
 // signals from the keyboard, reads that never wait) for as long as the
-// object lives. The saved mode comes back on every way out: the
-// destructor, exit(), and the fatal signals, which then still end the
-// program as they would have.
-#include <signal.h>
+// object lives. The saved mode comes back with the destructor, and through
+// the two restores that the owner of the process's signals runs at exit()
+// and before a fatal signal.
 #include <termios.h>
 
 namespace dw {
 
 class TerminalMode {
 public:
-    // Takes over fd when it is a terminal; resets written to outFd on a
-    // fatal signal when that is a terminal too. One object at a time.
+    // Takes over fd when it is a terminal; restoreForSignal writes its
+    // resets to outFd when that is a terminal too. One object at a time.
     explicit TerminalMode(int fd = 0, int outFd = 1);
     ~TerminalMode();
     TerminalMode(const TerminalMode&) = delete;
@@ -24,13 +23,14 @@ public:
     void suspend();
     void resume();
 
+    // Puts the saved mode back, at exit() with the object still alive.
+    static void restoreAtExit();
     // Puts the saved mode back and resets the colours and cursor, from a
     // signal handler about to end the program; async-signal-safe.
     static void restoreForSignal();
 
 private:
     bool owned_ = false;
-    struct sigaction previous_[8] = {};
 };
 
 }  // namespace dw

@@ -1,4 +1,4 @@
-#include "door/decimal_value.h"
+#include "text/decimal_value.h"
 
 #include <algorithm>
 #include <charconv>

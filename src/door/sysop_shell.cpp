@@ -1,4 +1,4 @@
-#include "door/dos_shell.h"
+#include "door/sysop_shell.h"
 
 #include <string>
 
@@ -25,7 +25,7 @@ void placeLocalCursor(LocalScreen& screen, int row, int column) {
 
 }  // namespace
 
-void DosShell::dosShell() {
+void SysopShell::dosShell() {
     const ShellFlag flag(inShell_);
     const DoorTexts& texts = kit_.state.texts;
     std::string line(kCrLf);
@@ -43,9 +43,8 @@ void DosShell::dosShell() {
     // gets both messages.
     kit_.platform.runShell();
 
-    kit_.state.settings[setting::kScreenDisturbed] = 1;
-    kit_.status.clockCheck(1);
-    kit_.status.clockCheck(0);
+    kit_.status.repaintStatus();
+    kit_.status.clockCheck();
     placeLocalCursor(kit_.screen, 1, 1);
     line.assign(kCrLf);
     line += texts[text::kBackFromShell];

@@ -1,11 +1,11 @@
 #pragma once
 // The game's message area: rows 20 to 22 from the message column.
+#include "game/game_screen.h"
 #include "term/colour_code_printer.h"
 #include "term/kit.h"
 
 namespace dw {
 
-inline constexpr int kMessageColumn = 2;
 inline constexpr int kLastMessageRow = 22;
 
 // Blanks rows 20 to 22 from the message column, in yellow.

@@ -20,19 +20,19 @@ struct EndOfVisitReport {
 
 // Normal end of play: the messages, the save, the bulletins, the offer.
 // redrawSidePanel draws the game screen's side panel from records.values.
-EndOfVisitReport endOfPlay(Kit& kit, const GameConfig& config, PlayerRecords& records, const DayEnd& dayEnd,
+EndOfVisitReport endOfPlay(Kit& kit, const GameConfig& config, VisitRecords& records, const DayEnd& dayEnd,
                            const std::function<void()>& redrawSidePanel);
 
 // After a carrier loss: the save without the messages, then the rest.
-EndOfVisitReport saveAfterCarrierLoss(Kit& kit, const GameConfig& config, PlayerRecords& records,
+EndOfVisitReport saveAfterCarrierLoss(Kit& kit, const GameConfig& config, VisitRecords& records,
                                       const DayEnd& dayEnd);
 
 // When the only load of the call's first day scored nothing: no save,
 // only the bulletins and the offer.
-EndOfVisitReport afterSave(Kit& kit, const GameConfig& config, const PlayerRecords& records);
+EndOfVisitReport afterSave(Kit& kit, const GameConfig& config, const VisitRecords& records);
 
 // "WANT TO SEE THE SCORES?" at the prompt position; Y shows the board and
 // waits for a key, N returns at once, other keys are ignored.
-void offerScores(Kit& kit, const PlayerRecords& records, int row, int column);
+void offerScores(Kit& kit, const VisitRecords& records, int row, int column);
 
 }  // namespace dw

@@ -1,18 +1,18 @@
-#include "records/end_of_visit.h"
+#include "screens/end_of_visit.h"
 
-#include "door/upper_case.h"
-#include "records/bulletins.h"
 #include "records/day_save.h"
-#include "records/local_report.h"
-#include "records/message_rows.h"
-#include "records/score_board.h"
+#include "screens/bulletins.h"
+#include "screens/message_rows.h"
+#include "screens/score_board.h"
 #include "term/colour_code_printer.h"
+#include "term/local_report.h"
+#include "text/upper_case.h"
 
 namespace dw {
 
 namespace {
 
-EndOfVisitReport saveAndOffer(Kit& kit, const GameConfig& config, PlayerRecords& records, const DayEnd& dayEnd) {
+EndOfVisitReport saveAndOffer(Kit& kit, const GameConfig& config, VisitRecords& records, const DayEnd& dayEnd) {
     const DataFileProblem problem = saveDayResult(kit.platform, records, dayEnd);
     reportToSysop(kit, problemLine(problem));
     EndOfVisitReport report = afterSave(kit, config, records);
@@ -22,7 +22,7 @@ EndOfVisitReport saveAndOffer(Kit& kit, const GameConfig& config, PlayerRecords&
 
 }  // namespace
 
-EndOfVisitReport endOfPlay(Kit& kit, const GameConfig& config, PlayerRecords& records, const DayEnd& dayEnd,
+EndOfVisitReport endOfPlay(Kit& kit, const GameConfig& config, VisitRecords& records, const DayEnd& dayEnd,
                            const std::function<void()>& redrawSidePanel) {
     clearMessageRows(kit);
     printWithCodes(kit.out, "@X0F THANKS FOR PLAYING ", kLastMessageRow, kMessageColumn);
@@ -41,12 +41,12 @@ EndOfVisitReport endOfPlay(Kit& kit, const GameConfig& config, PlayerRecords& re
     return saveAndOffer(kit, config, records, dayEnd);
 }
 
-EndOfVisitReport saveAfterCarrierLoss(Kit& kit, const GameConfig& config, PlayerRecords& records,
+EndOfVisitReport saveAfterCarrierLoss(Kit& kit, const GameConfig& config, VisitRecords& records,
                                       const DayEnd& dayEnd) {
     return saveAndOffer(kit, config, records, dayEnd);
 }
 
-EndOfVisitReport afterSave(Kit& kit, const GameConfig& config, const PlayerRecords& records) {
+EndOfVisitReport afterSave(Kit& kit, const GameConfig& config, const VisitRecords& records) {
     const BulletinsWritten bulletins = writeBulletins(kit, config, records);
     // With the colour-coded bulletin off, the prompt takes the last message's place.
     if (bulletins.ansiSkipped) {
@@ -57,7 +57,7 @@ EndOfVisitReport afterSave(Kit& kit, const GameConfig& config, const PlayerRecor
     return EndOfVisitReport{DataFileProblem::None, bulletins.failed};
 }
 
-void offerScores(Kit& kit, const PlayerRecords& records, int row, int column) {
+void offerScores(Kit& kit, const VisitRecords& records, int row, int column) {
     printWithCodes(kit.out, "@X0EWANT TO SEE THE SCORES?", row, column);
     for (;;) {
         const std::string key = upperCase(kit.input.waitKey());

@@ -1,4 +1,4 @@
-#include "door/text_lines.h"
+#include "text/text_lines.h"
 
 namespace dw {
 

@@ -1,6 +1,6 @@
 #pragma once
-// The serial-port kit: one caller link with its own receive buffer, opened
-// by port number. Port 0 opens nothing and every operation is then a no-op.
+// The caller's link, whatever its kind (serial device, socket, standard
+// input and output), with its own receive buffer. Without a link every operation is a no-op.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -14,12 +14,12 @@
 
 namespace dw {
 
-class SerialPort {
+class CallerLink {
 public:
     // Bytes the kit holds; more stay with the operating system.
     static constexpr std::size_t kReceiveCapacity = 4096;
 
-    explicit SerialPort(Platform& platform) : platform_(platform) {}
+    explicit CallerLink(Platform& platform) : platform_(platform) {}
 
     // Opens the link start-up chose; none for a local call. False when it
     // cannot be opened: openFailure() then says why, and the port never
@@ -28,7 +28,6 @@ public:
     const std::string& openFailure() const { return openFailure_; }
     // With 1, bytes that cannot be sent for lack of carrier are dropped and
     // the kit raises nothing itself; the only mode the door uses.
-    void setCarrierWatch(int mode) { carrierWatch_ = mode; }
     // Everything for the caller goes out here, in the caller's terminal profile.
     void sendText(std::string_view text);
     void setTerminalProfile(TerminalProfile profile) { translation_.setProfile(profile); }
@@ -53,7 +52,6 @@ private:
     Platform& platform_;
     std::unique_ptr<LinkDevice> device_;
     std::string openFailure_;
-    int carrierWatch_ = 0;
     TerminalTranslation translation_;
     std::array<std::uint8_t, kReceiveCapacity> buffer_{};
     std::size_t head_ = 0;

@@ -1,10 +1,10 @@
-#include "term/serial_port.h"
+#include "term/caller_link.h"
 
 #include <algorithm>
 
 namespace dw {
 
-bool SerialPort::open(const std::optional<LinkRequest>& request) {
+bool CallerLink::open(const std::optional<LinkRequest>& request) {
     close();
     openFailure_.clear();
     if (!request) return true;
@@ -12,7 +12,7 @@ bool SerialPort::open(const std::optional<LinkRequest>& request) {
     return device_ != nullptr;
 }
 
-void SerialPort::sendText(std::string_view text) {
+void CallerLink::sendText(std::string_view text) {
     if (!device_ || text.empty()) return;
     if (!translation_.active()) {
         device_->send(text);
@@ -23,7 +23,7 @@ void SerialPort::sendText(std::string_view text) {
 
 // Moves what the device has received into the buffer while there is room;
 // the rest waits in the operating system, so memory stays bounded.
-void SerialPort::pump() {
+void CallerLink::pump() {
     if (!device_) return;
     std::array<char, 512> chunk;
     while (count_ < kReceiveCapacity) {
@@ -37,12 +37,12 @@ void SerialPort::pump() {
     }
 }
 
-std::size_t SerialPort::bytesWaiting() {
+std::size_t CallerLink::bytesWaiting() {
     if (count_ == 0) pump();
     return count_;
 }
 
-std::uint8_t SerialPort::readByte() {
+std::uint8_t CallerLink::readByte() {
     if (count_ == 0) pump();
     if (count_ == 0) return 0;
     const std::uint8_t byte = buffer_[head_];
@@ -51,7 +51,7 @@ std::uint8_t SerialPort::readByte() {
     return byte;
 }
 
-void SerialPort::putBack(std::string_view bytes) {
+void CallerLink::putBack(std::string_view bytes) {
     for (auto byte = bytes.rbegin(); byte != bytes.rend() && count_ < kReceiveCapacity; ++byte) {
         head_ = (head_ + kReceiveCapacity - 1) % kReceiveCapacity;
         buffer_[head_] = static_cast<std::uint8_t>(*byte);
@@ -59,20 +59,20 @@ void SerialPort::putBack(std::string_view bytes) {
     }
 }
 
-bool SerialPort::carrierLost() { return device_ && device_->carrierLost(); }
+bool CallerLink::carrierLost() { return device_ && device_->carrierLost(); }
 
-void SerialPort::purgeInput() {
+void CallerLink::purgeInput() {
     if (!device_) return;
     device_->discardInput();
     head_ = 0;
     count_ = 0;
 }
 
-void SerialPort::setDtr(bool high) {
+void CallerLink::setDtr(bool high) {
     if (device_) device_->setDtr(high);
 }
 
-void SerialPort::close() {
+void CallerLink::close() {
     device_.reset();
     head_ = 0;
     count_ = 0;

@@ -14,6 +14,6 @@ struct BulletinsWritten {
 
 // Tells the caller which bulletin is being written, waits 2 seconds for
 // each, and writes it from the table in memory.
-BulletinsWritten writeBulletins(Kit& kit, const GameConfig& config, const PlayerRecords& records);
+BulletinsWritten writeBulletins(Kit& kit, const GameConfig& config, const VisitRecords& records);
 
 }  // namespace dw

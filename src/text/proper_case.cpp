@@ -1,4 +1,4 @@
-#include "door/proper_case.h"
+#include "text/proper_case.h"
 
 namespace dw {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "records/score_board.h"
+#include "screens/score_board.h"
 #include "support/open_kit.h"
 #include "support/records_rows.h"
 
@@ -133,7 +133,7 @@ TEST(RecordsScoreBoard, ScreenModeClearsAndPaintsNineteenRows) {
     Kit kit(machine);
     openKit(kit, remoteCaller());
     const VisitCalendar week = thursdayVisit();
-    PlayerRecords records{week, blankTable(week.thisWeekStart, week.thisWeekStart), {}};
+    VisitRecords records{week, blankTable(week.thisWeekStart, week.thisWeekStart), {}};
     records.values.championName = records.table.row(1).name;
     kit.out.kitLocate(24, 1);
     kit.out.kitPrint("left over");

@@ -1,4 +1,4 @@
-#include "door/goodbye.h"
+#include "screens/goodbye.h"
 
 #include "term/colour_code_printer.h"
 

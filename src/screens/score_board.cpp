@@ -1,11 +1,11 @@
-#include "records/score_board.h"
+#include "screens/score_board.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "door/printable_name.h"
-#include "records/spaced_number.h"
 #include "term/colour_code_printer.h"
+#include "text/printable_name.h"
+#include "text/spaced_number.h"
 
 namespace dw {
 
@@ -125,7 +125,7 @@ bool writeBulletinFile(Platform& platform, const std::string& path, const std::v
 
 }  // namespace
 
-bool buildScoreBoard(Kit& kit, const GameConfig& config, ScoreBoardMode mode, const PlayerRecords& records) {
+bool buildScoreBoard(Kit& kit, const GameConfig& config, ScoreBoardMode mode, const VisitRecords& records) {
     const std::vector<std::string> board =
         scoreBoardLines(mode, records.values.championName, records.values.championScore, records.table,
                         records.calendar.thisWeekStart);
@@ -142,7 +142,7 @@ bool buildScoreBoard(Kit& kit, const GameConfig& config, ScoreBoardMode mode, co
     return true;
 }
 
-void showScores(Kit& kit, const PlayerRecords& records) {
+void showScores(Kit& kit, const VisitRecords& records) {
     buildScoreBoard(kit, GameConfig{}, ScoreBoardMode::Screen, records);
 }
 

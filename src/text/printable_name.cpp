@@ -1,4 +1,4 @@
-#include "door/printable_name.h"
+#include "text/printable_name.h"
 
 namespace dw {
 

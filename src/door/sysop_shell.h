@@ -1,13 +1,13 @@
 #pragma once
-// The sysop's DOS shell (Alt-J): the caller is told to wait while the sysop
-// works in the command interpreter; the caller's clock keeps running.
+// The sysop's shell (Alt-J): the caller is told to wait while the sysop
+// works in $SHELL (or /bin/sh); the caller's clock keeps running.
 #include "term/kit.h"
 
 namespace dw {
 
-class DosShell {
+class SysopShell {
 public:
-    explicit DosShell(Kit& kit) : kit_(kit) {}
+    explicit SysopShell(Kit& kit) : kit_(kit) {}
 
     // Runs the sysop's command interpreter and returns when the sysop leaves it.
     void dosShell();

@@ -1,7 +1,7 @@
 #pragma once
-// Numbers read from the door's text files, by the rules of the BASIC the
-// door was first written in, so that odd lines give the values they always
-// gave.
+// Numbers read from the door's text files: a sign, digits, a fraction and an
+// exponent (E or D), the first other character ends the number; the value
+// goes to the nearest integer, halves to the even one, within 32 bits.
 #include <cstdint>
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "term/text_integer.h"
+#include "text/text_integer.h"
 
 #include <limits>
 

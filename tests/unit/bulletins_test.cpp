@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "records/bulletins.h"
-#include "records/score_board.h"
+#include "screens/bulletins.h"
+#include "screens/score_board.h"
 #include "support/open_kit.h"
 #include "support/records_rows.h"
 
@@ -19,7 +19,7 @@ struct BulletinCall {
     BulletinCall() {
         openKit(kit, remoteCaller());
         const VisitCalendar week = thursdayVisit();
-        records = PlayerRecords{week, tableWith({playerRow("Ann Smith", 1000, "22200000")}), {}};
+        records = VisitRecords{week, tableWith({playerRow("Ann Smith", 1000, "22200000")}), {}};
         records.values.championName = nameField("Champ");
         records.values.championScore = 77;
         kit.out.kitSetColour(7, 0);
@@ -33,7 +33,7 @@ struct BulletinCall {
 
     SimulatedPlatform machine;
     Kit kit{machine};
-    PlayerRecords records;
+    VisitRecords records;
 };
 
 GameConfig bothBulletins() {

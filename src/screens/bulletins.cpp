@@ -1,15 +1,15 @@
-#include "records/bulletins.h"
+#include "screens/bulletins.h"
 
-#include "records/local_report.h"
-#include "records/message_rows.h"
-#include "records/score_board.h"
+#include "screens/message_rows.h"
+#include "screens/score_board.h"
+#include "term/local_report.h"
 
 namespace dw {
 
 namespace {
 
 // One bulletin: the message, the pause, then the file; false on a failed write.
-bool writeOne(Kit& kit, const GameConfig& config, const PlayerRecords& records, ScoreBoardMode mode,
+bool writeOne(Kit& kit, const GameConfig& config, const VisitRecords& records, ScoreBoardMode mode,
               std::string_view message, const std::string& path) {
     clearMessageRows(kit);
     printWithCodes(kit.out, message, kLastMessageRow, kMessageColumn);
@@ -21,7 +21,7 @@ bool writeOne(Kit& kit, const GameConfig& config, const PlayerRecords& records, 
 
 }  // namespace
 
-BulletinsWritten writeBulletins(Kit& kit, const GameConfig& config, const PlayerRecords& records) {
+BulletinsWritten writeBulletins(Kit& kit, const GameConfig& config, const VisitRecords& records) {
     BulletinsWritten result;
     if (!bulletinOff(config.asciiBulletinPath)) {
         result.failed |= !writeOne(kit, config, records, ScoreBoardMode::AsciiBulletin, "@X0CWriting ASCII Bulletin",

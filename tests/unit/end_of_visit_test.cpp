@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "records/end_of_visit.h"
 #include "records/records_start_up.h"
-#include "records/score_board.h"
+#include "screens/end_of_visit.h"
+#include "screens/score_board.h"
 #include "support/open_kit.h"
 #include "support/records_rows.h"
 
@@ -33,7 +33,7 @@ struct EndOfDayCall {
     SimulatedPlatform machine;
     Kit kit{machine};
     GameConfig config;
-    PlayerRecords records;
+    VisitRecords records;
 };
 
 TEST(RecordsEndOfVisit, PromptRowFollowsTheColourBulletin) {

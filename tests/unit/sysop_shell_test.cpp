@@ -65,7 +65,6 @@ TEST_P(DosShellRun, MessagesHintAndStatusArea) {
     EXPECT_EQ(call.kit.video.cells, before.cells);
     EXPECT_EQ(call.kit.video.cursorRow, before.cursorRow);
     EXPECT_EQ(call.kit.video.cursorColumn, before.cursorColumn);
-    EXPECT_EQ(call.kit.state.settings[setting::kScreenDisturbed], 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(, DosShellRun, ::testing::Bool(),
@@ -74,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(, DosShellRun, ::testing::Bool(),
                          });
 
 // No hot key acts while the shell runs; the key waits for the door's next poll.
-TEST(DosShell, HotKeysWaitUntilTheShellEnds) {
+TEST(SysopShell, HotKeysWaitUntilTheShellEnds) {
     SupervisedCall<ShellMachine> call;
     bool inShellMeanwhile = false;
     call.machine.duringShell = [&] {
@@ -93,7 +92,7 @@ TEST(DosShell, HotKeysWaitUntilTheShellEnds) {
 
 // The caller's clock runs on during the shell: five minutes in it leave a
 // thirty-minute caller 25.
-TEST(DosShell, ClockKeepsRunning) {
+TEST(SysopShell, ClockKeepsRunning) {
     SupervisedCall<ShellMachine> call;
     call.machine.duringShell = [&] { call.machine.sleep(5 * 60'000); };
 
@@ -104,7 +103,7 @@ TEST(DosShell, ClockKeepsRunning) {
 
 // Time that runs out during the shell ends the call when the door comes
 // back, and the hot keys are not left blocked.
-TEST(DosShell, TimeUsedUpInTheShellEndsTheCall) {
+TEST(SysopShell, TimeUsedUpInTheShellEndsTheCall) {
     SupervisedCall<ShellMachine> call(remoteCaller("2"));
     call.supervisor.enableLeaveEvent(true);
     call.machine.duringShell = [&] { call.machine.sleep(3 * 60'000); };
@@ -118,7 +117,7 @@ TEST(DosShell, TimeUsedUpInTheShellEndsTheCall) {
 
 // Alt-J in chat: the shell's messages come in the middle of the chat, which
 // goes on afterwards.
-TEST(DosShell, ShellFromInsideChat) {
+TEST(SysopShell, ShellFromInsideChat) {
     SupervisedCall<ShellMachine> call;
     call.machine.callerWhenIdle("a");
     call.machine.localKeyWhenIdle(kAltJKey);

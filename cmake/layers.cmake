@@ -1,0 +1,77 @@
+# The layers of src/ as libraries, each linking only the layers below it.
+# A layer's headers are found through a folder of the build that holds that
+# layer alone (layers/<name>/<name> links to src/<name>), so "records/x.h"
+# resolves only in targets that link dw_records: an include that climbs or
+# crosses a layer does not compile.
+
+# Each layer with the layers it uses directly.
+set(DW_LAYERS text platform term door records game screens app)
+set(DW_LAYER_USES_text)
+set(DW_LAYER_USES_platform text)
+set(DW_LAYER_USES_term platform)
+set(DW_LAYER_USES_door term)
+set(DW_LAYER_USES_records door)
+set(DW_LAYER_USES_game door)
+set(DW_LAYER_USES_screens records game)
+set(DW_LAYER_USES_app screens)
+
+# The system's own code meets stricter warnings than the tests.
+set(DW_STRICT_WARNINGS -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast -Wsuggest-override
+    -Wmissing-declarations)
+
+foreach(layer IN LISTS DW_LAYERS)
+  set(root ${CMAKE_BINARY_DIR}/layers/${layer})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${layer} ${root}/${layer} SYMBOLIC)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${layer}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "src/app/main\\.cpp$")
+  add_library(dw_${layer} STATIC ${sources})
+  target_include_directories(dw_${layer} PUBLIC ${root})
+  target_compile_options(dw_${layer} PRIVATE ${DW_STRICT_WARNINGS})
+  list(TRANSFORM DW_LAYER_USES_${layer} PREPEND dw_ OUTPUT_VARIABLE uses)
+  target_link_libraries(dw_${layer} PUBLIC ${uses})
+endforeach()
+
+# The version for every layer: ductwright_version.h.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in ${CMAKE_BINARY_DIR}/version/ductwright_version.h @ONLY)
+target_include_directories(dw_text PUBLIC ${CMAKE_BINARY_DIR}/version)
+
+# The whole system, for the program, the tests, the fuzz targets and the benchmarks.
+add_library(ductwright_core INTERFACE)
+target_link_libraries(ductwright_core INTERFACE dw_app)
+
+# Proof that the layers hold: each probe compiles a one-line source that
+# includes a header from the named layer with the include path of the
+# probing layer, as its own sources get it. A climbing or sideways include
+# must fail for want of the file; an include downwards must compile. The
+# compiler runs on its own, apart from the build tree, which other tests use.
+if(DW_TESTS)
+  enable_testing()
+  set(DW_LAYER_PROBES
+      "game records/score_table.h fails"
+      "records game/board.h fails"
+      "door screens/goodbye.h fails"
+      "term door/supervisor.h fails"
+      "platform term/kit.h fails"
+      "text platform/platform.h fails"
+      "screens app/door.h fails"
+      "screens game/game.h compiles")
+  foreach(probe IN LISTS DW_LAYER_PROBES)
+    separate_arguments(probe)
+    list(GET probe 0 layer)
+    list(GET probe 1 header)
+    list(GET probe 2 expected)
+    string(MAKE_C_IDENTIFIER "${layer}_${header}" name)
+    set(source ${CMAKE_BINARY_DIR}/layer_probes/${name}.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${header}\"\n")
+    set(includes "$<TARGET_PROPERTY:dw_${layer},INCLUDE_DIRECTORIES>")
+    add_test(NAME LayerInclude.${name}
+             COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only "$<$<BOOL:${includes}>:-I$<JOIN:${includes},;-I>>"
+                     ${source}
+             COMMAND_EXPAND_LISTS)
+    if(expected STREQUAL "fails")
+      set_tests_properties(LayerInclude.${name} PROPERTIES
+                           PASS_REGULAR_EXPRESSION "${header}: No such file or directory|'${header}' file not found")
+    endif()
+  endforeach()
+endif()

@@ -1,0 +1,13 @@
+#pragma once
+// The warning for a caller whose BBS did not report ANSI: C goes on, L says
+// goodbye.
+#include "door/start_up.h"
+#include "door/supervisor.h"
+#include "term/kit.h"
+
+namespace dw {
+
+// Returns at once for ANSI and AVATAR callers, after C for the others.
+void warnWithoutAnsi(Kit& kit, Supervisor& supervisor, const StartedCall& call);
+
+}  // namespace dw
