@@ -1,40 +1,24 @@
+// The POSIX platform's clock, its waits, its life from start to end, and
+// its files; the console, the link and the log are in posix_console.cpp,
+// posix_link_opening.cpp and posix_sysop_log.cpp.
 #include "platform/posix/posix_platform.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/posix/descriptor_link.h"
+#include "platform/posix/monotonic_clock.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/process_signals.h"
-#include "platform/posix/serial_link.h"
-#include "platform/telnet_link.h"
-#include "platform/telnet_session_link.h"
 
 namespace dw {
 
 namespace {
 
-constexpr std::size_t kKeyboardChunk = 64;
-
 PosixPlatform* gLive = nullptr;
-
-std::int64_t monotonicMicros() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-}
-
-std::int64_t monotonicMillis() { return monotonicMicros() / 1000; }
 
 struct WallClock {
     std::tm local{};
@@ -52,36 +36,6 @@ WallClock readWallClock() {
     localtime_r(&now.tv_sec, &clock.local);
     clock.nanoseconds = now.tv_nsec;
     return clock;
-}
-
-// After the shell the door must be the terminal's foreground again, or its
-// next change of mode would stop it.
-void reclaimForeground() {
-    pid_t foreground = tcgetpgrp(STDIN_FILENO);
-    if (foreground == -1 || foreground == getpgrp()) return;
-    struct sigaction ignore {}, previous{};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGTTOU, &ignore, &previous);
-    tcsetpgrp(STDIN_FILENO, getpgrp());
-    sigaction(SIGTTOU, &previous, nullptr);
-}
-
-// Two descriptors on one file: the same terminal, pipe or socket.
-bool sameFile(int a, int b) {
-    struct stat first {}, second{};
-    return fstat(a, &first) == 0 && fstat(b, &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
-}
-
-// Writes a log line in as few writes as it takes; a log that cannot take it loses it.
-void writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
 }
 
 }  // namespace
@@ -133,118 +87,10 @@ DateTime PosixPlatform::now() {
                     static_cast<int>(clock.nanoseconds / 10000000)};
 }
 
-std::optional<LocalKey> PosixPlatform::peekKey() {
-    readKeyboard();
-    return decoder_.peek(monotonicMillis());
-}
-
-std::optional<LocalKey> PosixPlatform::readKey() {
-    readKeyboard();
-    return decoder_.take(monotonicMillis());
-}
-
-// Reads one chunk of what was typed, only while no decoded key is waiting,
-// so a flood of input stays with the terminal instead of piling up here.
-// After a short read the terminal is read again only once a wait's poll
-// says it has input or a sleep has let time pass unwatched.
-void PosixPlatform::readKeyboard() {
-    if (!keyboard_ || keyboardDrained_ || decoder_.peek(monotonicMillis())) return;
-    char bytes[kKeyboardChunk];
-    ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
-    keyboardDrained_ = count >= 0 && static_cast<std::size_t>(count) < sizeof bytes;
-    if (count > 0) {
-        decoder_.feed(std::string_view(bytes, static_cast<std::size_t>(count)), monotonicMillis());
-    } else if (count < 0 && errno != EINTR && errno != EAGAIN) {
-        keyboard_ = false;  // the terminal has gone away
-    }
-}
-
-void PosixPlatform::present(const VideoMemory& screen) {
-    flushLinks();
-    if (!screen_) return;
-    std::string bytes;
-    painter_.paint(screen, bytes);
-    painted_ = true;
-    writeScreen(bytes);
-}
-
-// Writes all of bytes to the terminal; when it cannot, the picture there is
-// unknown and the next present starts over.
-void PosixPlatform::writeScreen(std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (written > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-            continue;
-        }
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0 && errno == EAGAIN) {
-            pollfd out{STDOUT_FILENO, POLLOUT, 0};
-            if (poll(&out, 1, 1000) > 0) continue;
-            painter_.invalidate();
-            return;
-        }
-        screen_ = false;  // the terminal is gone
-        return;
-    }
-}
-
-// Leaves the terminal clean (colours, cursor) once, at the end.
-void PosixPlatform::leaveScreen() {
-    if (!painted_ || !screen_) return;
-    painted_ = false;
-    writeScreen(painter_.finish());
-    painter_ = ConsolePainter{};
-}
-
 // The picture's end first, then the terminal's own mode.
 void PosixPlatform::leaveScreenAtExit() {
     if (gLive != nullptr) gLive->leaveScreen();
     TerminalMode::restoreAtExit();
-}
-
-std::unique_ptr<LinkDevice> PosixPlatform::openLink(const LinkRequest& request, std::string& failure) {
-    std::unique_ptr<LinkDevice> link;
-    switch (request.kind) {
-        case LinkRequest::Kind::StandardIo:
-            // The terminal is the caller's now: no local keys, no painting on it.
-            leaveScreen();
-            writeHeldLog();
-            keyboard_ = false;
-            screen_ = false;
-            callerOnStandardIo_ = true;
-            link = openDescriptorLink(STDIN_FILENO, STDOUT_FILENO);
-            if (!link) failure = "standard input and output cannot be read and written";
-            break;
-        case LinkRequest::Kind::SerialDevice:
-            link = openSerialLink(request.device);
-            if (!link) {
-                failure = request.device + ": " + (errno == ENOTTY ? "not a serial device" : std::strerror(errno));
-            }
-            break;
-        case LinkRequest::Kind::Descriptor: {
-            const int n = request.number;
-            // The standard three are no handle of their own: the BBS means
-            // standard input and output by them.
-            const bool open = n > STDERR_FILENO && fcntl(n, F_GETFD) != -1;
-            if (open) link = openDescriptorLink(n, n);
-            if (!link) {
-                failure = "descriptor " + std::to_string(n) + (open ? " cannot be read and written" : " is not open");
-            }
-            break;
-        }
-    }
-    if (!link) return nullptr;
-    if (request.telnetSession) {
-        link = std::make_unique<TelnetSessionLink>(std::move(link));
-    } else if (request.telnet) {
-        link = std::make_unique<TelnetLink>(std::move(link));
-    }
-    return std::make_unique<CoalescingLink>(std::move(link), links_);
-}
-
-void PosixPlatform::flushLinks() {
-    for (CoalescingLink* link : links_) link->flush();
 }
 
 // One poll on the keyboard, the link and the self-pipe, cut short when a
@@ -297,35 +143,6 @@ void PosixPlatform::sleep(int millis) {
     }
 }
 
-std::string PosixPlatform::currentFolder() {
-    char path[4096];
-    return getcwd(path, sizeof path) != nullptr ? std::string(path) : std::string(".");
-}
-
-std::string PosixPlatform::folderWriteProblem(const std::string& folder) {
-    return access(folder.c_str(), W_OK | X_OK) == 0 ? std::string() : std::string(std::strerror(errno));
-}
-
-void PosixPlatform::logLine(std::string_view line) {
-    // Standard error may be the caller's own terminal (a BBS that hands the
-    // door one pty for all three): nothing of the log goes there.
-    if (callerOnStandardIo_ && (sameFile(STDERR_FILENO, STDIN_FILENO) || sameFile(STDERR_FILENO, STDOUT_FILENO))) {
-        return;
-    }
-    std::string text(line);
-    text += '\n';
-    if (screen_ && sameFile(STDERR_FILENO, STDOUT_FILENO)) {
-        heldLog_.push_back(std::move(text));
-        return;
-    }
-    writeAll(STDERR_FILENO, text);
-}
-
-void PosixPlatform::writeHeldLog() {
-    for (const std::string& text : heldLog_) writeAll(STDERR_FILENO, text);
-    heldLog_.clear();
-}
-
 int PosixPlatform::countMatches(const std::string& path) { return posixfiles::countMatches(path); }
 
 std::optional<std::string> PosixPlatform::readFile(const std::string& path, std::size_t mostBytes) {
@@ -345,41 +162,6 @@ std::unique_ptr<FileLock> PosixPlatform::lockFile(const std::string& path) {
         sleep(millis);
         return !stopPending();
     });
-}
-
-// The sysop's shell in the terminal's own mode; afterwards raw again, and
-// the next present repaints the whole screen the shell wrote over. What
-// was painted above the cursor stays up, so the shell starts below its hint.
-bool PosixPlatform::runShell() {
-    if (!keyboard_) return false;
-    if (screen_) writeScreen("\x1b[0m\x1b[?25h\x1b[J");
-    terminal_.suspend();
-
-    // Like system(): Ctrl-C and Ctrl-\ in the shell are the shell's, not ours.
-    signals_.ignoreKeyboardSignals();
-
-    const char* shell = std::getenv("SHELL");
-    if (shell == nullptr || *shell == '\0') shell = "/bin/sh";
-    pid_t child = fork();
-    if (child == 0) {
-        ProcessSignals::defaultsInChild();
-        execl(shell, shell, static_cast<char*>(nullptr));
-        execl("/bin/sh", "sh", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    if (child > 0) {
-        int status = 0;
-        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
-    signals_.restoreKeyboardSignals();
-
-    reclaimForeground();
-    terminal_.resume();
-    decoder_.reset();
-    keyboardDrained_ = false;
-    painter_.invalidate();
-    return child > 0;
 }
 
 StopRequest PosixPlatform::stopRequest() { return ProcessSignals::stopRequest(); }
