@@ -97,19 +97,20 @@ LoadOutcome Game::placePieces() {
     for (;;) {
         dw::clearPromptRows(kit_.out, kMessageColumn);
         printWithCodes(kit_.out, kRowPrompt, 20, kMessageColumn);
-        const int rowKey = readRowKey(kit_);
+        const RowKey rowKey = readRowKey(kit_);
         std::optional<LoadOutcome> end;
-        if (rowKey == kQuitRowKey) {
-            if (quitConfirmed(kit_)) {
-                values.playEndState = PlayEndState::Stopped;
-                end = LoadOutcome::Quit;
-            }
-        } else if (rowKey == kKillRowKey) {
-            end = kill();
-        } else if (rowKey == kDoneRowKey) {
-            if (surePrompt(kit_)) end = LoadOutcome::Done;
-        } else {
-            end = placeAt(rowKey);
+        switch (rowKey.action) {
+            case RowKey::Action::Quit:
+                if (quitConfirmed(kit_)) {
+                    values.playEndState = PlayEndState::Stopped;
+                    end = LoadOutcome::Quit;
+                }
+                break;
+            case RowKey::Action::Kill: end = kill(); break;
+            case RowKey::Action::Done:
+                if (surePrompt(kit_)) end = LoadOutcome::Done;
+                break;
+            case RowKey::Action::Row: end = placeAt(rowKey.row); break;
         }
         if (end) return *end;
     }

@@ -1,5 +1,7 @@
 #include "game/play_prompts.h"
 
+#include <optional>
+
 #include "game/game_screen.h"
 #include "term/colour_code_printer.h"
 #include "text/upper_case.h"
@@ -13,22 +15,23 @@ std::string pollKey(Kit& kit) {
     }
 }
 
-int readRowKey(Kit& kit) {
+RowKey readRowKey(Kit& kit) {
+    using Action = RowKey::Action;
     for (;;) {
         const std::string key = pollKey(kit);
-        int rowKey = -1;
+        std::optional<RowKey> rowKey;
         if (key == "Q") {
-            rowKey = kQuitRowKey;
+            rowKey = RowKey{Action::Quit, 0};
         } else if (key == "X") {
-            rowKey = kDoneRowKey;
+            rowKey = RowKey{Action::Done, 0};
         } else if (key == "K") {
-            rowKey = kKillRowKey;
+            rowKey = RowKey{Action::Kill, 0};
         } else if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'J') {
-            rowKey = key[0] - 'A';
+            rowKey = RowKey{Action::Row, key[0] - 'A'};
         }
-        if (rowKey < 0) continue;
+        if (!rowKey) continue;
         printWithCodes(kit.out, key, 20, kQueueColumn);
-        return rowKey;
+        return *rowKey;
     }
 }
 

@@ -7,16 +7,23 @@
 
 namespace dw {
 
-// RowKey values beside the row indexes 0..9 for A..J.
-inline constexpr int kQuitRowKey = 20;
-inline constexpr int kDoneRowKey = 25;
-inline constexpr int kKillRowKey = 30;
+// The answer at the row prompt: a row, or one of the three commands.
+struct RowKey {
+    enum class Action {
+        Row,   // A..J: row is 0..9
+        Quit,  // Q
+        Done,  // X: the load ends
+        Kill,  // K: the current piece is thrown away
+    };
+    Action action = Action::Row;
+    int row = 0;
+};
 
 // The next key from either keyboard, upper-cased; sleeps until one comes.
 std::string pollKey(Kit& kit);
 
 // RowKey: A..J, Q, X or K, echoed at row 20; other keys are ignored.
-int readRowKey(Kit& kit);
+RowKey readRowKey(Kit& kit);
 // ColumnNumber 1..10 for the digits 0..9, echoed at row 21; other keys
 // are refused with a hint at row 22.
 int readColumnNumber(Kit& kit);
