@@ -61,7 +61,6 @@ void Kit::openDoorKit(const DoorTexts& texts, const DoorSettings& settings, Link
     screen.reset(state.screenRows, state.avatarLocal);
 
     state.inactivitySeconds = state.settings[setting::kInactivitySeconds];
-    state.port = integerValue(state.texts[text::kPortText]);
     state.emulation = emulationFromLevel(integerValue(state.texts[text::kGraphicsFlag]));
     out.setEmulation(state.emulation);
     out.setClockCheck(&status);

@@ -17,8 +17,7 @@ struct KitState {
     DoorSettings settings;
     int screenRows = 25;
     Emulation emulation = Emulation::Ascii;
-    int port = 0;
-    bool localMode = true;
+    bool localMode = true;  // no link: start-up chose none for this call
     LinkKind linkKind = LinkKind::Local;
     int inactivitySeconds = 120;
     bool avatarLocal = true;
