@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "game/game_screen.h"
+#include "screens/game_screen.h"
 #include "game/grid_geometry.h"
 #include "socket_platform.h"
 #include "support/open_kit.h"

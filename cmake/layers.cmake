@@ -11,7 +11,7 @@ set(DW_LAYER_USES_platform text)
 set(DW_LAYER_USES_term platform)
 set(DW_LAYER_USES_door term)
 set(DW_LAYER_USES_records door)
-set(DW_LAYER_USES_game door)
+set(DW_LAYER_USES_game platform)
 set(DW_LAYER_USES_screens records game)
 set(DW_LAYER_USES_app screens)
 
@@ -55,7 +55,8 @@ if(DW_TESTS)
       "platform term/kit.h fails"
       "text platform/platform.h fails"
       "screens app/door.h fails"
-      "screens game/game.h compiles")
+      "game term/kit.h fails"
+      "screens game/load.h compiles")
   foreach(probe IN LISTS DW_LAYER_PROBES)
     separate_arguments(probe)
     list(GET probe 0 layer)

@@ -63,7 +63,7 @@ void mergePlayedDays(std::string& into, std::string_view from) {
 
 void recordDayResult(ScoreTable& table, PlayerValues& values, const VisitCalendar& calendar, const DayEnd& dayEnd,
                      bool callerFound) {
-    if (dayEnd.playEndState > 0) {
+    if (dayEnd.playEndState != PlayEndState::NotEnded) {
         values.callerWeekScore = clampedSum(values.callerWeekScore, values.dayTotal);
         values.dayTotal = 0;
     }

@@ -6,9 +6,15 @@
 
 namespace dw {
 
-// How the day's play ended, as the load end leaves it.
+// How the day's play ended: the load end sets it, the day's result reads it.
+enum class PlayEndState {
+    NotEnded = 0,      // play goes on, or the carrier was lost in a load
+    LimitReached = 1,  // the day's loads are used up
+    Stopped = 2,       // the caller quit, stopped or declined to go on
+};
+
 struct DayEnd {
-    int playEndState = 0;     // 0 not ended (carrier lost in a load), 1 load limit reached, 2 stopped or declined
+    PlayEndState playEndState = PlayEndState::NotEnded;
     int missedDayNumber = 0;  // weekday being made up, 0 when today's turn was played
 };
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/game_screen.h"
+#include "screens/game_screen.h"
 #include "screens/day_ladder.h"
 #include "term/colour_code_printer.h"
 #include "text/spaced_number.h"
@@ -21,15 +21,15 @@ void markPlayed(std::string& dayFlags, int day) {
 
 }  // namespace
 
-DayEndStep dayEndStep(VisitValues& visit, PlayEndState& playEndState, std::int32_t dayTotal, int loadsToday) {
-    if (visit.turnsPerCall <= 0 || playEndState >= PlayEndState::Stopped) {
+DayEndStep dayEndStep(VisitValues& visit, std::int32_t dayTotal, int loadsToday) {
+    if (visit.turnsPerCall <= 0 || visit.playEndState == PlayEndState::Stopped) {
         return DayEndStep::EndOfPlay;
     }
     if (dayTotal == 0 && loadsToday == 1) {
         return visit.earlierDayUnsaved ? DayEndStep::SilentSave : DayEndStep::AfterSave;
     }
     if (--visit.turnsPerCall == 0) {
-        playEndState = PlayEndState::Stopped;
+        visit.playEndState = PlayEndState::Stopped;
         return DayEndStep::EndOfPlay;
     }
     return DayEndStep::AskAnotherDay;
@@ -37,7 +37,7 @@ DayEndStep dayEndStep(VisitValues& visit, PlayEndState& playEndState, std::int32
 
 LoadEndExit LoadEnd::afterLoad() {
     PlayerValues& player = records_.values;
-    PlayValues& play = game_.values;
+    PlayValues& play = load_.values;
     markPlayed(player.callerDayFlags, records_.calendar.todayNumber);
     visit_.dayPlayed = true;
 
@@ -59,26 +59,26 @@ LoadEndExit LoadEnd::afterLoad() {
     writeAt(kit_.out, 18, 15, spacedNumber(loadScore) + "  ");
     writeAt(kit_.out, 19, 15, spacedNumber(player.dayTotal + player.callerWeekScore) + "  ");
 
-    if (play.playEndState > PlayEndState::NotEnded) return dayEnd();
+    if (visit_.playEndState != PlayEndState::NotEnded) return dayEnd();
     if (visit_.CarrierLost) return LoadEndExit::SaveAfterCarrierLoss;
     return limitOrAnother();
 }
 
 LoadEndExit LoadEnd::limitOrAnother() {
-    PlayValues& play = game_.values;
+    PlayValues& play = load_.values;
     for (;;) {
         if (play.LoadsToday >= visit_.gamesPerTurn) {
             printWithCodes(kit_.out, "@X0C LIMIT REACHED!   ", 20, 3);
             kit_.out.kitBeep();
             kit_.input.pauseSeconds(5);
-            play.playEndState = PlayEndState::LimitReached;
+            visit_.playEndState = PlayEndState::LimitReached;
             return dayEnd();
         }
-        game_.clearPromptRows(2);
+        clearPromptRows(kit_.out, 2);
         printWithCodes(kit_.out, "Play Another One? ", 22, 2);
         const std::string key = upperCase(kit_.input.waitKey());
         if (key == "N") {
-            play.playEndState = PlayEndState::Stopped;
+            visit_.playEndState = PlayEndState::Stopped;
             return LoadEndExit::EndOfPlay;
         }
         if (key == "Y") {
@@ -90,23 +90,22 @@ LoadEndExit LoadEnd::limitOrAnother() {
 }
 
 LoadEndExit LoadEnd::dayEnd() {
-    PlayValues& play = game_.values;
-    switch (dayEndStep(visit_, play.playEndState, records_.values.dayTotal, play.LoadsToday)) {
+    switch (dayEndStep(visit_, records_.values.dayTotal, load_.values.LoadsToday)) {
         case DayEndStep::EndOfPlay: return LoadEndExit::EndOfPlay;
         case DayEndStep::AfterSave: return LoadEndExit::AfterSave;
         case DayEndStep::SilentSave: return LoadEndExit::SaveAfterCarrierLoss;
         case DayEndStep::AskAnotherDay: break;
     }
     for (;;) {
-        game_.clearPromptRows(2);
+        clearPromptRows(kit_.out, 2);
         printWithCodes(kit_.out, "Play Another Day  ? ", 22, 2);
         const std::string key = upperCase(kit_.input.waitKey());
         if (key == "N") {
-            play.playEndState = PlayEndState::Stopped;
+            visit_.playEndState = PlayEndState::Stopped;
             return LoadEndExit::EndOfPlay;
         }
         if (key == "Y") {
-            play.playEndState = PlayEndState::NotEnded;
+            visit_.playEndState = PlayEndState::NotEnded;
             return missedDaySearch();
         }
     }
@@ -122,11 +121,11 @@ LoadEndExit LoadEnd::missedDaySearch() {
         player.callerWeekScore += player.dayTotal;
         player.dayTotal = 0;
         visit_.earlierDayUnsaved = true;
-        game_.startDay();
+        load_.startDay();
         return LoadEndExit::NewDay;
     }
     if (today < 7) return LoadEndExit::AlreadyPlayed;
-    game_.values.playEndState = PlayEndState::Stopped;
+    visit_.playEndState = PlayEndState::Stopped;
     return LoadEndExit::EndOfPlay;
 }
 

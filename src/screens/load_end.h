@@ -1,7 +1,7 @@
 #pragma once
 // What follows a scored load: the totals, then another load, another day,
 // or the end of play. Returns where the visit goes; the visit loop goes.
-#include "game/game.h"
+#include "game/load.h"
 #include "records/player_values.h"
 #include "screens/visit_values.h"
 #include "term/kit.h"
@@ -27,12 +27,12 @@ enum class DayEndStep {
 
 // Day end steps 1 to 3: turnsPerCall is counted down when a day may follow,
 // and play is stopped when that used up the last one.
-DayEndStep dayEndStep(VisitValues& visit, PlayEndState& playEndState, std::int32_t dayTotal, int loadsToday);
+DayEndStep dayEndStep(VisitValues& visit, std::int32_t dayTotal, int loadsToday);
 
 class LoadEnd {
 public:
-    LoadEnd(Kit& kit, Game& game, VisitRecords& records, VisitValues& visit)
-        : kit_(kit), game_(game), records_(records), visit_(visit) {}
+    LoadEnd(Kit& kit, Load& load, VisitRecords& records, VisitValues& visit)
+        : kit_(kit), load_(load), records_(records), visit_(visit) {}
 
     // Entered from the leak test with LoadScore holding the load's points.
     LoadEndExit afterLoad();
@@ -43,7 +43,7 @@ private:
     LoadEndExit missedDaySearch();
 
     Kit& kit_;
-    Game& game_;
+    Load& load_;
     VisitRecords& records_;
     VisitValues& visit_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The game's message area: rows 20 to 22 from the message column.
-#include "game/game_screen.h"
+#include "screens/game_screen.h"
 #include "term/colour_code_printer.h"
 #include "term/kit.h"
 

@@ -22,7 +22,7 @@ Visit::Visit(Kit& kit, Supervisor& supervisor, const StartedCall& call)
     : kit_(kit),
       supervisor_(supervisor),
       call_(call),
-      game_(kit) {
+      play_(kit, load_) {
     records_.calendar = visitCalendar(kit.platform.now());
     visit_.gamesPerTurn = call.config.gamesPerTurn;
     visit_.turnsPerCall = call.config.turnsPerCall;
@@ -56,10 +56,10 @@ Visit::Step Visit::runStep(Step step) {
         case Step::StartDay: return startDay();
         case Step::Menu: return menu();
         case Step::Load:
-            game_.playLoad(sidePanel());
+            if (play_.playLoad(sidePanel()) == LoadOutcome::Quit) visit_.playEndState = PlayEndState::Stopped;
             return Step::LeakTest;
         case Step::LeakTest:
-            game_.leakTest();
+            play_.leakTest();
             return Step::LoadEnd;
         case Step::LoadEnd: return loadEnd();
         case Step::EndOfPlay: return endOfPlay();
@@ -102,7 +102,7 @@ Visit::Step Visit::alreadyPlayed() {
     // A day played in this call before the caller found nothing more to
     // play is saved first; the exit itself saves nothing.
     if (visit_.dayPlayed) {
-        const DayEnd dayEnd{static_cast<int>(PlayEndState::Stopped), visit_.missedDayNumber};
+        const DayEnd dayEnd{PlayEndState::Stopped, visit_.missedDayNumber};
         reportToSysop(kit_, problemLine(saveDayResult(kit_.platform, records_, dayEnd)));
         playSaved();
     }
@@ -129,7 +129,8 @@ Visit::Step Visit::startDay() {
 
 Visit::Step Visit::menu() {
     showTitle(kit_);
-    game_.startDay();
+    load_.startDay();
+    visit_.playEndState = PlayEndState::NotEnded;
     std::string validKeys = drawMenuForm(kit_, MenuForm::Title);
     for (;;) {
         switch (readMenuChoice(kit_, validKeys)) {
@@ -139,7 +140,7 @@ Visit::Step Visit::menu() {
                 return Step::Goodbye;
             case '3':
                 kit_.out.kitClearScreen();
-                game_.drawFrame();
+                drawFrame(kit_.out);
                 return Step::Load;
             case '2':
                 showScores(kit_, records_);
@@ -155,7 +156,7 @@ Visit::Step Visit::menu() {
 }
 
 Visit::Step Visit::loadEnd() {
-    LoadEnd loadEnd(kit_, game_, records_, visit_);
+    LoadEnd loadEnd(kit_, load_, records_, visit_);
     switch (loadEnd.afterLoad()) {
         case LoadEndExit::NextLoad: return Step::Load;
         case LoadEndExit::NewDay: return Step::StartDay;
@@ -168,14 +169,14 @@ Visit::Step Visit::loadEnd() {
 }
 
 Visit::Step Visit::endOfPlay() {
-    const DayEnd dayEnd{static_cast<int>(game_.values.playEndState), visit_.missedDayNumber};
+    const DayEnd dayEnd{visit_.playEndState, visit_.missedDayNumber};
     playSaved();
-    dw::endOfPlay(kit_, call_.config, records_, dayEnd, [this] { game_.drawSidePanel(sidePanel()); });
+    dw::endOfPlay(kit_, call_.config, records_, dayEnd, [this] { drawSidePanel(kit_.out, sidePanel()); });
     return Step::Goodbye;
 }
 
 Visit::Step Visit::saveAfterCarrierLoss() {
-    const DayEnd dayEnd{static_cast<int>(game_.values.playEndState), visit_.missedDayNumber};
+    const DayEnd dayEnd{visit_.playEndState, visit_.missedDayNumber};
     playSaved();
     dw::saveAfterCarrierLoss(kit_, call_.config, records_, dayEnd);
     return Step::Goodbye;
@@ -194,7 +195,7 @@ void Visit::saveBeforeUnplayedDay() {
         if (index < rowFlags.size()) rowFlags[index] = '0';
         if (index < records_.values.callerDayFlags.size()) records_.values.callerDayFlags[index] = '0';
     }
-    const DayEnd dayEnd{static_cast<int>(PlayEndState::Stopped), 0};
+    const DayEnd dayEnd{PlayEndState::Stopped, 0};
     reportToSysop(kit_, problemLine(saveDayResult(kit_.platform, records_, dayEnd)));
     playSaved();
 }
@@ -206,7 +207,7 @@ void Visit::playSaved() {
 
 SidePanelValues Visit::sidePanel() const {
     const PlayerValues& player = records_.values;
-    return SidePanelValues{game_.values.LoadsToday, visit_.gamesPerTurn, player.topScorerName, player.topScoreShown,
+    return SidePanelValues{load_.values.LoadsToday, visit_.gamesPerTurn, player.topScorerName, player.topScoreShown,
                            player.playerName};
 }
 

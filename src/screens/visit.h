@@ -5,8 +5,9 @@
 // the board in play is scored and saved.
 #include "door/start_up.h"
 #include "door/supervisor.h"
-#include "game/game.h"
+#include "game/load.h"
 #include "records/player_values.h"
+#include "screens/play_screen.h"
 #include "screens/visit_values.h"
 #include "term/kit.h"
 
@@ -56,7 +57,8 @@ private:
     Kit& kit_;
     Supervisor& supervisor_;
     const StartedCall& call_;
-    Game game_;
+    Load load_;
+    PlayScreen play_;
     VisitRecords records_;
     VisitValues visit_;
 };

@@ -1,8 +1,11 @@
 #pragma once
 // The visit's own values between the day check, the loads and the end.
+#include "records/caller_row.h"
+
 namespace dw {
 
 struct VisitValues {
+    PlayEndState playEndState = PlayEndState::NotEnded;  // set by a quit, the load limit and the day end
     bool CarrierLost = false;         // the leave handler ran: save without asking
     int MissedDayOffset = 0;          // days before today of the day to play next; 0 = today
     int missedDayNumber = 0;          // weekday being made up; 0 when today's turn is played

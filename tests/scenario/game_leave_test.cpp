@@ -3,7 +3,7 @@
 #include <string>
 
 #include "door/door_exit.h"
-#include "game/game.h"
+#include "screens/play_screen.h"
 #include "game/leak_walk.h"
 #include "support/game_boards.h"
 #include "support/game_leave_triggers.h"
@@ -15,13 +15,14 @@ namespace {
 struct LeaveFixture {
     LeaveFixture() {
         openKit(kit, remoteCaller());
-        game.startDay();
+        load.startDay();
     }
     std::string row(int r, int from, int to) const { return screenRow(kit.video, r, from, to); }
 
     SimulatedPlatform machine;
     Kit kit{machine};
-    Game game{kit, 42};
+    Load load{42};
+    PlayScreen play{kit, load};
 };
 
 void layWorkedExample(Board& board) {
@@ -48,39 +49,39 @@ TEST(GameLeave, WalkCutShortIsWalkedAgainAndCountedOnce) {
     for (const Case& c : cases) {
         LeaveFixture f;
         if (c.wholeGrid) {
-            layPath(f.game.board(), wholeGridPath(), FlowDirection::Right);
+            layPath(f.load.board(), wholeGridPath(), FlowDirection::Right);
         } else {
-            layWorkedExample(f.game.board());
+            layWorkedExample(f.load.board());
         }
         {
-            LeaveWhen leave(f.kit, [&] { return f.game.values.LoadScore > c.leaveAbove; });
-            EXPECT_THROW(f.game.leakTest(), LeaveCall) << c.name;
+            LeaveWhen leave(f.kit, [&] { return f.load.values.LoadScore > c.leaveAbove; });
+            EXPECT_THROW(f.play.leakTest(), LeaveCall) << c.name;
             ASSERT_TRUE(leave.left()) << c.name;
         }
-        EXPECT_GT(f.game.values.LoadScore, c.leaveAbove) << c.name;
-        EXPECT_TRUE(f.game.board().startCell()) << c.name;  // still there to be walked again
+        EXPECT_GT(f.load.values.LoadScore, c.leaveAbove) << c.name;
+        EXPECT_TRUE(f.load.board().startCell()) << c.name;  // still there to be walked again
 
         // The visit loop goes on at the leak test.
-        f.game.leakTest();
-        EXPECT_EQ(f.game.values.LoadScore, c.score) << c.name;
+        f.play.leakTest();
+        EXPECT_EQ(f.load.values.LoadScore, c.score) << c.name;
         EXPECT_EQ(f.row(9, 2, 17), c.shown) << c.name;
-        for (int cell = 1; cell <= kCells; ++cell) ASSERT_TRUE(f.game.board().isEmpty(cell)) << c.name;
+        for (int cell = 1; cell <= kCells; ++cell) ASSERT_TRUE(f.load.board().isEmpty(cell)) << c.name;
     }
 }
 
 TEST(GameLeave, WalkStartsOverFromTheScoreBeforeIt) {
     LeaveFixture f;
-    layWorkedExample(f.game.board());
-    f.game.values.LoadScore = 30;  // what the load held before the test began
+    layWorkedExample(f.load.board());
+    f.load.values.LoadScore = 30;  // what the load held before the test began
     {
-        LeaveWhen leave(f.kit, [&] { return f.game.values.LoadScore >= 30 + 75; });
-        EXPECT_THROW(f.game.leakTest(), LeaveCall);
+        LeaveWhen leave(f.kit, [&] { return f.load.values.LoadScore >= 30 + 75; });
+        EXPECT_THROW(f.play.leakTest(), LeaveCall);
     }
-    f.game.leakTest();
-    EXPECT_EQ(f.game.values.LoadScore, 30 + 200);
+    f.play.leakTest();
+    EXPECT_EQ(f.load.values.LoadScore, 30 + 200);
     // A finished test is not undone by the next one: an empty board adds nothing.
-    f.game.leakTest();
-    EXPECT_EQ(f.game.values.LoadScore, 30 + 200);
+    f.play.leakTest();
+    EXPECT_EQ(f.load.values.LoadScore, 30 + 200);
 }
 
 TEST(GameLeave, CarrierLostAtARowPromptScoresTheBoardInPlay) {
@@ -91,18 +92,18 @@ TEST(GameLeave, CarrierLostAtARowPromptScoresTheBoardInPlay) {
     panel.gamesPerTurn = 3;
     for (const char* key : {"c", "5", "y", "d", "5", "y", "e", "5", "y"}) f.machine.callerWhenIdle(key);
     f.machine.carrierDropWhenIdle();
-    EXPECT_THROW(f.game.playLoad(panel), LeaveCall);
+    EXPECT_THROW(f.play.playLoad(panel), LeaveCall);
     EXPECT_TRUE(supervision.left());
-    EXPECT_EQ(f.game.values.PipesUsed, 3);
+    EXPECT_EQ(f.load.values.PipesUsed, 3);
 
-    const Board inPlay = f.game.board();
+    const Board inPlay = f.load.board();
     std::int32_t points = 0;
     LeakWalk walk(inPlay);
     ASSERT_TRUE(walk.startCell());
     while (const auto step = walk.next()) points += step->points;
-    f.game.leakTest();
-    EXPECT_EQ(f.game.values.LoadScore, points);
-    EXPECT_FALSE(f.game.board().startCell());
+    f.play.leakTest();
+    EXPECT_EQ(f.load.values.LoadScore, points);
+    EXPECT_FALSE(f.load.board().startCell());
 }
 
 }  // namespace

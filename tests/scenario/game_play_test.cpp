@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
+#include "screens/play_screen.h"
 #include "game/leak_walk.h"
 #include "support/open_kit.h"
 
@@ -20,9 +20,9 @@ struct PlayFixture {
         panel.topScorerName = "Top Dog";
         panel.topScoreShown = 900;
         panel.callerName = "John Smith";
-        game.startDay();
+        load.startDay();
         kit.out.kitClearScreen();
-        game.drawFrame();
+        drawFrame(kit.out);
     }
     void keys(const std::vector<std::string>& typed) {
         for (const std::string& key : typed) machine.callerWhenIdle(key);
@@ -37,7 +37,8 @@ struct PlayFixture {
 
     SimulatedPlatform machine;
     Kit kit{machine};
-    Game game{kit, 42};
+    Load load{42};
+    PlayScreen play{kit, load};
     SidePanelValues panel;
 };
 
@@ -50,20 +51,19 @@ TEST(GamePlay, PlacingKillingDecliningAndDone) {
             "q", "z", "n",                  // the quit question asked twice, then declined
             "j", "9", "y",                  // J9, cell 100
             "x", "n", "x", "y"});           // done, declined once
-    EXPECT_EQ(p.game.playLoad(p.panel), LoadOutcome::Done);
+    EXPECT_EQ(p.play.playLoad(p.panel), LoadOutcome::Done);
 
-    const Truck& truck = p.game.truck();
-    const Board& board = p.game.board();
-    EXPECT_EQ(p.game.values.LoadsToday, 1);
-    EXPECT_EQ(p.game.values.PipesUsed, 3);
-    EXPECT_EQ(p.game.values.GridsUsed, 3);
-    EXPECT_EQ(p.game.values.playEndState, PlayEndState::NotEnded);
+    const Truck& truck = p.load.truck();
+    const Board& board = p.load.board();
+    EXPECT_EQ(p.load.values.LoadsToday, 1);
+    EXPECT_EQ(p.load.values.PipesUsed, 3);
+    EXPECT_EQ(p.load.values.GridsUsed, 3);
     EXPECT_EQ(truck.TruckCount(), 117);
     EXPECT_EQ(board.at(11), truck.TruckLoad(120));
     EXPECT_EQ(board.CellSlot(11), 120);
     EXPECT_EQ(board.at(100), truck.TruckLoad(118));
     EXPECT_EQ(board.CellSlot(100), 118);
-    const StartPipe& start = p.game.startPipe();
+    const StartPipe& start = p.load.startPipe();
     EXPECT_EQ(board.at(start.cell()), 120 + static_cast<int>(start.kind));
 
     // The pieces on the grid, the start pipe, the panel and the counters.
@@ -124,7 +124,7 @@ TEST(GamePlay, ColumnHintIsWrittenOnceAfterABurstOfWrongKeys) {
     for (const Case& c : cases) {
         PlayFixture p;
         p.keys(c.keys);
-        EXPECT_EQ(p.game.playLoad(p.panel), LoadOutcome::Done);
+        EXPECT_EQ(p.play.playLoad(p.panel), LoadOutcome::Done);
         const std::string& all = p.machine.callerReceived();
         std::size_t hints = 0;
         for (std::size_t at = all.find("Enter A Number (0-9)"); at != std::string::npos;
@@ -132,35 +132,33 @@ TEST(GamePlay, ColumnHintIsWrittenOnceAfterABurstOfWrongKeys) {
             ++hints;
         }
         EXPECT_EQ(hints, c.hints) << c.keys[1].size();
-        EXPECT_EQ(p.game.values.PipesUsed, 1);  // B0 was laid all the same
+        EXPECT_EQ(p.load.values.PipesUsed, 1);  // B0 was laid all the same
         EXPECT_EQ(p.row(22, 2, 25), "  Sure  (Y/N)   ?  Y    ");
     }
 }
 
-TEST(GamePlay, ConfirmedQuitStopsThePlayAndTheBoardIsStillScored) {
+TEST(GamePlay, ConfirmedQuitEndsTheLoadAndTheBoardIsStillScored) {
     PlayFixture p;
     p.keys({"Q", "z", "y"});  // any other key asks again
-    EXPECT_EQ(p.game.playLoad(p.panel), LoadOutcome::Quit);
-    EXPECT_EQ(p.game.values.playEndState, PlayEndState::Stopped);
+    EXPECT_EQ(p.play.playLoad(p.panel), LoadOutcome::Quit);
     const std::string blanks(24, ' ');
     EXPECT_EQ(p.receivedAfterLast(at(20, 2) + blanks),
               at(20, 2) + blanks + at(21, 2) + blanks + at(22, 2) + blanks + at(20, 2) +
                   "\x1b[35mGrid Row(A-J)    ? " + at(20, 21) + "Q" + at(21, 2) + "WANNA QUIT? (Y/N)" +
                   at(21, 2) + "WANNA QUIT? (Y/N)");
     // Only the start pipe is on the board: no points, and the board is emptied.
-    p.game.leakTest();
-    EXPECT_EQ(p.game.values.LoadScore, 0);
-    EXPECT_FALSE(p.game.board().startCell());
-    EXPECT_EQ(p.game.values.playEndState, PlayEndState::Stopped);
+    p.play.leakTest();
+    EXPECT_EQ(p.load.values.LoadScore, 0);
+    EXPECT_FALSE(p.load.board().startCell());
 }
 
 TEST(GamePlay, KillingTheLastPieceEmptiesTheTruck) {
     PlayFixture p;
     p.keys(std::vector<std::string>(120, "k"));
-    EXPECT_EQ(p.game.playLoad(p.panel), LoadOutcome::TruckEmpty);
-    EXPECT_EQ(p.game.values.PipesUsed, 120);
-    EXPECT_EQ(p.game.values.GridsUsed, 1);
-    EXPECT_EQ(p.game.truck().TruckCount(), 0);
+    EXPECT_EQ(p.play.playLoad(p.panel), LoadOutcome::TruckEmpty);
+    EXPECT_EQ(p.load.values.PipesUsed, 120);
+    EXPECT_EQ(p.load.values.GridsUsed, 1);
+    EXPECT_EQ(p.load.truck().TruckCount(), 0);
     EXPECT_EQ(p.row(21, 2, 21), "Truck Empty         ");
     EXPECT_EQ(p.row(7, 13, 18), " 0    ");
     for (const int r : {5, 6, 8, 9}) EXPECT_EQ(p.row(r, 21, 25), "     ") << r;
@@ -182,11 +180,11 @@ TEST(GamePlay, FillingTheLastCellEndsWithWellDone) {
         }
     }
     p.keys(typed);
-    EXPECT_EQ(p.game.playLoad(p.panel), LoadOutcome::GridFull);
-    EXPECT_EQ(p.game.values.GridsUsed, 100);
-    EXPECT_EQ(p.game.values.PipesUsed, 99);
-    EXPECT_EQ(p.game.truck().TruckCount(), 21);
-    EXPECT_FALSE(p.game.board().firstEmpty());
+    EXPECT_EQ(p.play.playLoad(p.panel), LoadOutcome::GridFull);
+    EXPECT_EQ(p.load.values.GridsUsed, 100);
+    EXPECT_EQ(p.load.values.PipesUsed, 99);
+    EXPECT_EQ(p.load.truck().TruckCount(), 21);
+    EXPECT_FALSE(p.load.board().firstEmpty());
     EXPECT_EQ(p.row(8, 2, 18), "Grids Used: 100  ");
     const char* lines[] = {"  CONGRATULATIONS .   ", "You Have All The Grid ", "Filled. Hold On While ",
                            "We Test All The Joints", "  For Possible Leaks. ", "  CALCULATING  SCORES "};
@@ -194,19 +192,19 @@ TEST(GamePlay, FillingTheLastCellEndsWithWellDone) {
 
     // The leak test scores exactly what the fluid passes on this board.
     std::int32_t points = 0;
-    LeakWalk walk(p.game.board());
+    LeakWalk walk(p.load.board());
     while (const auto step = walk.next()) points += step->points;
     if (walk.flowCount() == 100) points += 1000;
-    p.game.leakTest();
-    EXPECT_EQ(p.game.values.LoadScore, points);
-    EXPECT_FALSE(p.game.board().startCell());
-    EXPECT_EQ(p.game.board().firstEmpty(), 1);
+    p.play.leakTest();
+    EXPECT_EQ(p.load.values.LoadScore, points);
+    EXPECT_FALSE(p.load.board().startCell());
+    EXPECT_EQ(p.load.board().firstEmpty(), 1);
 }
 
 TEST(GamePlay, LimitOfNoLoadsWarnsAndPlaysAllTheSame) {
     PlayFixture p(0);
     p.keys({"x", "y"});
-    EXPECT_EQ(p.game.playLoad(p.panel), LoadOutcome::Done);
+    EXPECT_EQ(p.play.playLoad(p.panel), LoadOutcome::Done);
     EXPECT_EQ(p.row(21, 43, 59), " LIMIT  0 REACHED");
     EXPECT_EQ(p.kit.video.at(21, 44).attribute, 0x0C);
     EXPECT_EQ(p.row(4, 3, 15), "Game  1 of 0 ");
@@ -220,18 +218,18 @@ TEST(GamePlay, LimitOfNoLoadsWarnsAndPlaysAllTheSame) {
 TEST(GamePlay, SecondLoadOfTheDayCountsOnAndStartsOnAnEmptyBoard) {
     PlayFixture p;
     p.keys({"x", "y"});
-    p.game.playLoad(p.panel);
-    p.game.leakTest();
+    p.play.playLoad(p.panel);
+    p.play.leakTest();
     p.keys({"x", "y"});
-    p.game.playLoad(p.panel);
-    EXPECT_EQ(p.game.values.LoadsToday, 2);
+    p.play.playLoad(p.panel);
+    EXPECT_EQ(p.load.values.LoadsToday, 2);
     EXPECT_EQ(p.row(4, 3, 15), "Game  2 of 3 ");
     int filled = 0;
-    for (int cell = 1; cell <= kCells; ++cell) filled += p.game.board().isEmpty(cell) ? 0 : 1;
+    for (int cell = 1; cell <= kCells; ++cell) filled += p.load.board().isEmpty(cell) ? 0 : 1;
     EXPECT_EQ(filled, 1);
-    p.game.startDay();
-    EXPECT_EQ(p.game.values.LoadsToday, 0);
-    EXPECT_EQ(p.game.values.GridsUsed, 0);
+    p.load.startDay();
+    EXPECT_EQ(p.load.values.LoadsToday, 0);
+    EXPECT_EQ(p.load.values.GridsUsed, 0);
 }
 
 }  // namespace

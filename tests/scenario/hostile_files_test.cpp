@@ -370,7 +370,7 @@ TEST(HostileDataValues, ExtremeScoresAndOddDatesSurviveASave) {
     ASSERT_EQ(loadPlayerRecords(machine, thursdayVisit(), "John Smith", records), DataFileProblem::None);
     EXPECT_EQ(records.values.callerWeekScore, kMostPoints - 10);
     records.values.dayTotal = 5000;
-    ASSERT_EQ(saveDayResult(machine, records, DayEnd{1, 0}), DataFileProblem::None);
+    ASSERT_EQ(saveDayResult(machine, records, DayEnd{PlayEndState::LimitReached, 0}), DataFileProblem::None);
 
     const auto saved = decodeScoreTable(machine.files.at(kDataFileName));
     ASSERT_TRUE(saved);

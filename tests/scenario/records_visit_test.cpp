@@ -26,7 +26,7 @@ struct NodeVisit {
     EndOfVisitReport finish(std::int32_t points) {
         records.values.dayTotal = points;
         if (points > records.values.callerBestScore) records.values.callerBestScore = points;
-        return endOfPlay(kit, nodeConfig(), records, DayEnd{2, 0}, [] {});
+        return endOfPlay(kit, nodeConfig(), records, DayEnd{PlayEndState::Stopped, 0}, [] {});
     }
 
     Kit kit;

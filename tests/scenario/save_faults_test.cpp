@@ -96,7 +96,7 @@ DataFileProblem saveVisit(const std::string& folder, const DateTime& when, const
     VisitRecords records;
     const DataFileProblem opened = loadPlayerRecords(machine, visitCalendar(when), name, records);
     records.values.dayTotal = points;
-    const DataFileProblem saved = saveDayResult(machine, records, DayEnd{1, 0});
+    const DataFileProblem saved = saveDayResult(machine, records, DayEnd{PlayEndState::LimitReached, 0});
     return opened != DataFileProblem::None ? opened : saved;
 }
 

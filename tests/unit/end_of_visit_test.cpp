@@ -101,7 +101,7 @@ TEST(RecordsEndOfVisit, EndOfPlayThanksSavesAndOffers) {
     std::string atRedraw;
     int redraws = 0;
     const EndOfVisitReport report =
-        endOfPlay(call.kit, call.config, call.records, DayEnd{2, 0}, [&] {
+        endOfPlay(call.kit, call.config, call.records, DayEnd{PlayEndState::Stopped, 0}, [&] {
             ++redraws;
             atRedraw = call.machine.callerReceived();
             EXPECT_EQ(call.records.values.topScorerName, nameField("Holder"));
@@ -137,7 +137,7 @@ TEST(RecordsEndOfVisit, SaveAfterCarrierLossMarksTheDayWithoutItsPoints) {
     call.records.values.dayTotal = 150;
     call.records.values.callerBestScore = 250;
     call.machine.callerWhenIdle("n");
-    saveAfterCarrierLoss(call.kit, call.config, call.records, DayEnd{0, 0});
+    saveAfterCarrierLoss(call.kit, call.config, call.records, DayEnd{PlayEndState::NotEnded, 0});
     const VisitCalendar week = thursdayVisit();
     EXPECT_EQ(call.savedRow(),
               (PlayerRecord{nameField("John Smith"), week.thisWeekStart, 300, 250, week.visitNow, "22002000"}));
@@ -164,7 +164,7 @@ TEST(RecordsEndOfVisit, DamagedDataFileIsReportedAndTheVisitGoesOn) {
     call.machine.files["DUCTW.DAT"] = std::string(4000, '\0');
     call.records.values.dayTotal = 150;
     call.machine.callerWhenIdle("n");
-    const EndOfVisitReport report = saveAfterCarrierLoss(call.kit, call.config, call.records, DayEnd{2, 0});
+    const EndOfVisitReport report = saveAfterCarrierLoss(call.kit, call.config, call.records, DayEnd{PlayEndState::Stopped, 0});
     EXPECT_EQ(report.dataFile, DataFileProblem::WrongSize);
     EXPECT_EQ(call.machine.files.at("DUCTW.DAT"), std::string(4000, '\0'));
     // The bulletins show the day from the table in memory.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/game.h"
+#include "screens/play_screen.h"
 #include "support/game_boards.h"
 #include "support/open_kit.h"
 
@@ -18,7 +18,8 @@ struct ScoringFixture {
 
     SimulatedPlatform machine;
     Kit kit{machine};
-    Game game{kit};
+    Load load;
+    PlayScreen play{kit, load};
 };
 
 std::string at(int row, int column) { return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H"; }
@@ -32,9 +33,9 @@ void expectBoardEmpty(const Board& board) {
 
 TEST(GameScoring, OneHorizontalAfterTheStartScores25AndTurnsBlue) {
     ScoringFixture s;
-    s.game.board().putStart(45, StartKind::StartRight);  // E4
-    s.game.board().putPiece(46, 5, 120);                 // E5, a Horizontal; E6 stays empty
-    s.game.leakTest();
+    s.load.board().putStart(45, StartKind::StartRight);  // E4
+    s.load.board().putPiece(46, 5, 120);                 // E5, a Horizontal; E6 stays empty
+    s.play.leakTest();
 
     const Picture& start = StartGlyph(StartKind::StartRight);
     const Picture& pipe = piecePicture(PieceKind::Horizontal);
@@ -50,11 +51,11 @@ TEST(GameScoring, OneHorizontalAfterTheStartScores25AndTurnsBlue) {
     expected += at(9, 12) + "\x1b[32m 25  ";
     EXPECT_EQ(s.machine.callerReceived(), expected);
 
-    EXPECT_EQ(s.game.values.LoadScore, 25);
+    EXPECT_EQ(s.load.values.LoadScore, 25);
     EXPECT_EQ(s.row(9, 2, 17), "Score :    25   ");
     EXPECT_EQ(s.kit.video.at(10, 48).attribute, 0x39);
     EXPECT_EQ(s.kit.video.at(11, 57).attribute, 0x39);
-    expectBoardEmpty(s.game.board());
+    expectBoardEmpty(s.load.board());
 }
 
 TEST(GameScoring, WholeGridEarnsTheBonusOnlyWhenTheFluidPassesEveryCell) {
@@ -66,14 +67,14 @@ TEST(GameScoring, WholeGridEarnsTheBonusOnlyWhenTheFluidPassesEveryCell) {
     for (const Case& c : cases) {
         ScoringFixture s;
         const std::vector<int> path = wholeGridPath();
-        layPath(s.game.board(), path, FlowDirection::Right);
+        layPath(s.load.board(), path, FlowDirection::Right);
         if (c.brokenAt > 0) {
             // The fluid reaches H1 (cell 72) moving left; a Vertical there has no opening for it.
-            s.game.board().putPiece(path[static_cast<std::size_t>(c.brokenAt)], 40, 7);
+            s.load.board().putPiece(path[static_cast<std::size_t>(c.brokenAt)], 40, 7);
         }
-        ASSERT_FALSE(s.game.board().firstEmpty());
-        s.game.leakTest();
-        EXPECT_EQ(s.game.values.LoadScore, c.score) << c.name;
+        ASSERT_FALSE(s.load.board().firstEmpty());
+        s.play.leakTest();
+        EXPECT_EQ(s.load.values.LoadScore, c.score) << c.name;
         const bool bonus = c.brokenAt == 0;
         const char* lines[] = {"  CONGRATULATIONS .   ", "      B o n u s       ", "  1000 Points Added   ",
                                " for using up all of  ", "the grid. Good Work!! ", "  CALCULATING  SCORES "};
@@ -84,19 +85,19 @@ TEST(GameScoring, WholeGridEarnsTheBonusOnlyWhenTheFluidPassesEveryCell) {
         // The bonus message stands for three seconds.
         EXPECT_EQ(s.machine.elapsedMillis() >= 3000, bonus) << c.name;
         EXPECT_LT(s.machine.elapsedMillis(), 3500) << c.name;
-        expectBoardEmpty(s.game.board());
+        expectBoardEmpty(s.load.board());
     }
 }
 
 TEST(GameScoring, BoardWithoutStartPipeLeavesTheScoreAlone) {
     ScoringFixture s;
-    s.game.values.LoadScore = 40;
-    s.game.board().putPiece(46, 5, 120);
-    s.game.leakTest();
-    EXPECT_EQ(s.game.values.LoadScore, 40);
+    s.load.values.LoadScore = 40;
+    s.load.board().putPiece(46, 5, 120);
+    s.play.leakTest();
+    EXPECT_EQ(s.load.values.LoadScore, 40);
     EXPECT_EQ(s.row(9, 2, 17), "Score :    40   ");
     EXPECT_EQ(s.row(10, 53, 57), std::string(5, ' '));  // nothing is drawn on the grid
-    expectBoardEmpty(s.game.board());
+    expectBoardEmpty(s.load.board());
 }
 
 }  // namespace

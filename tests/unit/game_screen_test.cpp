@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/game_screen.h"
+#include "screens/game_screen.h"
 #include "term/colour_code_printer.h"
 #include "support/open_kit.h"
 

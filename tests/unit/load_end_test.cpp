@@ -32,10 +32,10 @@ TEST(LoadEnd, DayEndSteps) {
         VisitValues visit;
         visit.turnsPerCall = c.turnsPerCall;
         visit.earlierDayUnsaved = c.earlierDayUnsaved;
-        PlayEndState state = c.state;
-        EXPECT_EQ(dayEndStep(visit, state, c.dayTotal, c.loadsToday), c.step) << c.turnsPerCall;
+        visit.playEndState = c.state;
+        EXPECT_EQ(dayEndStep(visit, c.dayTotal, c.loadsToday), c.step) << c.turnsPerCall;
         EXPECT_EQ(visit.turnsPerCall, c.turnsAfter) << c.turnsPerCall;
-        EXPECT_EQ(state, c.stateAfter) << c.turnsPerCall;
+        EXPECT_EQ(visit.playEndState, c.stateAfter) << c.turnsPerCall;
     }
 }
 

@@ -60,13 +60,13 @@ const PlayerRecord& rowOf(const VisitRecords& records) {
 
 TEST(RecordsCallerRow, DayResultFoldsTheDayIntoTheWeek) {
     struct Case {
-        int playEndState;
+        PlayEndState playEndState;
         std::int32_t weekScore;
         std::int32_t dayTotalAfter;
     } cases[] = {
-        {1, 140, 0},  // load limit reached
-        {2, 140, 0},  // stopped
-        {0, 40, 100},  // carrier lost in a load: the day's points are not added
+        {PlayEndState::LimitReached, 140, 0},
+        {PlayEndState::Stopped, 140, 0},
+        {PlayEndState::NotEnded, 40, 100},  // carrier lost in a load: the day's points are not added
     };
     for (const Case& c : cases) {
         VisitRecords records = recordsFor("Bob", tableWith({playerRow("Ann", 90, "20000000", 60),
@@ -75,10 +75,10 @@ TEST(RecordsCallerRow, DayResultFoldsTheDayIntoTheWeek) {
         records.values.callerBestScore = 100;
         recordDayResult(records.table, records.values, records.calendar, DayEnd{c.playEndState, 0}, true);
         const VisitCalendar week = thursdayVisit();
-        EXPECT_EQ(records.values.dayTotal, c.dayTotalAfter) << c.playEndState;
+        EXPECT_EQ(records.values.dayTotal, c.dayTotalAfter) << static_cast<int>(c.playEndState);
         EXPECT_EQ(rowOf(records), (PlayerRecord{nameField("Bob"), week.thisWeekStart, c.weekScore, 100,
                                                 week.visitNow, "02002000"}))
-            << c.playEndState;
+            << static_cast<int>(c.playEndState);
         EXPECT_EQ(records.values.playerName, nameField("Bob"));
     }
 }
@@ -87,7 +87,7 @@ TEST(RecordsCallerRow, DayResultSortsTheCallerIntoPlace) {
     VisitRecords records = recordsFor("Bob", tableWith({playerRow("Ann", 90, "20000000", 60),
                                                          playerRow("Bob", 40, "02000000", 25)}));
     records.values.dayTotal = 51;
-    recordDayResult(records.table, records.values, records.calendar, DayEnd{2, 0}, true);
+    recordDayResult(records.table, records.values, records.calendar, DayEnd{PlayEndState::Stopped, 0}, true);
     EXPECT_EQ(records.table.row(3).name, nameField("Bob"));
     EXPECT_EQ(records.table.row(3).weekScore, 91);
     EXPECT_EQ(records.table.row(4).name, nameField("Ann"));
@@ -101,7 +101,7 @@ TEST(RecordsCallerRow, HighScoreReplacedOnlyByAHigherWeek) {
         table.row(2) = holder;
         VisitRecords records = recordsFor("Bob", table);
         records.values.dayTotal = dayTotal;
-        recordDayResult(records.table, records.values, records.calendar, DayEnd{1, 0}, true);
+        recordDayResult(records.table, records.values, records.calendar, DayEnd{PlayEndState::LimitReached, 0}, true);
         if (dayTotal <= 60) {
             EXPECT_EQ(records.table.row(2), holder) << dayTotal;  // 100 equals the record: it stays
         } else {
@@ -126,7 +126,7 @@ TEST(RecordsCallerRow, DayFlagsAfterTheSave) {
     for (const Case& c : cases) {
         VisitRecords records =
             recordsFor("Bob", tableWith({playerRow("Bob", 40, c.rowFlags)}), friday);
-        recordDayResult(records.table, records.values, friday, DayEnd{2, c.missedDay}, true);
+        recordDayResult(records.table, records.values, friday, DayEnd{PlayEndState::Stopped, c.missedDay}, true);
         EXPECT_EQ(rowOf(records).dayFlags, c.saved) << c.rowFlags << " " << c.missedDay;
     }
 }
@@ -136,7 +136,7 @@ TEST(RecordsCallerRow, DaysPlayedThisVisitAreKept) {
     // call) is kept even when the reloaded row does not have it.
     VisitRecords records = recordsFor("Bob", tableWith({playerRow("Bob", 40, "20000000")}));
     records.values.callerDayFlags = "22002000";
-    recordDayResult(records.table, records.values, records.calendar, DayEnd{2, 3}, true);
+    recordDayResult(records.table, records.values, records.calendar, DayEnd{PlayEndState::Stopped, 3}, true);
     EXPECT_EQ(rowOf(records).dayFlags, "22202000");
 }
 
@@ -148,7 +148,7 @@ TEST(RecordsCallerRow, CallerTakingRow75StartsWithHisOwnDays) {
     records.values.dayTotal = 5;
     // At the save the reload brings back the other player's row 75.
     records.table.row(75) = playerRow("Player 75", 925, "22220000");
-    recordDayResult(records.table, records.values, records.calendar, DayEnd{2, 0}, false);
+    recordDayResult(records.table, records.values, records.calendar, DayEnd{PlayEndState::Stopped, 0}, false);
     EXPECT_EQ(records.table.row(75).name, nameField("Stranger"));
     EXPECT_EQ(records.table.row(75).dayFlags, "00002000");
     EXPECT_EQ(records.table.row(75).weekScore, 5);

@@ -149,7 +149,7 @@ TEST(RecordsStartUp, UnusableFileIsReportedAndLeftAlone) {
         EXPECT_EQ(records.values.callerRow, 3);
 
         records.values.dayTotal = 300;
-        EXPECT_EQ(saveDayResult(machine, records, DayEnd{2, 0}), c.problem) << c.what;
+        EXPECT_EQ(saveDayResult(machine, records, DayEnd{PlayEndState::Stopped, 0}), c.problem) << c.what;
         EXPECT_EQ(machine.files.at("DUCTW.DAT"), c.bytes) << c.what;
         EXPECT_EQ(records.table.row(3).weekScore, 300);  // the board still shows the day
     }
@@ -185,7 +185,7 @@ TEST(RecordsStartUp, EveryReadModifyWriteHoldsTheLock) {
     EXPECT_EQ(machine.log, "lock DUCTW.LCK;clean DUCTW.DAT;read DUCTW.DAT;write DUCTW.DAT;unlock;");  // rolled over
 
     machine.log.clear();
-    saveDayResult(machine, records, DayEnd{2, 0});
+    saveDayResult(machine, records, DayEnd{PlayEndState::Stopped, 0});
     EXPECT_EQ(machine.log, "lock DUCTW.LCK;clean DUCTW.DAT;read DUCTW.DAT;write DUCTW.DAT;unlock;");
 }
 
@@ -196,7 +196,7 @@ TEST(RecordsStartUp, RefusedLockWritesNothing) {
     EXPECT_EQ(loadPlayerRecords(machine, thursdayVisit(), "Ann", records), DataFileProblem::NotLocked);
     EXPECT_EQ(records.values.callerRow, 3);
     records.values.dayTotal = 10;
-    EXPECT_EQ(saveDayResult(machine, records, DayEnd{2, 0}), DataFileProblem::NotLocked);
+    EXPECT_EQ(saveDayResult(machine, records, DayEnd{PlayEndState::Stopped, 0}), DataFileProblem::NotLocked);
     EXPECT_EQ(machine.log, "");
     EXPECT_TRUE(machine.files.empty());
 }
@@ -208,7 +208,7 @@ TEST(RecordsDaySave, FailingWriteKeepsTheOldFile) {
     const std::string before = machine.files.at("DUCTW.DAT");
     machine.failWrites = true;
     records.values.dayTotal = 75;
-    EXPECT_EQ(saveDayResult(machine, records, DayEnd{1, 0}), DataFileProblem::WriteFailed);
+    EXPECT_EQ(saveDayResult(machine, records, DayEnd{PlayEndState::LimitReached, 0}), DataFileProblem::WriteFailed);
     EXPECT_EQ(machine.files.at("DUCTW.DAT"), before);
     EXPECT_EQ(records.table.row(3).weekScore, 75);
 }
@@ -218,7 +218,7 @@ TEST(RecordsDaySave, FileGoneDuringTheVisit) {
     VisitRecords records;
     loadPlayerRecords(machine, thursdayVisit(), "Ann", records);
     machine.files.clear();
-    EXPECT_EQ(saveDayResult(machine, records, DayEnd{1, 0}), DataFileProblem::Unreadable);
+    EXPECT_EQ(saveDayResult(machine, records, DayEnd{PlayEndState::LimitReached, 0}), DataFileProblem::Unreadable);
     EXPECT_TRUE(machine.files.empty());
 }
 
@@ -232,8 +232,8 @@ TEST(RecordsDaySave, TwoNodesSavingTogetherKeepBothResults) {
     EXPECT_EQ(nodeB.values.callerRow, 3);  // both new, both took the first free row
     nodeA.values.dayTotal = 100;
     nodeB.values.dayTotal = 200;
-    EXPECT_EQ(saveDayResult(machine, nodeA, DayEnd{2, 0}), DataFileProblem::None);
-    EXPECT_EQ(saveDayResult(machine, nodeB, DayEnd{2, 0}), DataFileProblem::None);
+    EXPECT_EQ(saveDayResult(machine, nodeA, DayEnd{PlayEndState::Stopped, 0}), DataFileProblem::None);
+    EXPECT_EQ(saveDayResult(machine, nodeB, DayEnd{PlayEndState::Stopped, 0}), DataFileProblem::None);
 
     const ScoreTable file = fileTable(machine);
     EXPECT_EQ(file.row(3).name, nameField("Bob"));
@@ -250,7 +250,7 @@ TEST(RecordsDaySave, SavedDayRoundTripsThroughTheFile) {
     loadPlayerRecords(machine, thursdayVisit(), "Ann", records);
     records.values.dayTotal = 450;
     records.values.callerBestScore = 450;
-    saveDayResult(machine, records, DayEnd{1, 0});
+    saveDayResult(machine, records, DayEnd{PlayEndState::LimitReached, 0});
     EXPECT_EQ(fileTable(machine), records.table);
 
     VisitRecords next;

@@ -1,4 +1,4 @@
-#include "game/game_screen.h"
+#include "screens/game_screen.h"
 
 #include "game/grid_geometry.h"
 #include "term/colour_code_printer.h"

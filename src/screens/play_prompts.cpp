@@ -1,8 +1,8 @@
-#include "game/play_prompts.h"
+#include "screens/play_prompts.h"
 
 #include <optional>
 
-#include "game/game_screen.h"
+#include "screens/game_screen.h"
 #include "term/colour_code_printer.h"
 #include "text/upper_case.h"
 

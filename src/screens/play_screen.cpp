@@ -1,8 +1,7 @@
-#include "game/game.h"
+#include "screens/play_screen.h"
 
 #include "game/grid_geometry.h"
-#include "game/placement.h"
-#include "game/play_prompts.h"
+#include "screens/play_prompts.h"
 #include "term/colour_code_printer.h"
 #include "text/spaced_number.h"
 
@@ -21,27 +20,16 @@ constexpr int kGridsUsedRow = 8;
 
 }  // namespace
 
-void Game::drawFrame() { dw::drawFrame(kit_.out); }
-
-void Game::drawSidePanel(const SidePanelValues& panel) { dw::drawSidePanel(kit_.out, panel); }
-
-void Game::clearPromptRows(int column) { dw::clearPromptRows(kit_.out, column); }
-
-void Game::startDay() {
-    values = PlayValues{};
-    board_.clear();
-    scoreBeforeWalk_.reset();
-}
-
-LoadOutcome Game::playLoad(const SidePanelValues& panel) {
+LoadOutcome PlayScreen::playLoad(const SidePanelValues& panel) {
     startLoad(panel);
     return placePieces();
 }
 
-void Game::startLoad(SidePanelValues panel) {
+void PlayScreen::startLoad(SidePanelValues panel) {
     KitOutput& out = kit_.out;
     drawGridLabels(out);
-    ++values.LoadsToday;
+    load_.begin();
+    PlayValues& values = load_.values;
     // Only a limit configured as 0 or less gets here; the load is played all the same.
     if (panel.gamesPerTurn < values.LoadsToday) {
         printWithCodes(out, "@X0C LIMIT " + spacedNumber(panel.gamesPerTurn) + " REACHED", 21, 43);
@@ -53,47 +41,38 @@ void Game::startLoad(SidePanelValues panel) {
     panel.LoadsToday = values.LoadsToday;
     dw::drawSidePanel(out, panel);
     printWithCodes(out, "@X0EDelivering Pipes!", 5, kMessageColumn);
-    values.LoadScore = 0;
-    values.PipesUsed = 0;
-    values.GridsUsed = 0;
-    board_.clear();
-    scoreBeforeWalk_.reset();
     shuffleTruck();
-    values.GridsUsed = 1;
     showCounters();
-    showQueueBoxes(out, truck_, truck_.TruckCount());
+    showQueueBoxes(out, load_.truck(), load_.truck().TruckCount());
     writeAt(out, 5, kMessageColumn, "Pipes All Here . ");
     placeStartPipe();
     showCounter(out, kGridsUsedRow, values.GridsUsed);
-    showCounter(out, kPipesLeftRow, truck_.TruckCount());
+    showCounter(out, kPipesLeftRow, load_.truck().TruckCount());
     writeAt(out, 16, kMessageColumn, " Q to quit back to BBS  ");
     writeAt(out, 17, kMessageColumn, " K - Kills Now Pipe     ");
     writeAt(out, 18, kMessageColumn, " X when Done Playing    ");
     writeAt(out, 19, kMessageColumn, "Enter Your Co-ordinates ");
 }
 
-void Game::shuffleTruck() {
+void PlayScreen::shuffleTruck() {
     const auto clock = [this] { return ClockReading{kit_.platform.now(), kit_.platform.biosTicks()}; };
     const auto showCount = [this](int count) { showCounter(kit_.out, kPipesLeftRow, count, "@X0D"); };
-    truck_.shuffle(random_, clock, showCount);
-    showCounter(kit_.out, kPipesLeftRow, truck_.TruckCount(), "@X0D");
+    load_.deliver(clock, showCount);
+    showCounter(kit_.out, kPipesLeftRow, load_.truck().TruckCount(), "@X0D");
 }
 
-void Game::placeStartPipe() {
-    start_ = chooseStartPipe(random_, board_);
-    const Picture& picture = StartGlyph(start_.kind);
-    printWithCodes(kit_.out, kPlacedColour + picture.top, RowTop(start_.row), ColumnLeft(start_.column));
-    printWithCodes(kit_.out, kPlacedColour + picture.bottom, RowTop(start_.row) + 1, ColumnLeft(start_.column));
-    board_.putStart(start_.cell(), start_.kind);
+void PlayScreen::placeStartPipe() {
+    const StartPipe& start = load_.placeStartPipe();
+    drawCell(kit_.out, start.cell(), StartGlyph(start.kind), kPlacedColour);
 }
 
-void Game::showCounters() {
-    showCounter(kit_.out, kPipesUsedRow, values.PipesUsed);
-    showCounter(kit_.out, kPipesLeftRow, truck_.TruckCount());
-    showCounter(kit_.out, kGridsUsedRow, values.GridsUsed);
+void PlayScreen::showCounters() {
+    showCounter(kit_.out, kPipesUsedRow, load_.values.PipesUsed);
+    showCounter(kit_.out, kPipesLeftRow, load_.truck().TruckCount());
+    showCounter(kit_.out, kGridsUsedRow, load_.values.GridsUsed);
 }
 
-LoadOutcome Game::placePieces() {
+LoadOutcome PlayScreen::placePieces() {
     for (;;) {
         dw::clearPromptRows(kit_.out, kMessageColumn);
         printWithCodes(kit_.out, kRowPrompt, 20, kMessageColumn);
@@ -101,10 +80,7 @@ LoadOutcome Game::placePieces() {
         std::optional<LoadOutcome> end;
         switch (rowKey.action) {
             case RowKey::Action::Quit:
-                if (quitConfirmed(kit_)) {
-                    values.playEndState = PlayEndState::Stopped;
-                    end = LoadOutcome::Quit;
-                }
+                if (quitConfirmed(kit_)) end = LoadOutcome::Quit;
                 break;
             case RowKey::Action::Kill: end = kill(); break;
             case RowKey::Action::Done:
@@ -116,37 +92,33 @@ LoadOutcome Game::placePieces() {
     }
 }
 
-std::optional<LoadOutcome> Game::placeAt(int rowKey) {
+std::optional<LoadOutcome> PlayScreen::placeAt(int row) {
     printWithCodes(kit_.out, kColumnPrompt, 21, kMessageColumn);
     const int columnNumber = readColumnNumber(kit_);
     if (!surePrompt(kit_)) return std::nullopt;
-    const int cell = cellNumber(rowKey, columnNumber);
-    const int slot = truck_.TruckCount();
-    const PlaceOutcome outcome = placeCurrentPiece(board_, truck_, cell);
+    const int cell = cellNumber(row, columnNumber);
+    const PlaceOutcome outcome = load_.place(cell);
     // An occupied cell is refused without a word; the piece stays offered.
     if (outcome == PlaceOutcome::Occupied) return std::nullopt;
-    drawCell(kit_.out, cell, truck_.PieceGlyph(slot), kPlacedColour);
-    ++values.PipesUsed;
-    ++values.GridsUsed;
+    drawCell(kit_.out, cell, piecePicture(pieceKind(load_.board().at(cell))), kPlacedColour);
     showCounters();
     if (outcome == PlaceOutcome::GridFull) return gridFull();
     if (outcome == PlaceOutcome::TruckEmpty) return truckEmpty();
-    showQueueBoxes(kit_.out, truck_, truck_.TruckCount());
+    showQueueBoxes(kit_.out, load_.truck(), load_.truck().TruckCount());
     return std::nullopt;
 }
 
-std::optional<LoadOutcome> Game::kill() {
-    const KillOutcome outcome = killCurrentPiece(truck_);
-    ++values.PipesUsed;
-    showCounter(kit_.out, kPipesUsedRow, values.PipesUsed);
-    showCounter(kit_.out, kPipesLeftRow, truck_.TruckCount());
-    showQueueBoxes(kit_.out, truck_, truck_.TruckCount());
+std::optional<LoadOutcome> PlayScreen::kill() {
+    const KillOutcome outcome = load_.kill();
+    showCounter(kit_.out, kPipesUsedRow, load_.values.PipesUsed);
+    showCounter(kit_.out, kPipesLeftRow, load_.truck().TruckCount());
+    showQueueBoxes(kit_.out, load_.truck(), load_.truck().TruckCount());
     if (outcome == KillOutcome::TruckEmpty) return truckEmpty();
     return std::nullopt;
 }
 
-LoadOutcome Game::gridFull() {
-    showCounter(kit_.out, kGridsUsedRow, values.GridsUsed);
+LoadOutcome PlayScreen::gridFull() {
+    showCounter(kit_.out, kGridsUsedRow, load_.values.GridsUsed);
     printWithCodes(kit_.out, "@X0F WELL DONE  .   ", 21, kMessageColumn);
     int row = 16;
     for (const char* line : {"  CONGRATULATIONS .   ", "You Have All The Grid ", "Filled. Hold On While ",
@@ -156,8 +128,8 @@ LoadOutcome Game::gridFull() {
     return LoadOutcome::GridFull;
 }
 
-LoadOutcome Game::truckEmpty() {
-    showCounter(kit_.out, kGridsUsedRow, values.GridsUsed);
+LoadOutcome PlayScreen::truckEmpty() {
+    showCounter(kit_.out, kGridsUsedRow, load_.values.GridsUsed);
     printWithCodes(kit_.out, "Truck Empty         ", 21, kMessageColumn);
     kit_.input.pauseSeconds(4);
     return LoadOutcome::TruckEmpty;
