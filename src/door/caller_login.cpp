@@ -1,9 +1,9 @@
 #include "door/caller_login.h"
 
-#include "text/proper_case.h"
 #include "platform/password_hash.h"
 #include "term/kit_clock.h"
 #include "term/kit_control_texts.h"
+#include "text/proper_case.h"
 
 namespace dw {
 namespace {
@@ -95,9 +95,9 @@ LoginResult CallerLogin::registerPlayer(const std::string& name) {
                               "login refused: " + name + " was registered by another node meanwhile");
             case UsersFile::Added::Failed: break;
         }
-        return refuse("The player list cannot be written just now. Goodbye.",
-                      std::string("login refused: ") + kUsersFileName + " cannot be written; " + name +
-                          " not registered");
+        return refuse(
+            "The player list cannot be written just now. Goodbye.",
+            std::string("login refused: ") + kUsersFileName + " cannot be written; " + name + " not registered");
     }
     return refuse("No password was chosen. Goodbye.", "login refused: no password chosen for " + name);
 }

@@ -64,8 +64,8 @@ DoorTexts buildDoorTexts(const CallerInfo& caller) {
 }
 
 DoorSettings buildDoorSettings() {
-    constexpr std::array<std::int16_t, DoorSettings::kCount> kValues = {
-        55, 15, 120, 18, 72, 23, 1, 47, 1, 0, 23, 0, 0, 1, 0, 0, 1, 42, 1, 1};
+    constexpr std::array<std::int16_t, DoorSettings::kCount> kValues = {55, 15, 120, 18, 72, 23, 1, 47, 1, 0,
+                                                                        23, 0,  0,   1,  0,  0,  1, 42, 1, 1};
     DoorSettings s;
     for (int entry = 1; entry <= DoorSettings::kCount; ++entry) s[entry] = kValues[static_cast<std::size_t>(entry - 1)];
     return s;

@@ -9,9 +9,9 @@ struct KindName {
 };
 
 constexpr KindName kKindNames[] = {
-    {"DOOR.SYS", DropFileKind::DoorSys},       {"INFO.BBS", DropFileKind::InfoBbs},
-    {"CALLINFO.BBS", DropFileKind::CallInfo},  {"SFDOORS.DAT", DropFileKind::SfDoors},
-    {"CHAIN.TXT", DropFileKind::ChainTxt},     {"PCBOARD.SYS", DropFileKind::PcBoard},
+    {"DOOR.SYS", DropFileKind::DoorSys},      {"INFO.BBS", DropFileKind::InfoBbs},
+    {"CALLINFO.BBS", DropFileKind::CallInfo}, {"SFDOORS.DAT", DropFileKind::SfDoors},
+    {"CHAIN.TXT", DropFileKind::ChainTxt},    {"PCBOARD.SYS", DropFileKind::PcBoard},
     {"DOOR32.SYS", DropFileKind::Door32},
 };
 

@@ -118,9 +118,9 @@ struct TextKind {
 };
 
 constexpr TextKind kTextKinds[] = {
-    {DropFileKind::Dorinfo, 12, readDorinfo},   {DropFileKind::DoorSys, 20, readDoorSys},
-    {DropFileKind::InfoBbs, 9, readInfoBbs},    {DropFileKind::CallInfo, 29, readCallInfo},
-    {DropFileKind::SfDoors, 11, readSfDoors},   {DropFileKind::ChainTxt, 32, readChainTxt},
+    {DropFileKind::Dorinfo, 12, readDorinfo}, {DropFileKind::DoorSys, 20, readDoorSys},
+    {DropFileKind::InfoBbs, 9, readInfoBbs},  {DropFileKind::CallInfo, 29, readCallInfo},
+    {DropFileKind::SfDoors, 11, readSfDoors}, {DropFileKind::ChainTxt, 32, readChainTxt},
     {DropFileKind::Door32, 11, readDoor32},
 };
 
@@ -159,7 +159,8 @@ DropFileResult readCallerInfo(Platform& platform, const CommandTail& tail) {
 
     CallerInfo caller;
     caller.dropFilePath = upperCase(tail.dropFilePath);
-    const DropFileResult failed{std::nullopt, "ERROR: " + caller.dropFilePath + " not found or BBS type not recognized."};
+    const DropFileResult failed{std::nullopt,
+                                "ERROR: " + caller.dropFilePath + " not found or BBS type not recognized."};
     if (!fileExists(platform, tail.dropFilePath)) return failed;
     caller.dropFileKind = recogniseDropFile(caller.dropFilePath);
     if (caller.dropFileKind == DropFileKind::Unrecognised) return failed;

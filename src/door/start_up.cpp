@@ -15,8 +15,15 @@ namespace {
 // A caller with no drop file, whose name the login will give.
 CallerInfo loginCaller(const DoorOptions& options) {
     const bool telnet = options.login == LoginMode::Telnet;
-    return CallerInfo{"", DropFileKind::Local, "", "", telnet ? "Telnet" : "WebSocket", "1", "1",
-                      std::to_string(options.loginMinutes), {}};
+    return CallerInfo{"",
+                      DropFileKind::Local,
+                      "",
+                      "",
+                      telnet ? "Telnet" : "WebSocket",
+                      "1",
+                      "1",
+                      std::to_string(options.loginMinutes),
+                      {}};
 }
 
 }  // namespace
@@ -36,8 +43,8 @@ void StartUp::showError(const std::string& line) {
 void StartUp::checkNodeFolder() {
     const std::string problem = kit_.platform.folderWriteProblem(".");
     if (problem.empty()) return;
-    const std::string line = "WARNING: the node folder " + kit_.platform.currentFolder() +
-                             " cannot be written (" + problem + "): no score will be saved.";
+    const std::string line = "WARNING: the node folder " + kit_.platform.currentFolder() + " cannot be written (" +
+                             problem + "): no score will be saved.";
     kit_.status.statusMessage(line.substr(0, 78));
     kit_.present();
     kit_.log.write(line);

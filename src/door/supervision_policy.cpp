@@ -25,8 +25,8 @@ SupervisionDecision decideSupervision(const SupervisionState& state, std::int64_
     SupervisionDecision decision;
     decision.hotKey = hotKeyAction(state, hotKey);
     using namespace hotkey;
-    decision.resetInactivity = (hotKey == kAltMinus || hotKey == kAltEquals) ? state.timeChangeAllowed
-                                                                             : hotKey == kAltC;
+    decision.resetInactivity =
+        (hotKey == kAltMinus || hotKey == kAltEquals) ? state.timeChangeAllowed : hotKey == kAltC;
     // The warning in the first whole second past the limit less 30, the
     // hang-up in the first past the limit.
     const std::int64_t idle = nowSeconds - state.inactivityStart;

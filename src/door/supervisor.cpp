@@ -72,9 +72,7 @@ void Supervisor::pollSysopKeys() {
 void Supervisor::sysopKey(HotKeyAction action) {
     switch (action) {
         case HotKeyAction::None: return;
-        case HotKeyAction::ReturnToBbs:
-            kit_.log.write("the sysop returned the caller to the BBS");
-            returnToBbs();
+        case HotKeyAction::ReturnToBbs: kit_.log.write("the sysop returned the caller to the BBS"); returnToBbs();
         case HotKeyAction::HangUp:
             kit_.log.write("the sysop hung up");
             hangUp();

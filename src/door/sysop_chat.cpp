@@ -66,9 +66,7 @@ bool SysopChat::chatPass() {
         case kEscapeKey:
             // Only the sysop may end chat; the caller's ESC is dropped.
             return speaker_ == Speaker::Sysop;
-        default:
-            typeCharacter(key[0]);
-            return false;
+        default: typeCharacter(key[0]); return false;
     }
 }
 

@@ -19,7 +19,7 @@ enum class FlowDirection {
 // What a cell is to the fluid.
 enum class LeakKind : std::int16_t {
     Horizontal = 1,
-    Cross,               // neither channel used yet
+    Cross,  // neither channel used yet
     Vertical,
     ElbowRightDown,
     ElbowUpRight,

@@ -27,8 +27,7 @@ const std::array<Picture, 7>& pieceTable() {
 }
 
 const std::array<Picture, 4>& startTable() {
-    constexpr char kLeftTee = '\xCC', kRightTee = '\xB9', kDouble = '\xCD', kBottomTee = '\xCF',
-                   kTopTee = '\xCB';
+    constexpr char kLeftTee = '\xCC', kRightTee = '\xB9', kDouble = '\xCD', kBottomTee = '\xCF', kTopTee = '\xCB';
     static const std::array<Picture, 4> table = {{
         {line(kLeftTee, kLow, kLow, kLow, kLow), line(kLeftTee, kHigh, kHigh, kHigh, kHigh)},
         {line(kLow, kLow, kLow, kLow, kRightTee), line(kHigh, kHigh, kHigh, kHigh, kRightTee)},

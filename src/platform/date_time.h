@@ -4,8 +4,8 @@ namespace dw {
 
 struct DateTime {
     int year = 1980;
-    int month = 1;   // 1..12
-    int day = 1;     // 1..31
+    int month = 1;  // 1..12
+    int day = 1;    // 1..31
     int hour = 0;
     int minute = 0;
     int second = 0;

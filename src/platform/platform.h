@@ -18,7 +18,6 @@
 
 namespace dw {
 
-
 // An advisory lock held for as long as the object lives.
 class FileLock {
 public:
@@ -29,8 +28,8 @@ public:
 // and the FOSSIL driver. A POSIX machine is plain DOS on a colour adapter,
 // with no DESQview and no FOSSIL driver.
 struct PcEnvironment {
-    int multitasker = 0;   // 0 DOS, 1 Windows, 2 DESQview, 3 DoubleDOS, 4 PC-MOS, 5 OS/2
-    int adapterCode = 7;   // VGA with a colour display
+    int multitasker = 0;  // 0 DOS, 1 Windows, 2 DESQview, 3 DoubleDOS, 4 PC-MOS, 5 OS/2
+    int adapterCode = 7;  // VGA with a colour display
     bool desqViewWindow = false;
     bool fossilDriver = false;
 };

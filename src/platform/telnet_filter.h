@@ -20,12 +20,12 @@ public:
 
 private:
     enum class State {
-        Data,         // ordinary bytes
-        AfterCr,      // a CR was passed on; a NUL or LF after it is dropped
-        Command,      // after IAC
-        Option,       // after IAC WILL, WONT, DO or DONT: the option byte
-        Sub,          // inside a subnegotiation
-        SubCommand,   // IAC inside a subnegotiation
+        Data,        // ordinary bytes
+        AfterCr,     // a CR was passed on; a NUL or LF after it is dropped
+        Command,     // after IAC
+        Option,      // after IAC WILL, WONT, DO or DONT: the option byte
+        Sub,         // inside a subnegotiation
+        SubCommand,  // IAC inside a subnegotiation
     };
     State state_ = State::Data;
 };

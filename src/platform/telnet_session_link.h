@@ -55,9 +55,9 @@ private:
     void afterIac(unsigned char byte, std::string& kept);
 
     telnet_t* telnet_ = nullptr;
-    std::string data_;         // received data not yet handed on
+    std::string data_;  // received data not yet handed on
     std::size_t dataRead_ = 0;
-    bool afterCr_ = false;     // a CR was passed on; a NUL or LF after it is dropped
+    bool afterCr_ = false;  // a CR was passed on; a NUL or LF after it is dropped
     Scan scan_ = Scan::Data;
     std::size_t subLength_ = 0;
     bool subKept_ = false;  // the current subnegotiation goes on to libtelnet

@@ -17,7 +17,7 @@ struct VideoMemory {
     static constexpr int kRows = 25;
 
     std::array<Cell, kColumns * kRows> cells{};
-    int cursorRow = 1;     // 1-based, like the video BIOS cursor plus one
+    int cursorRow = 1;  // 1-based, like the video BIOS cursor plus one
     int cursorColumn = 1;
 
     // Row and column are 1-based screen coordinates.

@@ -12,14 +12,12 @@ constexpr char kPlayed = '2';
 constexpr char kOpen = '0';
 constexpr std::size_t kWeekDays = 7;
 
-std::string paddedName(const std::string& name) {
-    return name.size() < kNameWidth ? nameField(name) : name;
-}
+std::string paddedName(const std::string& name) { return name.size() < kNameWidth ? nameField(name) : name; }
 
 std::int32_t clampedSum(std::int32_t a, std::int32_t b) {
     const std::int64_t sum = static_cast<std::int64_t>(a) + b;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                               std::numeric_limits<std::int32_t>::max()));
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 void markPlayed(std::string& flags, int day) {
@@ -84,8 +82,8 @@ void recordDayResult(ScoreTable& table, PlayerValues& values, const VisitCalenda
     if (missed >= 1 && missed <= static_cast<int>(kWeekDays) && flags[static_cast<std::size_t>(missed - 1)] == kOpen) {
         markPlayed(flags, missed);
     }
-    row = PlayerRecord{values.playerName,     calendar.thisWeekStart, values.callerWeekScore,
-                       values.callerBestScore, calendar.visitNow,     flags};
+    row = PlayerRecord{values.playerName,      calendar.thisWeekStart, values.callerWeekScore,
+                       values.callerBestScore, calendar.visitNow,      flags};
     sortPlayerRows(table);
 }
 

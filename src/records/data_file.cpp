@@ -55,7 +55,7 @@ DataFileProblem DataFile::loadScoreTable(ScoreTable& table) {
 
 DataFileProblem DataFile::writeScoreTable(const ScoreTable& table) {
     return platform_.writeFileAtomic(kDataFileName, encodeScoreTable(table)) ? DataFileProblem::None
-                                                                              : DataFileProblem::WriteFailed;
+                                                                             : DataFileProblem::WriteFailed;
 }
 
 DataFileProblem DataFile::saveScoreTable(ScoreTable& table) {

@@ -25,7 +25,7 @@ std::string serialDateText(SerialDate date);
 // The dates of one visit, fixed at start-up.
 struct VisitCalendar {
     SerialDate visitNow = 0;
-    int todayNumber = 7;  // 1 = Sunday .. 7 = Saturday
+    int todayNumber = 7;           // 1 = Sunday .. 7 = Saturday
     SerialDate thisWeekStart = 0;  // the Sunday of this week, at visitNow's time of day
 };
 

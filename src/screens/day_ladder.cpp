@@ -4,7 +4,8 @@ namespace dw {
 
 namespace {
 bool dayOpen(std::string_view dayFlags, int day) {
-    return day >= 1 && static_cast<std::size_t>(day) <= dayFlags.size() && dayFlags[static_cast<std::size_t>(day - 1)] == '0';
+    return day >= 1 && static_cast<std::size_t>(day) <= dayFlags.size() &&
+           dayFlags[static_cast<std::size_t>(day - 1)] == '0';
 }
 }  // namespace
 

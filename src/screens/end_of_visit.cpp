@@ -41,8 +41,7 @@ EndOfVisitReport endOfPlay(Kit& kit, const GameConfig& config, VisitRecords& rec
     return saveAndOffer(kit, config, records, dayEnd);
 }
 
-EndOfVisitReport saveAfterCarrierLoss(Kit& kit, const GameConfig& config, VisitRecords& records,
-                                      const DayEnd& dayEnd) {
+EndOfVisitReport saveAfterCarrierLoss(Kit& kit, const GameConfig& config, VisitRecords& records, const DayEnd& dayEnd) {
     return saveAndOffer(kit, config, records, dayEnd);
 }
 

@@ -24,8 +24,7 @@ EndOfVisitReport endOfPlay(Kit& kit, const GameConfig& config, VisitRecords& rec
                            const std::function<void()>& redrawSidePanel);
 
 // After a carrier loss: the save without the messages, then the rest.
-EndOfVisitReport saveAfterCarrierLoss(Kit& kit, const GameConfig& config, VisitRecords& records,
-                                      const DayEnd& dayEnd);
+EndOfVisitReport saveAfterCarrierLoss(Kit& kit, const GameConfig& config, VisitRecords& records, const DayEnd& dayEnd);
 
 // When the only load of the call's first day scored nothing: no save,
 // only the bulletins and the offer.

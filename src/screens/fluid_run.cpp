@@ -46,8 +46,6 @@ void PlayScreen::finishLeakTest(int flowCount) {
     showScore();
 }
 
-void PlayScreen::showScore() {
-    printWithCodes(kit_.out, "@X0A" + spacedNumber(load_.values.LoadScore) + "  ", 9, 12);
-}
+void PlayScreen::showScore() { printWithCodes(kit_.out, "@X0A" + spacedNumber(load_.values.LoadScore) + "  ", 9, 12); }
 
 }  // namespace dw

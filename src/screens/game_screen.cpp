@@ -71,8 +71,7 @@ void drawSidePanel(KitOutput& out, const SidePanelValues& values) {
     writeAt(out, 7, 2, "Pipes Left:");
     writeAt(out, 8, 2, "Grids Used:");
     writeAt(out, 14, 2, "Player Now:");
-    writeAt(out, 4, 3,
-            "Game " + spacedNumber(values.LoadsToday) + " of" + spacedNumber(values.gamesPerTurn) + " ");
+    writeAt(out, 4, 3, "Game " + spacedNumber(values.LoadsToday) + " of" + spacedNumber(values.gamesPerTurn) + " ");
     writeAt(out, 12, 2, cutName(printableName(values.topScorerName)));
     writeAt(out, 15, 2, cutName(values.callerName));
     writeAt(out, 13, 13, spacedNumber(values.topScoreShown) + "  ");

@@ -12,8 +12,8 @@ void sayGoodbye(Kit& kit, Supervisor& supervisor, const GameConfig& config) {
     kit.out.kitLocate(6, 1);
     if (holiday) {
         printWithCodes(kit.out,
-                       "@X04Ned Vantrel and " + config.greetingName + " ,Wish You and Your Family A Merry Christmas",
-                       6, 1);
+                       "@X04Ned Vantrel and " + config.greetingName + " ,Wish You and Your Family A Merry Christmas", 6,
+                       1);
         kit.input.pauseSeconds(4);
     }
     std::string thanks = "@X0B";

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "screens/game_screen.h"
 #include "screens/day_ladder.h"
+#include "screens/game_screen.h"
 #include "term/colour_code_printer.h"
 #include "text/spaced_number.h"
 #include "text/upper_case.h"
@@ -14,7 +14,8 @@ namespace {
 
 // Marks a weekday played in the caller's flags.
 void markPlayed(std::string& dayFlags, int day) {
-    if (day >= 1 && static_cast<std::size_t>(day) <= dayFlags.size() && dayFlags[static_cast<std::size_t>(day - 1)] == '0') {
+    if (day >= 1 && static_cast<std::size_t>(day) <= dayFlags.size() &&
+        dayFlags[static_cast<std::size_t>(day - 1)] == '0') {
         dayFlags[static_cast<std::size_t>(day - 1)] = '2';
     }
 }

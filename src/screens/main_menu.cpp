@@ -21,6 +21,7 @@ struct Form {
     const char* validKeys;
 };
 
+// clang-format off
 constexpr Form kForms[] = {
     {{{"@X0D    1 -  View Instructions           ", 17, 8},
       {"    2 -  View Scores        ", 18, 8},
@@ -39,6 +40,7 @@ constexpr Form kForms[] = {
       {"    Your Choice ?           ", 20, 8}},
      4, 20, 28, "234"},
 };
+// clang-format on
 
 }  // namespace
 

@@ -8,8 +8,8 @@
 namespace dw {
 
 enum class MenuForm {
-    Title,         // A: keys 1 to 4
-    AfterScores,   // B: keys 1, 3, 4
+    Title,              // A: keys 1 to 4
+    AfterScores,        // B: keys 1, 3, 4
     AfterInstructions,  // C: keys 2, 3, 4
 };
 

@@ -126,9 +126,8 @@ bool writeBulletinFile(Platform& platform, const std::string& path, const std::v
 }  // namespace
 
 bool buildScoreBoard(Kit& kit, const GameConfig& config, ScoreBoardMode mode, const VisitRecords& records) {
-    const std::vector<std::string> board =
-        scoreBoardLines(mode, records.values.championName, records.values.championScore, records.table,
-                        records.calendar.thisWeekStart);
+    const std::vector<std::string> board = scoreBoardLines(
+        mode, records.values.championName, records.values.championScore, records.table, records.calendar.thisWeekStart);
     switch (mode) {
         case ScoreBoardMode::AsciiBulletin: return writeBulletinFile(kit.platform, config.asciiBulletinPath, board);
         case ScoreBoardMode::AnsiBulletin: return writeBulletinFile(kit.platform, config.ansiBulletinPath, board);

@@ -22,8 +22,7 @@ inline constexpr int kScoreBoardLines = 19;
 
 // The 19 lines, with the colour codes of the mode.
 std::vector<std::string> scoreBoardLines(ScoreBoardMode mode, const std::string& championName,
-                                         std::int32_t championScore, const ScoreTable& table,
-                                         SerialDate thisWeekStart);
+                                         std::int32_t championScore, const ScoreTable& table, SerialDate thisWeekStart);
 
 // The board's lines as a file: each line ends in CR LF.
 std::string scoreBoardFile(const std::vector<std::string>& lines);

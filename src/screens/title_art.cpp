@@ -13,12 +13,14 @@ struct Glyph {
     char32_t unicode;
     unsigned char pc;
 };
+// clang-format off
 constexpr Glyph kGlyphs[] = {
     {U'▒', 0xB1}, {U'▓', 0xB2}, {U'╣', 0xB9}, {U'║', 0xBA}, {U'╗', 0xBB}, {U'╝', 0xBC},
     {U'╚', 0xC8}, {U'╔', 0xC9}, {U'╩', 0xCA}, {U'╦', 0xCB}, {U'╠', 0xCC}, {U'═', 0xCD},
     {U'█', 0xDB}, {U'▄', 0xDC}, {U'▌', 0xDD}, {U'▐', 0xDE}, {U'▀', 0xDF},
     {U'∙', 0xF9},
 };
+// clang-format on
 
 // The PC byte that shows a glyph of the art; printable ASCII is itself.
 consteval char pcByte(char32_t unicode) {
@@ -66,6 +68,7 @@ consteval ArtLine<N> artLine(const char8_t (&utf8)[N]) {
 // held by a fitter in a red cap and shirt and light blue overalls.
 // Row 13: the credit. Rows 14 and 15: grey bricks with brown mortar, each
 // course offset by half a brick.
+// clang-format off
 constexpr auto kRow5 = artLine(u8"@X0A        ╔══╗   ║   ║  ╔════  ══╦══        "
                                u8"@X07  ▐█▌             @X04▄█▄");
 constexpr auto kRow6 = artLine(u8"@X0A        ║  ╚╗  ║   ║  ║        ║          "
@@ -82,6 +85,7 @@ constexpr auto kRow11 = artLine(u8"@X0A  ║ ║ ║  ╠══╦╝   ║   �
                                 u8"@X09           ∙      █ █");
 constexpr auto kRow12 = artLine(u8"@X0A  ╚═╩═╝  ║  ╚╗  ═╩═  ╚═══╝  ║   ║    ║    "
                                 u8"@X09          ▄▄▄    @X08▀▀ ▀▀");
+// clang-format on
 constexpr auto kRow13 = artLine(u8"@X0F      A Game by Fernbright");
 constexpr auto kRow14 = artLine(
     u8"@X07▓▓▓▓@X67▒@X07▓▓▓▓@X67▒@X07▓▓▓▓@X67▒@X07▓▓▓▓@X67▒@X07▓▓▓▓@X67▒@X07▓▓▓▓@X67▒@X07▓▓▓▓@X67▒"

@@ -19,10 +19,7 @@
 namespace dw {
 
 Visit::Visit(Kit& kit, Supervisor& supervisor, const StartedCall& call)
-    : kit_(kit),
-      supervisor_(supervisor),
-      call_(call),
-      play_(kit, load_) {
+    : kit_(kit), supervisor_(supervisor), call_(call), play_(kit, load_) {
     records_.calendar = visitCalendar(kit.platform.now());
     visit_.gamesPerTurn = call.config.gamesPerTurn;
     visit_.turnsPerCall = call.config.turnsPerCall;
@@ -58,15 +55,11 @@ Visit::Step Visit::runStep(Step step) {
         case Step::Load:
             if (play_.playLoad(sidePanel()) == LoadOutcome::Quit) visit_.playEndState = PlayEndState::Stopped;
             return Step::LeakTest;
-        case Step::LeakTest:
-            play_.leakTest();
-            return Step::LoadEnd;
+        case Step::LeakTest: play_.leakTest(); return Step::LoadEnd;
         case Step::LoadEnd: return loadEnd();
         case Step::EndOfPlay: return endOfPlay();
         case Step::SaveAfterCarrierLoss: return saveAfterCarrierLoss();
-        case Step::AfterSave:
-            afterSave(kit_, call_.config, records_);
-            return Step::Goodbye;
+        case Step::AfterSave: afterSave(kit_, call_.config, records_); return Step::Goodbye;
         case Step::Goodbye: sayGoodbye(kit_, supervisor_, call_.config);
     }
     return Step::Goodbye;

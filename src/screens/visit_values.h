@@ -6,13 +6,13 @@ namespace dw {
 
 struct VisitValues {
     PlayEndState playEndState = PlayEndState::NotEnded;  // set by a quit, the load limit and the day end
-    bool CarrierLost = false;         // the leave handler ran: save without asking
-    int MissedDayOffset = 0;          // days before today of the day to play next; 0 = today
-    int missedDayNumber = 0;          // weekday being made up; 0 when today's turn is played
+    bool CarrierLost = false;                            // the leave handler ran: save without asking
+    int MissedDayOffset = 0;                             // days before today of the day to play next; 0 = today
+    int missedDayNumber = 0;                             // weekday being made up; 0 when today's turn is played
     int gamesPerTurn = 0;
-    int turnsPerCall = 0;             // counted down as further days are played
-    bool dayPlayed = false;           // a day's result is waiting to be saved
-    bool earlierDayUnsaved = false;   // a day ended before this one in the call is waiting to be saved
+    int turnsPerCall = 0;            // counted down as further days are played
+    bool dayPlayed = false;          // a day's result is waiting to be saved
+    bool earlierDayUnsaved = false;  // a day ended before this one in the call is waiting to be saved
 };
 
 }  // namespace dw

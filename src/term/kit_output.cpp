@@ -9,10 +9,10 @@ namespace dw {
 namespace {
 
 // SGR foreground and background per PC colour (index = colour AND 7).
-constexpr std::array<std::string_view, 8> kAnsiForeground = {
-    "\x1b[30m", "\x1b[34m", "\x1b[32m", "\x1b[36m", "\x1b[31m", "\x1b[35m", "\x1b[33m", "\x1b[37m"};
-constexpr std::array<std::string_view, 8> kAnsiBackground = {
-    "\x1b[40m", "\x1b[44m", "\x1b[42m", "\x1b[46m", "\x1b[41m", "\x1b[45m", "\x1b[43m", "\x1b[47m"};
+constexpr std::array<std::string_view, 8> kAnsiForeground = {"\x1b[30m", "\x1b[34m", "\x1b[32m", "\x1b[36m",
+                                                             "\x1b[31m", "\x1b[35m", "\x1b[33m", "\x1b[37m"};
+constexpr std::array<std::string_view, 8> kAnsiBackground = {"\x1b[40m", "\x1b[44m", "\x1b[42m", "\x1b[46m",
+                                                             "\x1b[41m", "\x1b[45m", "\x1b[43m", "\x1b[47m"};
 constexpr std::string_view kBrightOn = "\x1b[1m";
 constexpr std::string_view kReset = "\x1b[0m";
 
@@ -62,9 +62,7 @@ void KitOutput::kitLocate(int row, int column) {
             kitPrint(std::string_view(bytes, 4));
             return;
         }
-        case Emulation::Ansi:
-            kitPrint("\x1b[" + numberText(row) + ";" + numberText(column) + "H");
-            return;
+        case Emulation::Ansi: kitPrint("\x1b[" + numberText(row) + ";" + numberText(column) + "H"); return;
         case Emulation::Ascii:
             kitNewLines(row - screen_.cursorRow());
             if (const int spaces = column - screen_.cursorColumn(); spaces > 0) {
@@ -111,9 +109,7 @@ std::string KitOutput::colourChangeText(int foreground, int background) const {
     return text;
 }
 
-void KitOutput::kitSetColour(int foreground, int background) {
-    kitPrint(colourChangeText(foreground, background));
-}
+void KitOutput::kitSetColour(int foreground, int background) { kitPrint(colourChangeText(foreground, background)); }
 
 void KitOutput::kitClearScreen() {
     // kitPrint runs the time-only check; then the whole status area.

@@ -13,7 +13,7 @@ enum class LinkKind {
 };
 
 struct KitState {
-    DoorTexts texts;         // the kit's own copies; the game's tables are not read again
+    DoorTexts texts;  // the kit's own copies; the game's tables are not read again
     DoorSettings settings;
     int screenRows = 25;
     Emulation emulation = Emulation::Ascii;
@@ -22,8 +22,8 @@ struct KitState {
     int inactivitySeconds = 120;
     bool avatarLocal = true;
     // From the settings table at link start, then kept here.
-    bool statusShown = true;    // the status area is on the local screen
-    bool clockRunning = true;   // off while the sysop chats: the time field shows the pause
+    bool statusShown = true;   // the status area is on the local screen
+    bool clockRunning = true;  // off while the sysop chats: the time field shows the pause
     bool chatActive = false;
     PcEnvironment environment;
     // The call has been ended from outside and the play is being saved:

@@ -29,20 +29,19 @@ private:
 
 // Names for the entries the kit reads.
 namespace text {
-inline constexpr int kChatEntered = 1, kChatLocalHint = 2, kChatHello = 3, kChatSysopColour = 4,
-                     kChatCallerColour = 5, kChatEnded = 6, kInactivityWarning = 7, kInactivityHangUp = 8,
-                     kHangingUp = 14, kNoCarrier = 15, kReturningToBbs = 17, kExceeded = 18, kTimeLimit = 19,
-                     kBanner = 24, kPaused = 25, kShelled = 26, kShellHint = 27, kBackFromShell = 28,
-                     kLowTime = 29, kUserName = 30, kLocation = 31, kBaudText = 32, kPortText = 33,
-                     kGraphicsFlag = 34, kMinutesLeft = 35, kLocalMode = 36, kMinutes = 37;
+inline constexpr int kChatEntered = 1, kChatLocalHint = 2, kChatHello = 3, kChatSysopColour = 4, kChatCallerColour = 5,
+                     kChatEnded = 6, kInactivityWarning = 7, kInactivityHangUp = 8, kHangingUp = 14, kNoCarrier = 15,
+                     kReturningToBbs = 17, kExceeded = 18, kTimeLimit = 19, kBanner = 24, kPaused = 25, kShelled = 26,
+                     kShellHint = 27, kBackFromShell = 28, kLowTime = 29, kUserName = 30, kLocation = 31,
+                     kBaudText = 32, kPortText = 33, kGraphicsFlag = 34, kMinutesLeft = 35, kLocalMode = 36,
+                     kMinutes = 37;
 }  // namespace text
 
 namespace setting {
 inline constexpr int kHangUpTicks = 1, kInactivitySeconds = 3, kCarrierLossTicks = 4, kScreenRows = 6,
-                     kCarrierWatch = 7, kStatusAttribute = 8, kClockRunning = 9, kShellRow = 11,
-                     kAltRxAllowed = 12, kLowTimeSeconds = 13, kTimeChangeAllowed = 14,
-                     kChatActive = 16, kStatusShown = 17, kConnectionColumn = 18, kAvatarLocal = 19,
-                     kReleaseTimeSlice = 20;
+                     kCarrierWatch = 7, kStatusAttribute = 8, kClockRunning = 9, kShellRow = 11, kAltRxAllowed = 12,
+                     kLowTimeSeconds = 13, kTimeChangeAllowed = 14, kChatActive = 16, kStatusShown = 17,
+                     kConnectionColumn = 18, kAvatarLocal = 19, kReleaseTimeSlice = 20;
 }  // namespace setting
 
 }  // namespace dw

@@ -12,8 +12,14 @@ void setColour(KitOutput& out, std::uint8_t attribute) { out.kitSetColour(attrib
 // when a repeat or a fill put it there; it is drawn as a blank.
 bool actsAsControl(std::uint8_t byte, bool avatarLocal) {
     switch (byte) {
-        case 8: case 9: case 10: case 12: case 13: case 27: return true;
-        case 22: case 25: return avatarLocal;
+        case 8:
+        case 9:
+        case 10:
+        case 12:
+        case 13:
+        case 27: return true;
+        case 22:
+        case 25: return avatarLocal;
         default: return false;
     }
 }

@@ -57,8 +57,8 @@ std::int64_t StatusLine::nextChangeTick(std::int64_t now) {
     };
     const auto outcomeAt = [&](std::int64_t tick) {
         const long remaining = remainingSecondsAt(tick);
-        return Outcome{fieldShown ? remaining / 60 + 1 : 0, !clock_.timeWarned && warnBelow > 0 && remaining < warnBelow,
-                       remaining < -1};
+        return Outcome{fieldShown ? remaining / 60 + 1 : 0,
+                       !clock_.timeWarned && warnBelow > 0 && remaining < warnBelow, remaining < -1};
     };
     const Outcome current = outcomeAt(now);
     std::int64_t same = now;

@@ -11,7 +11,14 @@ namespace {
 // The controls a terminal must still act on; every other byte is a glyph.
 constexpr bool isControl(std::uint8_t byte) {
     switch (byte) {
-        case 0: case 7: case 8: case 9: case 10: case 12: case 13: case 27: return true;
+        case 0:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 12:
+        case 13:
+        case 27: return true;
         default: return false;
     }
 }

@@ -3,9 +3,7 @@
 namespace dw {
 namespace {
 
-bool startsWord(char previous) {
-    return previous == '\'' || previous == ' ' || previous == '-' || previous == '.';
-}
+bool startsWord(char previous) { return previous == '\'' || previous == ' ' || previous == '-' || previous == '.'; }
 
 // Plain ASCII case changes: code-page-437 letters above 127 are left alone.
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }

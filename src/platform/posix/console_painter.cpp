@@ -38,7 +38,8 @@ void ConsolePainter::paint(const VideoMemory& screen, std::string& out) {
     }
     for (int row = 1; row <= VideoMemory::kRows; ++row) {
         // A row compare is one memcmp; most presents change a row or two.
-        if (valid_ && sameRow(&screen.at(row, 1), &painted_[static_cast<std::size_t>((row - 1) * VideoMemory::kColumns)])) {
+        if (valid_ &&
+            sameRow(&screen.at(row, 1), &painted_[static_cast<std::size_t>((row - 1) * VideoMemory::kColumns)])) {
             continue;
         }
         for (int column = 1; column <= VideoMemory::kColumns; ++column) {

@@ -104,8 +104,7 @@ WriteResult DescriptorWriter::write(std::string_view bytes) {
         if (n < 0 && errno == EINTR) continue;
         if (n == 0 || !wouldBlock(errno)) return {done, WriteEnd::PeerGone};
 
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
-            Clock::now() - lastProgress);
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastProgress);
         const auto left = kStallMillis - waited.count();
         if (!mayWait || left <= 0) {
             choked_ = true;

@@ -74,8 +74,7 @@ public:
 
     bool carrierLost() override {
         if (!lost_) {
-            lost_ = descriptorHungUp(in_.fd, in_.kind) ||
-                    (out_.fd != in_.fd && descriptorHungUp(out_.fd, out_.kind));
+            lost_ = descriptorHungUp(in_.fd, in_.kind) || (out_.fd != in_.fd && descriptorHungUp(out_.fd, out_.kind));
         }
         return lost_;
     }

@@ -48,7 +48,10 @@ std::uint8_t letterKey(std::uint8_t final) {
         case 'D': return scan::kLeft;
         case 'H': return scan::kHome;
         case 'F': return scan::kEnd;
-        case 'P': case 'Q': case 'R': case 'S': return static_cast<std::uint8_t>(scan::kF1 + (final - 'P'));
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S': return static_cast<std::uint8_t>(scan::kF1 + (final - 'P'));
         default: return 0;
     }
 }
@@ -56,10 +59,12 @@ std::uint8_t letterKey(std::uint8_t final) {
 // The scan code of ESC [ n ~ by n.
 std::uint8_t tildeKey(int number) {
     switch (number) {
-        case 1: case 7: return scan::kHome;
+        case 1:
+        case 7: return scan::kHome;
         case 2: return scan::kInsert;
         case 3: return scan::kDelete;
-        case 4: case 8: return scan::kEnd;
+        case 4:
+        case 8: return scan::kEnd;
         case 5: return scan::kPageUp;
         case 6: return scan::kPageDown;
         case 23: return scan::kF11;
@@ -280,8 +285,8 @@ void KeyDecoder::utf8(std::uint8_t b) {
     codePoint_ = (codePoint_ << 6) | (b & 0x3F);
     if (--continuationBytesLeft_ > 0) return;
     state_ = State::Ground;
-    bool valid = codePoint_ >= minimumCodePoint_ && codePoint_ <= 0x10FFFF &&
-                 !(codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF);
+    bool valid =
+        codePoint_ >= minimumCodePoint_ && codePoint_ <= 0x10FFFF && !(codePoint_ >= 0xD800 && codePoint_ <= 0xDFFF);
     auto pc = valid ? unicodeToCp437(codePoint_) : std::nullopt;
     if (pc) {
         emitPlain(*pc);

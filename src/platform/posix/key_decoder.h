@@ -56,11 +56,11 @@ private:
     void startSequence(State state);
 
     State state_ = State::Ground;
-    bool alt_ = false;                  // an ESC prefix (or a second ESC) applies to this key
-    std::int64_t lastByteMillis_ = 0;   // when the pending sequence last grew
+    bool alt_ = false;                 // an ESC prefix (or a second ESC) applies to this key
+    std::int64_t lastByteMillis_ = 0;  // when the pending sequence last grew
     char parameters_[kMaxParameterBytes] = {};
     std::size_t parameterCount_ = 0;
-    bool unknown_ = false;              // the sequence cannot be a key; drop it at its end
+    bool unknown_ = false;  // the sequence cannot be a key; drop it at its end
     char32_t codePoint_ = 0;
     int continuationBytesLeft_ = 0;
     char32_t minimumCodePoint_ = 0;

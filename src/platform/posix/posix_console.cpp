@@ -23,7 +23,8 @@ constexpr std::size_t kKeyboardChunk = 64;
 void reclaimForeground() {
     pid_t foreground = tcgetpgrp(STDIN_FILENO);
     if (foreground == -1 || foreground == getpgrp()) return;
-    struct sigaction ignore {}, previous{};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGTTOU, &ignore, &previous);

@@ -76,10 +76,10 @@ private:
     TerminalMode terminal_;
     KeyDecoder decoder_;
     ConsolePainter painter_;
-    bool keyboard_ = false;  // stdin is our terminal and has not gone away
+    bool keyboard_ = false;         // stdin is our terminal and has not gone away
     bool keyboardDrained_ = false;  // its last read came back short, and no poll has seen input since
-    bool screen_ = false;    // stdout is a terminal that still takes bytes
-    bool painted_ = false;   // the terminal shows our picture and needs finish()
+    bool screen_ = false;           // stdout is a terminal that still takes bytes
+    bool painted_ = false;          // the terminal shows our picture and needs finish()
 };
 
 }  // namespace dw

@@ -13,7 +13,8 @@ namespace {
 
 // Two descriptors on one file: the same terminal, pipe or socket.
 bool sameFile(int a, int b) {
-    struct stat first {}, second{};
+    struct stat first {
+    }, second{};
     return fstat(a, &first) == 0 && fstat(b, &second) == 0 && first.st_dev == second.st_dev &&
            first.st_ino == second.st_ino;
 }

@@ -15,8 +15,7 @@ namespace {
 
 class SerialLink final : public LinkDevice {
 public:
-    SerialLink(int fd, const termios& original)
-        : fd_(fd), original_(original), writer_(fd, DescriptorKind::Terminal) {}
+    SerialLink(int fd, const termios& original) : fd_(fd), original_(original), writer_(fd, DescriptorKind::Terminal) {}
 
     SerialLink(const SerialLink&) = delete;
     SerialLink& operator=(const SerialLink&) = delete;
