@@ -11,17 +11,8 @@ void setColour(KitOutput& out, std::uint8_t attribute) { out.kitSetColour(attrib
 // A byte the screens act on instead of showing it. A cell holds one only
 // when a repeat or a fill put it there; it is drawn as a blank.
 bool actsAsControl(std::uint8_t byte, bool avatarLocal) {
-    switch (byte) {
-        case 8:
-        case 9:
-        case 10:
-        case 12:
-        case 13:
-        case 27: return true;
-        case 22:
-        case 25: return avatarLocal;
-        default: return false;
-    }
+    if (byte == 22 || byte == 25) return avatarLocal;  // the AVATAR codes
+    return byte == 8 || byte == 9 || byte == 10 || byte == 12 || byte == 13 || byte == 27;
 }
 
 }  // namespace

@@ -10,17 +10,7 @@ namespace {
 
 // The controls a terminal must still act on; every other byte is a glyph.
 constexpr bool isControl(std::uint8_t byte) {
-    switch (byte) {
-        case 0:
-        case 7:
-        case 8:
-        case 9:
-        case 10:
-        case 12:
-        case 13:
-        case 27: return true;
-        default: return false;
-    }
+    return byte == 0 || byte == 7 || byte == 8 || byte == 9 || byte == 10 || byte == 12 || byte == 13 || byte == 27;
 }
 
 // UTF-8 of each byte's glyph, at most three bytes for code page 437.
