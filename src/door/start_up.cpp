@@ -85,6 +85,7 @@ std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
     LinkKind linkKind = LinkKind::Fossil;
     const std::optional<LinkRequest> link = chooseLink(call.caller, options_);
     supervisor_.allowShell(options_.sysopShell);
+    supervisor_.consoleMayBeCallers(!link && call.caller.dropFileKind != DropFileKind::Local);
     kit_.setSupervision(&supervisor_);
     kit_.openDoorKit(texts, settings, linkKind, link);
     if (link && !kit_.port.isOpen()) {

@@ -4,16 +4,20 @@ namespace dw {
 
 namespace {
 
+bool timeChangeAllowed(const SupervisionState& state) { return state.timeChangeAllowed && !state.consoleMayBeCallers; }
+
 HotKeyAction hotKeyAction(const SupervisionState& state, int code) {
     using namespace hotkey;
     switch (code) {
         case kAltR:
         case kAltX: return state.altRxAllowed ? HotKeyAction::ReturnToBbs : HotKeyAction::None;
         case kAltH: return HotKeyAction::HangUp;
-        case kAltMinus: return state.timeChangeAllowed ? HotKeyAction::TakeTime : HotKeyAction::None;
-        case kAltEquals: return state.timeChangeAllowed ? HotKeyAction::GiveTime : HotKeyAction::None;
+        case kAltMinus: return timeChangeAllowed(state) ? HotKeyAction::TakeTime : HotKeyAction::None;
+        case kAltEquals: return timeChangeAllowed(state) ? HotKeyAction::GiveTime : HotKeyAction::None;
         case kAltC: return state.chatActive ? HotKeyAction::None : HotKeyAction::Chat;
-        case kAltJ: return state.shellAllowed ? HotKeyAction::Shell : HotKeyAction::ShellRefused;
+        case kAltJ:
+            if (state.consoleMayBeCallers) return HotKeyAction::ShellRefusedOnCallersConsole;
+            return state.shellAllowed ? HotKeyAction::Shell : HotKeyAction::ShellRefused;
         default: return HotKeyAction::None;
     }
 }
@@ -26,7 +30,7 @@ SupervisionDecision decideSupervision(const SupervisionState& state, std::int64_
     decision.hotKey = hotKeyAction(state, hotKey);
     using namespace hotkey;
     decision.resetInactivity =
-        (hotKey == kAltMinus || hotKey == kAltEquals) ? state.timeChangeAllowed : hotKey == kAltC;
+        (hotKey == kAltMinus || hotKey == kAltEquals) ? timeChangeAllowed(state) : hotKey == kAltC;
     // The warning in the first whole second past the limit less 30, the
     // hang-up in the first past the limit.
     const std::int64_t idle = nowSeconds - state.inactivityStart;

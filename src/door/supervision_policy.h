@@ -12,14 +12,15 @@ inline constexpr int kAltR = -19, kAltX = -45, kAltH = -35, kAltJ = -36, kAltMin
 }  // namespace hotkey
 
 enum class HotKeyAction {
-    None,          // no key, or one that is read and ignored
-    ReturnToBbs,   // Alt-R, Alt-X where allowed
-    HangUp,        // Alt-H
-    TakeTime,      // Alt-minus
-    GiveTime,      // Alt-equals
-    Chat,          // Alt-C
-    Shell,         // Alt-J when the sysop allowed it
-    ShellRefused,  // Alt-J otherwise
+    None,                          // no key, or one that is read and ignored
+    ReturnToBbs,                   // Alt-R, Alt-X where allowed
+    HangUp,                        // Alt-H
+    TakeTime,                      // Alt-minus
+    GiveTime,                      // Alt-equals
+    Chat,                          // Alt-C
+    Shell,                         // Alt-J when the sysop allowed it
+    ShellRefused,                  // Alt-J otherwise
+    ShellRefusedOnCallersConsole,  // Alt-J, allowed or not, on a console that may be the caller's
 };
 
 // What the decision reads, apart from the moment and the key.
@@ -28,6 +29,9 @@ struct SupervisionState {
     bool timeChangeAllowed = false;  // the table allows it and the clock runs
     bool chatActive = false;
     bool shellAllowed = false;
+    // A BBS started the door in local mode; many relay their caller to the
+    // door's console and say local, so its keyboard gets no sysop power.
+    bool consoleMayBeCallers = false;
     std::int64_t inactivityStart = 0;  // whole seconds of the steady clock
     bool inactivityWarned = false;
     int inactivitySeconds = 120;

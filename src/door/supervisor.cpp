@@ -53,6 +53,7 @@ SupervisionState Supervisor::policyState() const {
     state.timeChangeAllowed = settings[setting::kTimeChangeAllowed] == 1 && kit_.state.clockRunning;
     state.chatActive = kit_.state.chatActive;
     state.shellAllowed = shellAllowed_;
+    state.consoleMayBeCallers = consoleMayBeCallers_;
     state.inactivityStart = inactivityStart_;
     state.inactivityWarned = inactivityWarned_;
     state.inactivitySeconds = kit_.state.inactivitySeconds;
@@ -94,6 +95,9 @@ void Supervisor::sysopKey(HotKeyAction action) {
         }
         case HotKeyAction::ShellRefused:
             kit_.status.statusMessage("The shell is off: start the door with --sysop-shell to allow it.");
+            return;
+        case HotKeyAction::ShellRefusedOnCallersConsole:
+            kit_.status.statusMessage("The shell is off: a BBS in local mode may relay this console.");
             return;
     }
 }

@@ -35,6 +35,9 @@ public:
     // Alt-J runs a shell only when the sysop asked for it when starting
     // the door: the console may be the caller's.
     void allowShell(bool allowed) { shellAllowed_ = allowed; }
+    // Local mode that a BBS asked for: the console may be the caller's, and
+    // neither the shell nor a change of the caller's time is offered there.
+    void consoleMayBeCallers(bool may) { consoleMayBeCallers_ = may; }
     bool leaveHandlerRan() const { return leaveHandlerRan_; }
     bool inShell() const { return shell_.inShell(); }
 
@@ -52,6 +55,7 @@ private:
     bool leaveEnabled_ = false;
     bool leaveHandlerRan_ = false;
     bool shellAllowed_ = false;
+    bool consoleMayBeCallers_ = false;
     // The door hung up: the caller counts as gone from then on, also on a
     // link that has no line to drop (a pipe, a pseudo-terminal).
     bool hungUp_ = false;

@@ -104,6 +104,33 @@ TEST(BbsWiring, TheShellRunsOnlyWhenTheSysopAllowedIt) {
     }
 }
 
+// A BBS that says local may be relaying its caller to the door's console:
+// there the shell stays off even with --sysop-shell. Started by hand, with
+// no drop file, the console is the sysop's.
+TEST(BbsWiring, LocalModeFromABbsOffersNoShell) {
+    for (const bool fromBbs : {false, true}) {
+        SCOPED_TRACE(fromBbs ? "DOOR32.SYS comm type 0" : "no drop file");
+        Node node;
+        node.machine.files["/bbs/door32.sys"] = door32Sys("0", "0", "JOHN SMITH");
+        // Alt-J at the instructions' key wait; the menu's poll takes no hot key.
+        node.machine.localTextWhenIdle("1");
+        node.machine.localKeyWhenIdle(kAltJKey);
+        node.machine.localTextWhenIdle(" ");
+        node.machine.localTextWhenIdle("4");
+        DoorOptions options;
+        options.sysopShell = true;
+        Door door(node.machine, fromBbs ? "/bbs/door32.sys" : "", options);
+        EXPECT_EQ(door.run(), 0);
+        EXPECT_EQ(node.machine.shellCount(), fromBbs ? 0 : 1);
+        bool told = false;
+        for (const std::string& row : node.machine.statusRowHistory()) {
+            told = told || row == std::string(8, ' ') + "The shell is off: a BBS in local mode may relay this console." +
+                               std::string(2, ' ') + " 60 min. ";
+        }
+        EXPECT_EQ(told, fromBbs);
+    }
+}
+
 // A silent caller at a polling prompt is warned after 90 s and hung up
 // after 120 s, then the call is saved and ends at once.
 TEST(BbsWiring, InactivityAtTheMenuAndThePlacingPrompts) {

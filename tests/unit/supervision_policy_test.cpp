@@ -13,6 +13,13 @@ SupervisionState allAllowed() {
     return state;
 }
 
+// Everything allowed, but a BBS started the door in local mode.
+SupervisionState callersConsole() {
+    SupervisionState state = allAllowed();
+    state.consoleMayBeCallers = true;
+    return state;
+}
+
 SupervisionState noneAllowed() {
     SupervisionState state;
     state.chatActive = true;
@@ -60,6 +67,10 @@ const KeyCase kKeys[] = {
     {"AltCInChat", noneAllowed(), kAltC, HotKeyAction::None, true},
     {"AltJ", allAllowed(), kAltJ, HotKeyAction::Shell, false},
     {"AltJRefused", noneAllowed(), kAltJ, HotKeyAction::ShellRefused, false},
+    {"AltJOnACallersConsole", callersConsole(), kAltJ, HotKeyAction::ShellRefusedOnCallersConsole, false},
+    {"AltMinusOnACallersConsole", callersConsole(), kAltMinus, HotKeyAction::None, false},
+    {"AltEqualsOnACallersConsole", callersConsole(), kAltEquals, HotKeyAction::None, false},
+    {"AltHOnACallersConsole", callersConsole(), kAltH, HotKeyAction::HangUp, false},
 };
 INSTANTIATE_TEST_SUITE_P(Keys, SupervisionHotKey, ::testing::ValuesIn(kKeys),
                          [](const auto& info) { return std::string(info.param.name); });
