@@ -13,15 +13,15 @@ constexpr std::size_t kEndMark = 24;
 
 }  // namespace
 
-ChildProcess::Setup doorSetup(const std::map<std::string, std::string>& files) {
+NodeProcess::Setup doorSetup(const std::map<std::string, std::string>& files) {
     const NodeFiles node = socketCallerNode();
-    ChildProcess::Setup setup{DW_DOOR_PROGRAM, {node.dropFileName}, files};
+    NodeProcess::Setup setup{DW_DOOR_PROGRAM, {node.dropFileName}, files};
     setup.files[node.dropFileName] = node.dropFile;
     setup.files["DUCTW.CFG"] = node.config;
     return setup;
 }
 
-ChildProcess::Setup echoSetup() { return {DW_ECHO_PROGRAM, {}, {}}; }
+NodeProcess::Setup echoSetup() { return {DW_ECHO_PROGRAM, {}, {}}; }
 
 std::string endOf(const std::string& answer) {
     if (answer.empty()) throw std::runtime_error("a key of the script got no answer");

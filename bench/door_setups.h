@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
+#include "node_process.h"
 
 namespace dw::bench {
 
@@ -12,9 +12,9 @@ constexpr int kStartTimeoutMillis = 10'000;
 
 // The door in a node of its own, the caller on the socket; files join the
 // node folder's (a DUCTW.DAT from an earlier call, say).
-ChildProcess::Setup doorSetup(const std::map<std::string, std::string>& files = {});
+NodeProcess::Setup doorSetup(const std::map<std::string, std::string>& files = {});
 // bench_echo: sends back every byte.
-ChildProcess::Setup echoSetup();
+NodeProcess::Setup echoSetup();
 
 // The last bytes of an answer, which mark it as complete.
 std::string endOf(const std::string& answer);

@@ -16,17 +16,18 @@
 
 #include "bench_figures.h"
 #include "bench_options.h"
-#include "child_process.h"
 #include "door_setups.h"
+#include "harness/monotonic_nanos.h"
+#include "node_process.h"
 #include "scripted_answers.h"
 
 namespace dw::bench {
 
 namespace {
 
-// What one node holds here: its socket end, the console's master side and
+// What one node holds here: its socket end, the console's two sides and
 // the drainer's stop pipe; its drainer thread and the door's process.
-constexpr long kDescriptorsPerNode = 4;
+constexpr long kDescriptorsPerNode = 5;
 constexpr long kTasksPerNode = 2;
 constexpr long kSpareDescriptors = 64;
 constexpr long kResidentBytesPerNode = 8L << 20;
@@ -80,7 +81,7 @@ std::string capacityProblem(long nodes) {
 }
 
 struct Reading {
-    ProcessCounters counters;
+    harness::ProcessCounters counters;
     std::int64_t at;
 };
 
@@ -97,27 +98,27 @@ void idleNodes(benchmark::State& state) {
         }
         try {
             const std::string menuEnd = endOf(scriptAnswers(socketCallerNode(), {}).startScreen);
-            std::vector<std::unique_ptr<ChildProcess>> doors;
+            std::vector<std::unique_ptr<NodeProcess>> doors;
             const auto startBy = std::chrono::steady_clock::now() + kStartAllWithin;
             for (long node = 0; node < nodes; ++node) {
                 if (std::chrono::steady_clock::now() > startBy) {
                     throw std::runtime_error("the nodes did not all start within two minutes");
                 }
-                doors.push_back(std::make_unique<ChildProcess>(doorSetup()));
+                doors.push_back(std::make_unique<NodeProcess>(doorSetup()));
                 doors.back()->readUntil(menuEnd, kStartTimeoutMillis);
             }
             std::this_thread::sleep_for(kSettle);
             std::vector<Reading> before;
-            for (const auto& door : doors) before.push_back({door->counters(), monotonicNanos()});
+            for (const auto& door : doors) before.push_back({door->counters(), harness::monotonicNanos()});
             std::this_thread::sleep_for(std::chrono::duration<double>(benchOptions().windowSeconds));
             double wakeups = 0;
             double ticked = 0;  // core-seconds per second, from stat
             double exact = 0;   // the same from schedstat
             double window = 0;
             for (std::size_t i = 0; i < doors.size(); ++i) {
-                const Reading after{doors[i]->counters(), monotonicNanos()};
+                const Reading after{doors[i]->counters(), harness::monotonicNanos()};
                 const double seconds = static_cast<double>(after.at - before[i].at) / 1e9;
-                const ProcessCounters& from = before[i].counters;
+                const harness::ProcessCounters& from = before[i].counters;
                 wakeups += static_cast<double>(after.counters.voluntarySwitches + after.counters.involuntarySwitches -
                                                from.voluntarySwitches - from.involuntarySwitches) /
                            seconds;

@@ -4,10 +4,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <exception>
 #include <thread>
+#include <utility>
 
 #include "screens/game_screen.h"
 #include "game/grid_geometry.h"
+#include "harness/owned_fd.h"
 #include "socket_platform.h"
 #include "support/open_kit.h"
 
@@ -42,14 +45,17 @@ void drawGameScreen(Kit& kit, const Truck& truck, SidePanelValues& panel, int dr
 }
 
 void gameScreenDraws(benchmark::State& state) {
-    int pair[2];
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
-        state.SkipWithError("cannot make the caller's socket");
+    std::pair<harness::OwnedFd, harness::OwnedFd> ends;
+    try {
+        ends = harness::callerLink();
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
         return;
     }
-    std::thread caller(readAll, pair[1]);
+    auto& [kitEnd, callerEnd] = ends;
+    std::thread caller(readAll, callerEnd.get());
     {
-        SocketPlatform machine(pair[0]);  // the link takes this end over and closes it
+        SocketPlatform machine(kitEnd.release());  // the link takes this end over and closes it
         Kit kit(machine);
         test::openKit(kit, test::remoteCaller("60"));
         if (!kit.port.isOpen()) {
@@ -74,9 +80,8 @@ void gameScreenDraws(benchmark::State& state) {
         }
     }
     // Ends the reader even when the kit never took the socket over.
-    shutdown(pair[1], SHUT_RDWR);
+    shutdown(callerEnd.get(), SHUT_RDWR);
     caller.join();
-    close(pair[1]);
 }
 
 }  // namespace

@@ -11,8 +11,9 @@
 #include <thread>
 
 #include "bench_options.h"
-#include "child_process.h"
 #include "door_setups.h"
+#include "harness/monotonic_nanos.h"
+#include "node_process.h"
 #include "scripted_answers.h"
 
 namespace dw::bench {
@@ -26,14 +27,14 @@ constexpr auto kKeyGap = std::chrono::milliseconds(2);
 constexpr auto kSettle = std::chrono::milliseconds(300);
 
 // The echo program answering with the door's own answers, one write each.
-ChildProcess::Setup oneWriteSetup(const std::vector<std::string>& answers) {
+NodeProcess::Setup oneWriteSetup(const std::vector<std::string>& answers) {
     std::string file;
     for (const std::string& answer : answers) file += std::to_string(answer.size()) + "\n" + answer;
     return {DW_ECHO_PROGRAM, {"ANSWERS"}, {{"ANSWERS", file}}};
 }
 
 // Starts the door and types keys, each after the answer to the one before.
-void typeKeys(ChildProcess& door, const ScriptedCall& script, const std::vector<std::string>& keys) {
+void typeKeys(NodeProcess& door, const ScriptedCall& script, const std::vector<std::string>& keys) {
     door.readUntil(endOf(script.startScreen), kStartTimeoutMillis);
     for (std::size_t i = 0; i < keys.size(); ++i) {
         door.send(keys[i]);
@@ -76,14 +77,14 @@ void idle(benchmark::State& state, const std::vector<std::string>& keys) {
     for (auto _ : state) {
         try {
             const ScriptedCall script = scriptAnswers(socketCallerNode(), keys);
-            ChildProcess door(doorSetup());
+            NodeProcess door(doorSetup());
             typeKeys(door, script, keys);
             std::this_thread::sleep_for(kSettle);
-            const ProcessCounters before = door.counters();
-            const std::int64_t from = monotonicNanos();
+            const harness::ProcessCounters before = door.counters();
+            const std::int64_t from = harness::monotonicNanos();
             std::this_thread::sleep_for(std::chrono::duration<double>(benchOptions().windowSeconds));
-            const ProcessCounters after = door.counters();
-            const double seconds = static_cast<double>(monotonicNanos() - from) / 1e9;
+            const harness::ProcessCounters after = door.counters();
+            const double seconds = static_cast<double>(harness::monotonicNanos() - from) / 1e9;
             state.SetIterationTime(seconds);
             state.counters["cpu_percent"] = static_cast<double>(after.cpuNanos - before.cpuNanos) / 1e7 / seconds;
             // Every switch away from the door ends in a wake-up, whether it slept or was preempted.
@@ -120,7 +121,7 @@ void keyLatencyDoor(benchmark::State& state, Prompt prompt) {
             const PromptKeys script = promptKeys(prompt, benchOptions().latencyKeys);
             const std::vector<std::string>& keys = script.timed;
             const ScriptedCall call = promptCall(script);
-            ChildProcess door(doorSetup());
+            NodeProcess door(doorSetup());
             typeKeys(door, call, script.before);
             Timings timings;
             const std::size_t first = script.before.size();
@@ -128,7 +129,7 @@ void keyLatencyDoor(benchmark::State& state, Prompt prompt) {
                 std::this_thread::sleep_for(kKeyGap);
                 const std::string& expected = call.answers[first + i];
                 const std::int64_t sent = door.send(keys[i]);
-                const ChildProcess::Answer answer = door.readUntil(endOf(expected), kAnswerTimeoutMillis);
+                const NodeProcess::Answer answer = door.readUntil(endOf(expected), kAnswerTimeoutMillis);
                 timings.micros.push_back(static_cast<double>(answer.lastByteNanos - sent) / 1e3);
                 if (answer.bytes != expected) ++timings.differing;
             }
@@ -148,15 +149,15 @@ void keyLatencyDoor(benchmark::State& state, Prompt prompt) {
 }
 
 // Times each key against the answer expected for it from a trivial program.
-void timeTrivialAnswers(benchmark::State& state, const ChildProcess::Setup& setup, const std::vector<std::string>& keys,
+void timeTrivialAnswers(benchmark::State& state, const NodeProcess::Setup& setup, const std::vector<std::string>& keys,
                         const std::vector<std::string>& answers) {
-    ChildProcess peer(setup);
+    NodeProcess peer(setup);
     peer.readUntil("R", kStartTimeoutMillis);
     Timings timings;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         std::this_thread::sleep_for(kKeyGap);
         const std::int64_t sent = peer.send(keys[i]);
-        const ChildProcess::Answer answer = peer.readUntil(endOf(answers[i]), kAnswerTimeoutMillis);
+        const NodeProcess::Answer answer = peer.readUntil(endOf(answers[i]), kAnswerTimeoutMillis);
         timings.micros.push_back(static_cast<double>(answer.lastByteNanos - sent) / 1e3);
     }
     reportLatency(state, timings);
@@ -199,7 +200,7 @@ enum class Program { Door, DoorFirstCall, Echo, True };
 
 // DUCTW.DAT as the door leaves it after its start in a new node.
 std::string firstDataFile(const std::string& startEnd) {
-    ChildProcess door(doorSetup());
+    NodeProcess door(doorSetup());
     door.readUntil(startEnd, kStartTimeoutMillis);
     std::ifstream file(door.folder() + "/DUCTW.DAT", std::ios::binary);
     std::stringstream bytes;
@@ -208,7 +209,7 @@ std::string firstDataFile(const std::string& startEnd) {
     return bytes.str();
 }
 
-ChildProcess::Setup startSetup(Program program, const std::string& dataFile) {
+NodeProcess::Setup startSetup(Program program, const std::string& dataFile) {
     switch (program) {
         case Program::Door:
             return doorSetup({{"DUCTW.DAT", dataFile}});
@@ -232,7 +233,7 @@ void startUp(benchmark::State& state, Program program) {
             const std::string dataFile = program == Program::Door ? firstDataFile(end) : std::string();
             std::vector<double> millis;
             for (int start = 0; start < benchOptions().starts; ++start) {
-                ChildProcess started(startSetup(program, dataFile));
+                NodeProcess started(startSetup(program, dataFile));
                 const std::int64_t done = program == Program::True
                                               ? started.waitForExit()
                                               : started.readUntil(end, kStartTimeoutMillis).lastByteNanos;

@@ -7,10 +7,10 @@
 #include <functional>
 
 #include "door/door_tables.h"
+#include "harness/vterm_screen.h"
 #include "recorded_streams.h"
 #include "term/kit_tables.h"
 #include "term/local_screen.h"
-#include "vterm_screen.h"
 
 namespace dw::bench {
 
@@ -62,12 +62,13 @@ void localScreen(benchmark::State& state, Source source) {
     countBytes(state, *stream);
 }
 
+// 80 x 25, bytes as bytes (no UTF-8), as the local screen reads them.
 void libvterm(benchmark::State& state, Source source) {
     const ByteStream* stream = streamFor(state, source);
     if (stream == nullptr) return;
-    VtermScreen screen;
+    harness::VtermScreen screen(25, 80, harness::VtermInput::Bytes);
     for (auto _ : state) {
-        for (const std::string& chunk : stream->chunks) screen.write(chunk);
+        for (const std::string& chunk : stream->chunks) screen.feed(chunk);
         benchmark::ClobberMemory();
     }
     countBytes(state, *stream);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "support/bbs_feed.h"
-#include "support/vterm_screen.h"
+#include "support/harness.h"
 
 namespace dw::e2e {
 namespace {

@@ -13,9 +13,9 @@
 #include "platform/cp437.h"
 #include "support/bbs_feed.h"
 #include "support/door_files.h"
+#include "support/harness.h"
 #include "support/simulated_platform.h"
 #include "support/supervised_call.h"
-#include "support/vterm_screen.h"
 #include "term/local_screen.h"
 
 namespace dw::e2e {

@@ -14,7 +14,7 @@
 
 #include "support/door_run.h"
 #include "support/door_session.h"
-#include "support/owned_fd.h"
+#include "support/harness.h"
 
 namespace dw::e2e {
 namespace {

@@ -6,9 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/child_process.h"
-#include "support/node_folder.h"
-#include "support/owned_fd.h"
+#include "support/harness.h"
 #include "support/saved_players.h"
 
 namespace dw::e2e {

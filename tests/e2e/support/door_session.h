@@ -11,8 +11,7 @@
 #include <string_view>
 
 #include "support/bbs_feed.h"
-#include "support/child_process.h"
-#include "support/vterm_screen.h"
+#include "support/harness.h"
 
 namespace dw::e2e {
 

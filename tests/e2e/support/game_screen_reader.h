@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "support/vterm_screen.h"
+#include "support/harness.h"
 
 namespace dw::e2e {
 

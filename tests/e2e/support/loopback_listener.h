@@ -3,7 +3,7 @@
 // 127.0.0.1 (never any other address) that accepts one connection.
 #include <chrono>
 
-#include "support/owned_fd.h"
+#include "support/harness.h"
 
 namespace dw::e2e {
 

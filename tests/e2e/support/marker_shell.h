@@ -4,7 +4,7 @@
 // test can tell whether the door started a shell.
 #include <string>
 
-#include "support/node_folder.h"
+#include "support/harness.h"
 
 namespace dw::e2e {
 

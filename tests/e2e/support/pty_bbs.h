@@ -16,9 +16,8 @@
 #include <string>
 #include <thread>
 
-#include "support/child_process.h"
 #include "support/door_session.h"
-#include "support/owned_fd.h"
+#include "support/harness.h"
 
 namespace dw::e2e {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/node_folder.h"
+#include "support/harness.h"
 
 namespace dw::e2e {
 

@@ -3,29 +3,22 @@
 // own, the caller on a connected socket at descriptor 5, the sysop's
 // console a pseudo-terminal that nobody types on. The benchmark holds the
 // caller's end of the socket.
-#include <sys/types.h>
-
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "harness/child_process.h"
+#include "harness/node_folder.h"
+#include "harness/owned_fd.h"
+#include "harness/process_counters.h"
+
 namespace dw::bench {
 
-// Monotonic clock in nanoseconds.
-std::int64_t monotonicNanos();
-
-// What the kernel counts for a running process.
-struct ProcessCounters {
-    std::int64_t cpuNanos = 0;           // time on a CPU, user and system (schedstat, exact)
-    std::int64_t tickedCpuNanos = 0;     // the same from stat's utime+stime, in clock ticks
-    std::int64_t voluntarySwitches = 0;  // each one a sleep that ended: a wake-up
-    std::int64_t involuntarySwitches = 0;
-};
-
-class ChildProcess {
+class NodeProcess {
 public:
     static constexpr int kCallerDescriptor = 5;
 
@@ -36,15 +29,14 @@ public:
     };
 
     // Starts the program; throws std::runtime_error when it cannot.
-    explicit ChildProcess(const Setup& setup);
+    explicit NodeProcess(const Setup& setup);
     // Kills the program, reaps it and removes its folder.
-    ~ChildProcess();
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~NodeProcess();
+    NodeProcess(const NodeProcess&) = delete;
+    NodeProcess& operator=(const NodeProcess&) = delete;
 
     // The monotonic time just before the program was forked and exec'd.
-    std::int64_t startedNanos() const { return started_; }
-    pid_t pid() const { return pid_; }
+    std::int64_t startedNanos() const { return process_->startedNanos(); }
 
     // Sends bytes as the caller; returns the time just before the write.
     std::int64_t send(std::string_view bytes);
@@ -57,26 +49,23 @@ public:
     // kept for the next call. Throws when it does not come within timeoutMillis.
     Answer readUntil(std::string_view end, int timeoutMillis);
 
-    // The program's counters now, from /proc.
-    ProcessCounters counters() const;
+    // The program's counters now.
+    harness::ProcessCounters counters() const { return harness::processCounters(process_->pid()); }
 
     // Waits for the program to end by itself; the time its exit was seen.
     std::int64_t waitForExit();
     // The node folder the program runs in.
-    const std::string& folder() const { return folder_; }
+    const std::string& folder() const { return node_.path(); }
 
 private:
     void drainConsole();
 
-    pid_t pid_ = -1;
-    int caller_ = -1;   // our end of the socket
-    int console_ = -1;  // the pseudo-terminal's master side
-    int stopWrite_ = -1;  // closed to wake the drainer for good
-    int stopRead_ = -1;
-    bool reaped_ = false;
-    std::string folder_;
+    harness::NodeFolder node_;
+    harness::OwnedFd caller_;    // our end of the socket
+    harness::OwnedFd stopRead_;  // the drainer's stop pipe: its write end closes to wake it for good
+    harness::OwnedFd stopWrite_;
+    std::optional<harness::ChildProcess> process_;
     std::string pending_;  // received after the last answer's end
-    std::int64_t started_ = 0;
     std::thread drainer_;
 };
 

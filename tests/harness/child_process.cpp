@@ -1,20 +1,25 @@
-#include "support/child_process.h"
+#include "harness/child_process.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
-namespace dw::e2e {
+#include "harness/monotonic_nanos.h"
+
+extern char** environ;
+
+namespace dw::harness {
 
 namespace {
 
@@ -22,18 +27,49 @@ constexpr int kHighDescriptors = 200;
 
 void closeOnExec(int fd) { fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC); }
 
+// Everything the child needs, made before the fork: after vfork the child
+// runs in our memory until it execs, so it only makes system calls and
+// fills in what is already there.
+struct StartPlan {
+    std::vector<std::string> words;
+    std::vector<char*> argv;
+    std::vector<std::string> settings;  // NAME=value, ours with the launch's on top
+    std::vector<char*> envp;            // empty: ours as it is
+    std::vector<int> moved;             // the inherited descriptors' copies, out of the way
+};
+
+std::vector<char*> pointersTo(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (std::string& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+std::vector<std::string> environmentWith(const std::vector<std::pair<std::string, std::string>>& changes) {
+    std::vector<std::string> settings;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view setting(*entry);
+        const std::string_view name = setting.substr(0, setting.find('='));
+        if (std::none_of(changes.begin(), changes.end(), [name](const auto& change) { return change.first == name; }))
+            settings.emplace_back(setting);
+    }
+    for (const auto& [name, value] : changes) settings.push_back(name + "=" + value);
+    return settings;
+}
+
 // Ends the child before its program ran, saying why on standard error.
+// strerrordesc_np, unlike strerror, takes no locale lock.
 [[noreturn]] void failStart(const char* step) {
-    const char* reason = std::strerror(errno);
-    for (const char* part : {"cannot start the program: ", step, ": ", reason, "\n"}) {
+    const char* reason = strerrordesc_np(errno);
+    for (const char* part : {"cannot start the program: ", step, ": ", reason != nullptr ? reason : "?", "\n"}) {
         if (write(STDERR_FILENO, part, std::strlen(part)) < 0) break;
     }
     _exit(127);
 }
 
-// The child's side of the start, between fork and exec: nothing here
+// The child's side of the start, between vfork and exec: nothing here
 // returns, and every failure ends the child with 127.
-[[noreturn]] void startChild(const Launch& launch, int slave, const std::vector<char*>& argv) {
+[[noreturn]] void startChild(const Launch& launch, int slave, StartPlan& plan) {
     if (slave >= 0) {
         if (login_tty(slave) != 0) failStart("login_tty");
     } else {
@@ -55,34 +91,38 @@ void closeOnExec(int fd) { fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC); 
         if (nowhere < 0 || dup2(nowhere, STDERR_FILENO) < 0) failStart("/dev/null");
     }
     // Out of the way first, so that no target number overwrites a source.
-    std::vector<int> moved;
-    for (const InheritedDescriptor& passed : launch.inherited) {
-        const int copy = fcntl(passed.fd, F_DUPFD_CLOEXEC, kHighDescriptors);
-        if (copy < 0) failStart("dup");
-        moved.push_back(copy);
+    for (std::size_t i = 0; i < launch.inherited.size(); ++i) {
+        plan.moved[i] = fcntl(launch.inherited[i].fd, F_DUPFD_CLOEXEC, kHighDescriptors);
+        if (plan.moved[i] < 0) failStart("dup");
     }
-    for (std::size_t i = 0; i < moved.size(); ++i) {
-        if (dup2(moved[i], launch.inherited[i].number) < 0) failStart("dup2");
+    for (std::size_t i = 0; i < launch.inherited.size(); ++i) {
+        if (dup2(plan.moved[i], launch.inherited[i].number) < 0) failStart("dup2");
     }
     if (launch.userId >= 0) {
+        // The raw calls: libc's would also signal every thread it knows
+        // of, and in our memory the child knows ours.
         const auto id = static_cast<uid_t>(launch.userId);
-        if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0) failStart("setuid");
+        if (syscall(SYS_setgroups, 0, nullptr) != 0 || syscall(SYS_setgid, id) != 0 || syscall(SYS_setuid, id) != 0)
+            failStart("setuid");
     }
     if (chdir(launch.folder.c_str()) != 0) failStart(launch.folder.c_str());
-    for (const auto& [name, value] : launch.environment) setenv(name.c_str(), value.c_str(), 1);
     signal(SIGPIPE, SIG_DFL);
-    execvp(argv[0], argv.data());
-    failStart(argv[0]);
+    execvpe(plan.argv[0], plan.argv.data(), plan.envp.empty() ? environ : plan.envp.data());
+    failStart(plan.argv[0]);
 }
 
 }  // namespace
 
 ChildProcess::ChildProcess(const Launch& launch) {
     if (launch.command.empty()) throw std::invalid_argument("no program to start");
-    std::vector<std::string> words = launch.command;
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
+    StartPlan plan;
+    plan.words = launch.command;
+    plan.argv = pointersTo(plan.words);
+    if (!launch.environment.empty()) {
+        plan.settings = environmentWith(launch.environment);
+        plan.envp = pointersTo(plan.settings);
+    }
+    plan.moved.resize(launch.inherited.size(), -1);
 
     if (launch.console) {
         winsize size{};
@@ -94,22 +134,23 @@ ChildProcess::ChildProcess(const Launch& launch) {
         fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
         tcgetattr(slave_, &startMode_);
     }
-    pid_ = fork();
+    // vfork copies no page tables: the start measured is the program's, not
+    // that of a large parent's fork.
+    started_ = monotonicNanos();
+    pid_ = vfork();
+    if (pid_ == 0) startChild(launch, launch.console ? slave_ : -1, plan);
     if (pid_ < 0) {
         const std::string reason = std::strerror(errno);
         if (master_ >= 0) close(master_);
         if (slave_ >= 0) close(slave_);
-        throw std::runtime_error("fork failed: " + reason);
+        throw std::runtime_error("vfork failed: " + reason);
     }
-    if (pid_ == 0) startChild(launch, launch.console ? slave_ : -1, argv);
 }
 
 ChildProcess::~ChildProcess() {
     if (!poll()) {
         kill(pid_, SIGKILL);
-        int status = 0;
-        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
+        wait();
     }
     if (master_ >= 0) close(master_);
     if (slave_ >= 0) close(slave_);
@@ -125,12 +166,16 @@ void ChildProcess::signal(int number) const {
     if (!status_) kill(pid_, number);
 }
 
-std::optional<int> ChildProcess::poll() {
+std::optional<int> ChildProcess::poll() { return reap(WNOHANG); }
+
+std::optional<int> ChildProcess::wait() { return reap(0); }
+
+std::optional<int> ChildProcess::reap(int options) {
     if (status_) return status_;
     int status = 0;
     pid_t done = 0;
     do {
-        done = waitpid(pid_, &status, WNOHANG);
+        done = waitpid(pid_, &status, options);
     } while (done < 0 && errno == EINTR);
     if (done == pid_) status_ = status;
     return status_;
@@ -154,4 +199,4 @@ std::string modeDifferences(const termios& expected, const termios& actual) {
     return differences;
 }
 
-}  // namespace dw::e2e
+}  // namespace dw::harness

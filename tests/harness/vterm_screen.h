@@ -1,6 +1,8 @@
 #pragma once
 // A terminal screen kept by libvterm, read back as PC text cells: the
-// character as a Unicode code point and the colours as a PC attribute.
+// character as a Unicode code point and the colours as a PC attribute. The
+// end-to-end tests read the door's screens through it; the benchmarks
+// measure the local screen against it as the reference interpreter.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,7 +13,7 @@
 struct VTerm;
 struct VTermScreen;
 
-namespace dw::e2e {
+namespace dw::harness {
 
 struct ScreenCell {
     char32_t character = U' ';
@@ -19,14 +21,20 @@ struct ScreenCell {
     friend bool operator==(const ScreenCell&, const ScreenCell&) = default;
 };
 
+// How the terminal takes its input's bytes.
+enum class VtermInput {
+    Utf8,   // as a UTF-8 terminal
+    Bytes,  // each byte a character of its own
+};
+
 class VtermScreen {
 public:
-    VtermScreen(int rows, int columns);
+    VtermScreen(int rows, int columns, VtermInput input = VtermInput::Utf8);
     ~VtermScreen();
     VtermScreen(const VtermScreen&) = delete;
     VtermScreen& operator=(const VtermScreen&) = delete;
 
-    // Bytes as a UTF-8 terminal receives them.
+    // Bytes as the terminal receives them.
     void feed(std::string_view bytes);
 
     int rows() const { return rows_; }
@@ -56,4 +64,4 @@ private:
 std::vector<std::string> screenDifferences(const VtermScreen& expected, const VtermScreen& actual, int first,
                                            int last, std::size_t limit = 20);
 
-}  // namespace dw::e2e
+}  // namespace dw::harness

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace dw::e2e {
+namespace dw::harness {
 
 class NodeFolder {
 public:
@@ -31,4 +31,4 @@ private:
     std::string path_;
 };
 
-}  // namespace dw::e2e
+}  // namespace dw::harness

@@ -1,11 +1,11 @@
-#include "support/owned_fd.h"
+#include "harness/owned_fd.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <stdexcept>
 
-namespace dw::e2e {
+namespace dw::harness {
 
 OwnedFd& OwnedFd::operator=(OwnedFd&& other) noexcept {
     if (this != &other) {
@@ -26,4 +26,4 @@ std::pair<OwnedFd, OwnedFd> callerLink() {
     return {OwnedFd(ends[0]), OwnedFd(ends[1])};
 }
 
-}  // namespace dw::e2e
+}  // namespace dw::harness

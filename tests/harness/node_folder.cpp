@@ -1,4 +1,4 @@
-#include "support/node_folder.h"
+#include "harness/node_folder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -9,10 +9,10 @@
 
 #include <stdlib.h>
 
-namespace dw::e2e {
+namespace dw::harness {
 
 NodeFolder::NodeFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ductwright-e2e-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "ductwright-node-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder like " + pattern);
     root_ = pattern;
     path_ = root_ + "/node";
@@ -43,4 +43,4 @@ std::vector<std::string> NodeFolder::names() const {
     return names;
 }
 
-}  // namespace dw::e2e
+}  // namespace dw::harness

@@ -1,8 +1,8 @@
 #pragma once
-// Descriptors the tests hand out and take back: each closes itself.
+// Descriptors the tests and benchmarks hand out and take back: each closes itself.
 #include <utility>
 
-namespace dw::e2e {
+namespace dw::harness {
 
 class OwnedFd {
 public:
@@ -25,4 +25,4 @@ private:
 // The two ends of a stream socket pair: the caller's and the door's.
 std::pair<OwnedFd, OwnedFd> callerLink();
 
-}  // namespace dw::e2e
+}  // namespace dw::harness

@@ -1,4 +1,4 @@
-#include "support/vterm_screen.h"
+#include "harness/vterm_screen.h"
 
 #include <vterm.h>
 
@@ -8,7 +8,7 @@
 
 #include "platform/cp437.h"
 
-namespace dw::e2e {
+namespace dw::harness {
 
 namespace {
 
@@ -48,10 +48,10 @@ std::string describe(const ScreenCell& cell) {
 
 }  // namespace
 
-VtermScreen::VtermScreen(int rows, int columns) : rows_(rows), columns_(columns) {
+VtermScreen::VtermScreen(int rows, int columns, VtermInput input) : rows_(rows), columns_(columns) {
     terminal_ = vterm_new(rows, columns);
     if (terminal_ == nullptr) throw std::runtime_error("vterm_new failed");
-    vterm_set_utf8(terminal_, 1);
+    vterm_set_utf8(terminal_, input == VtermInput::Utf8 ? 1 : 0);
     // Answers to queries would go back to the program; nobody sends them.
     vterm_output_set_callback(terminal_, [](const char*, size_t, void*) {}, nullptr);
     screen_ = vterm_obtain_screen(terminal_);
@@ -139,4 +139,4 @@ std::vector<std::string> screenDifferences(const VtermScreen& expected, const Vt
     return differences;
 }
 
-}  // namespace dw::e2e
+}  // namespace dw::harness

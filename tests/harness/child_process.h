@@ -6,12 +6,13 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace dw::e2e {
+namespace dw::harness {
 
 struct InheritedDescriptor {
     int number;  // what the program sees
@@ -19,7 +20,7 @@ struct InheritedDescriptor {
 };
 
 struct Launch {
-    std::vector<std::string> command;  // the program and its arguments
+    std::vector<std::string> command;  // the program (looked up on PATH without a slash) and its arguments
     std::string folder;                // where it starts
     bool console = true;               // on a new pseudo-terminal as its controlling terminal
     int standardIo = -1;               // without a console: standard input and output
@@ -32,14 +33,17 @@ struct Launch {
 
 class ChildProcess {
 public:
+    // Starts the program; throws std::runtime_error when it cannot.
     explicit ChildProcess(const Launch& launch);
-    // A program still running is killed; it never outlives its test.
+    // A program still running is killed; it never outlives its caller.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     pid_t pid() const { return pid_; }
-    // The pseudo-terminal's master side, or -1 without a console.
+    // The monotonic time (see monotonicNanos) just before the fork.
+    std::int64_t startedNanos() const { return started_; }
+    // The pseudo-terminal's master side (non-blocking), or -1 without a console.
     int console() const { return master_; }
     // The console's mode before the program ran, and now. The slave side is
     // kept open here, so its mode can still be read after the program ended.
@@ -48,16 +52,23 @@ public:
     void signal(int number) const;
     // The wait status once the program has ended; never blocks.
     std::optional<int> poll();
+    // Waits for the program to end; its wait status (nullopt only when
+    // something else has reaped it).
+    std::optional<int> wait();
 
 private:
+    // The status kept, or waitpid with options for it.
+    std::optional<int> reap(int options);
+
     pid_t pid_ = -1;
     int master_ = -1;
     int slave_ = -1;
     termios startMode_{};
+    std::int64_t started_ = 0;
     std::optional<int> status_;
 };
 
 // The fields of two terminal modes that differ, by name; empty when none.
 std::string modeDifferences(const termios& expected, const termios& actual);
 
-}  // namespace dw::e2e
+}  // namespace dw::harness
