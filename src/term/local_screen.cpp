@@ -34,59 +34,9 @@ constexpr std::array<SgrEffect, 48> kSgrEffects = [] {
     return effects;
 }();
 
-// A rectangle of screen cells, 1-based and inclusive.
-struct Area {
-    int top;
-    int left;
-    int bottom;
-    int right;
-};
-
-enum class ScrollDirection { Up, Down };
-
-// Moves the lines of an area like the video BIOS scroll services; a count of
-// 0, or one of at least the area's height, blanks the whole area.
-void scrollArea(VideoMemory& video, Area area, int lines, ScrollDirection direction, std::uint8_t fill) {
-    if (area.top > area.bottom || area.left > area.right) return;
-    const int height = area.bottom - area.top + 1;
-    const auto width = static_cast<std::size_t>(area.right - area.left + 1);
-    if (lines <= 0 || lines >= height) lines = height;
-    const Cell blank{' ', fill};
-    if (direction == ScrollDirection::Up) {
-        for (int row = area.top; row + lines <= area.bottom; ++row)
-            std::copy_n(&video.at(row + lines, area.left), width, &video.at(row, area.left));
-        for (int row = area.bottom - lines + 1; row <= area.bottom; ++row)
-            std::fill_n(&video.at(row, area.left), width, blank);
-    } else {
-        for (int row = area.bottom; row - lines >= area.top; --row)
-            std::copy_n(&video.at(row - lines, area.left), width, &video.at(row, area.left));
-        for (int row = area.top; row < area.top + lines; ++row)
-            std::fill_n(&video.at(row, area.left), width, blank);
-    }
-}
-
-// Top, left, bottom and right as given, each moved into the window.
-Area cornersWithin(const std::uint8_t* corners, Area window) {
-    return Area{std::clamp<int>(corners[0], window.top, window.bottom),
-                std::clamp<int>(corners[1], window.left, window.right),
-                std::clamp<int>(corners[2], window.top, window.bottom),
-                std::clamp<int>(corners[3], window.left, window.right)};
-}
-
-// The cells an area covers: what a scroll, clear or fill of it touches.
-std::size_t cellCount(Area area) {
-    if (area.top > area.bottom || area.left > area.right) return 0;
-    return static_cast<std::size_t>(area.bottom - area.top + 1) * static_cast<std::size_t>(area.right - area.left + 1);
-}
-
-void fillCells(VideoMemory& video, Area area, Cell cell) {
-    for (int row = area.top; row <= area.bottom; ++row)
-        for (int column = area.left; column <= area.right; ++column) video.at(row, column) = cell;
-}
-
 }  // namespace
 
-LocalScreen::LocalScreen(VideoMemory& video) : video_(video) { reset(VideoMemory::kRows, false); }
+LocalScreen::LocalScreen(VideoMemory& video) : video_(video), window_(video) { reset(VideoMemory::kRows, false); }
 
 void LocalScreen::reset(int screenRows, bool avatarLocal) {
     attribute_ = 7;
@@ -98,13 +48,9 @@ void LocalScreen::reset(int screenRows, bool avatarLocal) {
 }
 
 void LocalScreen::initWindow(int screenRows) {
-    screenRows_ = std::clamp(screenRows, 1, VideoMemory::kRows);
-    windowLeft_ = 1;
-    windowTop_ = 1;
-    windowRight_ = VideoMemory::kColumns;
-    windowBottom_ = screenRows_;
-    cursorRow_ = savedRow_ = windowTop_;
-    cursorColumn_ = savedColumn_ = windowLeft_;
+    window_.init(screenRows);
+    cursorRow_ = savedRow_ = window_.top();
+    cursorColumn_ = savedColumn_ = window_.left();
 }
 
 void LocalScreen::show(std::string_view text) {
@@ -131,14 +77,14 @@ void LocalScreen::show(std::string_view text) {
 std::size_t LocalScreen::paintRun(const std::uint8_t* bytes, std::size_t at, std::size_t size) {
     const std::uint8_t attribute = attribute_;
     while (at < size && bytes[at] >= 32) {
-        Cell* cell = rowStart(cursorRow_) + (cursorColumn_ - 1);
-        const auto room = static_cast<std::size_t>(windowRight_ - cursorColumn_ + 1);
+        Cell* cell = window_.rowStart(cursorRow_) + (cursorColumn_ - 1);
+        const auto room = static_cast<std::size_t>(window_.right() - cursorColumn_ + 1);
         const std::size_t end = std::min(size, at + room);
         const std::size_t from = at;
         while (at < end && bytes[at] >= 32) *cell++ = Cell{bytes[at++], attribute};
         cursorColumn_ += static_cast<int>(at - from);
-        if (cursorColumn_ > windowRight_) {
-            cursorColumn_ = windowLeft_;
+        if (cursorColumn_ > window_.right()) {
+            cursorColumn_ = window_.left();
             newLine();
         }
     }
@@ -177,8 +123,7 @@ std::size_t LocalScreen::csiRun(const std::uint8_t* bytes, std::size_t at, std::
                            ? params[static_cast<std::size_t>(index)]
                            : 1;
             };
-            cursorRow_ = std::min(position(0) + windowTop_ - 1, windowBottom_);
-            cursorColumn_ = std::min(position(1) + windowLeft_ - 1, windowRight_);
+            moveCursorTo(position(0) + window_.top() - 1, position(1) + window_.left() - 1);
             return at + 1;
         }
         break;  // with the parameter stored, as ';' would leave it
@@ -248,26 +193,22 @@ void LocalScreen::ordinaryByte(std::uint8_t byte) {
         state_ = ParseState::Escape;
         return;
     case 13:
-        cursorColumn_ = windowLeft_;
+        cursorColumn_ = window_.left();
         return;
     case 10:
         newLine();
         return;
     case 8:
-        if (cursorColumn_ > windowLeft_) {
+        if (cursorColumn_ > window_.left()) {
             --cursorColumn_;
-            video_.at(cursorRow_, cursorColumn_) = Cell{' ', attribute_};
+            window_.put(cursorRow_, cursorColumn_, Cell{' ', attribute_});
         }
         return;
     case 9:
-        cursorColumn_ = std::min(cursorColumn_ / 8 * 8 + 8, windowRight_);
+        cursorColumn_ = window_.clampColumn(cursorColumn_ / 8 * 8 + 8);
         return;
     default:
-        if (insertMode_) {
-            chargeRepeatCells(cellCount(Area{cursorRow_, cursorColumn_, cursorRow_, windowRight_}));
-            Cell* row = rowStart(cursorRow_);
-            std::copy_backward(row + cursorColumn_ - 1, row + windowRight_ - 1, row + windowRight_);
-        }
+        if (insertMode_) chargeRepeatCells(window_.shiftRight(cursorRow_, cursorColumn_));
         printGlyph(byte);
         return;
     }
@@ -304,24 +245,23 @@ void LocalScreen::csiByte(std::uint8_t byte) {
     case 'H':
     case 'f':
         storeCsiParameter();
-        cursorRow_ = std::min(csiParameter(0) + windowTop_ - 1, windowBottom_);
-        cursorColumn_ = std::min(csiParameter(1) + windowLeft_ - 1, windowRight_);
+        moveCursorTo(csiParameter(0) + window_.top() - 1, csiParameter(1) + window_.left() - 1);
         break;
     case 'A':
         storeCsiParameter();
-        cursorRow_ = std::max(cursorRow_ - csiParameter(0), windowTop_);
+        moveCursorTo(cursorRow_ - csiParameter(0), cursorColumn_);
         break;
     case 'B':
         storeCsiParameter();
-        cursorRow_ = std::min(cursorRow_ + csiParameter(0), windowBottom_);
+        moveCursorTo(cursorRow_ + csiParameter(0), cursorColumn_);
         break;
     case 'C':
         storeCsiParameter();
-        cursorColumn_ = std::min(cursorColumn_ + csiParameter(0), windowRight_);
+        moveCursorTo(cursorRow_, cursorColumn_ + csiParameter(0));
         break;
     case 'D':
         storeCsiParameter();
-        cursorColumn_ = std::max(cursorColumn_ - csiParameter(0), windowLeft_);
+        moveCursorTo(cursorRow_, cursorColumn_ - csiParameter(0));
         break;
     case 's':
         savedRow_ = cursorRow_;
@@ -502,118 +442,93 @@ void LocalScreen::runPatternRepeat(std::uint8_t count) {
 }
 
 void LocalScreen::printGlyph(std::uint8_t character) {
-    video_.at(cursorRow_, cursorColumn_) = Cell{character, attribute_};
+    window_.put(cursorRow_, cursorColumn_, Cell{character, attribute_});
     advance();
 }
 
 // One cell on; past the window's right edge the cursor wraps to a new line.
 void LocalScreen::advance() {
-    if (++cursorColumn_ > windowRight_) {
-        cursorColumn_ = windowLeft_;
+    if (++cursorColumn_ > window_.right()) {
+        cursorColumn_ = window_.left();
         newLine();
     }
 }
 
 // Down one row; below the window the window scrolls up instead.
 void LocalScreen::newLine() {
-    if (++cursorRow_ > windowBottom_) {
-        cursorRow_ = windowBottom_;
-        const Area window{windowTop_, windowLeft_, windowBottom_, windowRight_};
-        chargeRepeatCells(cellCount(window));
-        scrollArea(video_, window, 1, ScrollDirection::Up, attribute_);
+    if (++cursorRow_ > window_.bottom()) {
+        cursorRow_ = window_.bottom();
+        chargeRepeatCells(window_.scroll(window_.area(), 1, ScrollDirection::Up, attribute_));
     }
 }
 
-void LocalScreen::clampCursor() {
-    cursorRow_ = std::clamp(cursorRow_, windowTop_, windowBottom_);
-    cursorColumn_ = std::clamp(cursorColumn_, windowLeft_, windowRight_);
+void LocalScreen::moveCursorTo(int row, int column) {
+    cursorRow_ = window_.clampRow(row);
+    cursorColumn_ = window_.clampColumn(column);
 }
 
 void LocalScreen::placeCursor(int row, int column, std::uint8_t attribute) {
     state_ = ParseState::Normal;
-    cursorRow_ = row;
-    cursorColumn_ = column;
-    clampCursor();
+    moveCursorTo(row, column);
     attribute_ = attribute;
     video_.cursorRow = cursorRow_;
     video_.cursorColumn = cursorColumn_;
 }
 
-Cell* LocalScreen::rowStart(int row) { return &video_.at(row, 1); }
-
 void LocalScreen::clearWindow() {
-    const Area window{windowTop_, windowLeft_, windowBottom_, windowRight_};
-    chargeRepeatCells(cellCount(window));
-    scrollArea(video_, window, 0, ScrollDirection::Up, attribute_);
-    cursorRow_ = windowTop_;
-    cursorColumn_ = windowLeft_;
+    chargeRepeatCells(window_.clear(attribute_));
+    cursorRow_ = window_.top();
+    cursorColumn_ = window_.left();
 }
 
 void LocalScreen::setAttribute() { attribute_ = arguments_[0]; }
 
 void LocalScreen::blinkOn() { attribute_ = static_cast<std::uint8_t>(attribute_ | 128); }
 
-void LocalScreen::cursorUp() { cursorRow_ = std::max(cursorRow_ - 1, windowTop_); }
+void LocalScreen::cursorUp() { moveCursorTo(cursorRow_ - 1, cursorColumn_); }
 
-void LocalScreen::cursorDown() { cursorRow_ = std::min(cursorRow_ + 1, windowBottom_); }
+void LocalScreen::cursorDown() { moveCursorTo(cursorRow_ + 1, cursorColumn_); }
 
-void LocalScreen::cursorLeft() { cursorColumn_ = std::max(cursorColumn_ - 1, windowLeft_); }
+void LocalScreen::cursorLeft() { moveCursorTo(cursorRow_, cursorColumn_ - 1); }
 
-void LocalScreen::cursorRight() { cursorColumn_ = std::min(cursorColumn_ + 1, windowRight_); }
+void LocalScreen::cursorRight() { moveCursorTo(cursorRow_, cursorColumn_ + 1); }
 
 void LocalScreen::clearToEndOfLine() {
-    const Area rest{cursorRow_, cursorColumn_, cursorRow_, windowRight_};
-    chargeRepeatCells(cellCount(rest));
-    fillCells(video_, rest, Cell{' ', attribute_});
+    chargeRepeatCells(window_.clearToEndOfLine(cursorRow_, cursorColumn_, attribute_));
 }
 
 // Screen coordinates, not window-relative.
-void LocalScreen::moveCursor() {
-    cursorRow_ = arguments_[0];
-    cursorColumn_ = arguments_[1];
-    clampCursor();
-}
+void LocalScreen::moveCursor() { moveCursorTo(arguments_[0], arguments_[1]); }
 
 void LocalScreen::insertModeOn() { insertMode_ = true; }
 
-// ^V^J and ^V^K: lines, then the corners, limited to the window.
-void LocalScreen::scrollAreaUp() {
-    const Area area = cornersWithin(&arguments_[1], Area{windowTop_, windowLeft_, windowBottom_, windowRight_});
-    chargeRepeatCells(cellCount(area));
-    scrollArea(video_, area, arguments_[0] == 0 ? screenRows_ : arguments_[0], ScrollDirection::Up, attribute_);
+void LocalScreen::scrollAreaUp() { scrollAreaBy(ScrollDirection::Up); }
+
+void LocalScreen::scrollAreaDown() { scrollAreaBy(ScrollDirection::Down); }
+
+// ^V^J and ^V^K: lines (0 blanks the area), then the corners, limited to the window.
+void LocalScreen::scrollAreaBy(ScrollDirection direction) {
+    const ScreenArea area = window_.clip(ScreenArea{arguments_[1], arguments_[2], arguments_[3], arguments_[4]});
+    chargeRepeatCells(window_.scroll(area, arguments_[0], direction, attribute_));
 }
 
-void LocalScreen::scrollAreaDown() {
-    const Area area = cornersWithin(&arguments_[1], Area{windowTop_, windowLeft_, windowBottom_, windowRight_});
-    chargeRepeatCells(cellCount(area));
-    scrollArea(video_, area, arguments_[0] == 0 ? screenRows_ : arguments_[0], ScrollDirection::Down, attribute_);
-}
-
-// Rows cursor..cursor+lines and columns cursor..cursor+columns, both ends
-// included, cut at the window.
+// ^V^L: attribute, lines, columns.
 void LocalScreen::clearArea() {
-    const Area area{cursorRow_, cursorColumn_, std::min(cursorRow_ + arguments_[1], windowBottom_),
-                    std::min(cursorColumn_ + arguments_[2], windowRight_)};
-    chargeRepeatCells(cellCount(area));
-    fillCells(video_, area, Cell{' ', arguments_[0]});
+    chargeRepeatCells(window_.fill(areaFromCursor(arguments_[1], arguments_[2]), Cell{' ', arguments_[0]}));
 }
 
-// The same rectangle as ^V^L's clear, corner row and column included, so
-// the two commands agree on what lines and columns mean.
+// ^V^M: attribute, character, lines, columns; the same rectangle as ^V^L's
+// clear, so the two commands agree on what lines and columns mean.
 void LocalScreen::fillArea() {
-    const Area area{cursorRow_, cursorColumn_, std::min(cursorRow_ + arguments_[2], windowBottom_),
-                    std::min(cursorColumn_ + arguments_[3], windowRight_)};
-    chargeRepeatCells(cellCount(area));
-    fillCells(video_, area, Cell{arguments_[1], arguments_[0]});
+    chargeRepeatCells(window_.fill(areaFromCursor(arguments_[2], arguments_[3]), Cell{arguments_[1], arguments_[0]}));
+}
+
+ScreenArea LocalScreen::areaFromCursor(int lines, int columns) const {
+    return window_.clip(ScreenArea{cursorRow_, cursorColumn_, cursorRow_ + lines, cursorColumn_ + columns});
 }
 
 // ^V^N: the rest of the row moves one left over the cursor cell.
-void LocalScreen::deleteCharacter() {
-    chargeRepeatCells(cellCount(Area{cursorRow_, cursorColumn_, cursorRow_, windowRight_}));
-    Cell* row = rowStart(cursorRow_);
-    std::copy(row + cursorColumn_, row + windowRight_, row + cursorColumn_ - 1);
-    row[windowRight_ - 1] = Cell{' ', attribute_};
-}
+void LocalScreen::deleteCharacter() { chargeRepeatCells(window_.shiftLeft(cursorRow_, cursorColumn_, attribute_)); }
 
 void LocalScreen::startPatternRepeat() { state_ = ParseState::RepeatLength; }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/video_memory.h"
+#include "term/screen_window.h"
 
 namespace dw {
 
@@ -53,10 +54,10 @@ public:
     int cursorRow() const { return cursorRow_; }
     int cursorColumn() const { return cursorColumn_; }
     std::uint8_t currentAttribute() const { return attribute_; }
-    int windowLeft() const { return windowLeft_; }
-    int windowTop() const { return windowTop_; }
-    int windowRight() const { return windowRight_; }
-    int windowBottom() const { return windowBottom_; }
+    int windowLeft() const { return window_.left(); }
+    int windowTop() const { return window_.top(); }
+    int windowRight() const { return window_.right(); }
+    int windowBottom() const { return window_.bottom(); }
     bool avatarLocal() const { return avatarLocal_; }
     void setAvatarLocal(bool on) { avatarLocal_ = on; }
 
@@ -104,8 +105,8 @@ private:
     void printGlyph(std::uint8_t character);
     void advance();
     void newLine();
-    void clampCursor();
-    Cell* rowStart(int row);
+    // Limited to the window.
+    void moveCursorTo(int row, int column);
 
     // AVATAR commands; arguments are in arguments_.
     void setAttribute();
@@ -119,8 +120,12 @@ private:
     void insertModeOn();
     void scrollAreaUp();
     void scrollAreaDown();
+    void scrollAreaBy(ScrollDirection direction);
     void clearArea();
     void fillArea();
+    // Rows cursor..cursor+lines and columns cursor..cursor+columns, both
+    // ends included, cut at the window: what ^V^L clears and ^V^M fills.
+    ScreenArea areaFromCursor(int lines, int columns) const;
     void deleteCharacter();
     void startPatternRepeat();
     void repeatCharacter();
@@ -129,11 +134,7 @@ private:
     void runPatternRepeat(std::uint8_t count);
 
     VideoMemory& video_;
-    int screenRows_ = VideoMemory::kRows;
-    int windowLeft_ = 1;
-    int windowTop_ = 1;
-    int windowRight_ = VideoMemory::kColumns;
-    int windowBottom_ = VideoMemory::kRows;
+    ScreenWindow window_;
     int cursorRow_ = 1;
     int cursorColumn_ = 1;
     int savedRow_ = 1;
