@@ -91,10 +91,31 @@ std::size_t LocalScreen::paintRun(const std::uint8_t* bytes, std::size_t at, std
     return at;
 }
 
+// The ESC[ command that a final byte ends, run; false for a byte that ends
+// none the screen knows. Inlined into both readers of ESC[: a call per
+// sequence costs the ANSI streams a sixth of their speed.
+[[gnu::always_inline]] inline bool LocalScreen::runCsiCommand(std::uint8_t finalByte, CsiParameters parameters) {
+    switch (finalByte) {
+    case 'H':
+    case 'f': cursorPosition(parameters); return true;
+    case 'A': cursorUpBy(parameters); return true;
+    case 'B': cursorDownBy(parameters); return true;
+    case 'C': cursorForwardBy(parameters); return true;
+    case 'D': cursorBackBy(parameters); return true;
+    case 's': saveCursor(); return true;
+    case 'u': restoreCursor(); return true;
+    case 'J': clearWindow(); return true;
+    case 'K': clearToEndOfLine(); return true;
+    case 'm': selectGraphicRendition(parameters); return true;
+    case 'n': return true;  // a status request: the caller's terminal answers it, nothing shows here
+    default: return false;
+    }
+}
+
 // ESC [ with its parameters and final byte in one loop, in locals, when
-// the chunk holds them: SGR and cursor positions end here. Anything else,
-// or a sequence cut by the chunk's end, is handed to the state machine as
-// far as it got, and the byte that stopped the loop goes through it.
+// the chunk holds them: every command the screen knows ends here. Anything
+// else, or a sequence cut by the chunk's end, is handed to the state machine
+// as far as it got, and the byte that stopped the loop goes through it.
 std::size_t LocalScreen::csiRun(const std::uint8_t* bytes, std::size_t at, std::size_t size) {
     std::array<int, kCsiStored> params;
     int count = 0;
@@ -113,19 +134,7 @@ std::size_t LocalScreen::csiRun(const std::uint8_t* bytes, std::size_t at, std::
         value = 0;
         digitSeen = false;
         if (byte == ';') continue;
-        if (byte == 'm') {
-            applySgr(params.data(), count);
-            return at + 1;
-        }
-        if (byte == 'H' || byte == 'f') {
-            const auto position = [&](int index) {
-                return index < count && params[static_cast<std::size_t>(index)] != 0
-                           ? params[static_cast<std::size_t>(index)]
-                           : 1;
-            };
-            moveCursorTo(position(0) + window_.top() - 1, position(1) + window_.left() - 1);
-            return at + 1;
-        }
+        if (runCsiCommand(byte, CsiParameters{params.data(), count})) return at + 1;
         break;  // with the parameter stored, as ';' would leave it
     }
     beginCsi();
@@ -216,7 +225,6 @@ void LocalScreen::ordinaryByte(std::uint8_t byte) {
 
 void LocalScreen::beginCsi() {
     state_ = ParseState::Csi;
-    csiParams_.fill(1);
     csiCount_ = 0;
     csiValue_ = 0;
     csiDigitSeen_ = false;
@@ -238,58 +246,11 @@ void LocalScreen::csiByte(std::uint8_t byte) {
         ordinaryByte(byte);
         return;
     }
-    switch (byte) {
-    case ';':
-        storeCsiParameter();
-        return;
-    case 'H':
-    case 'f':
-        storeCsiParameter();
-        moveCursorTo(csiParameter(0) + window_.top() - 1, csiParameter(1) + window_.left() - 1);
-        break;
-    case 'A':
-        storeCsiParameter();
-        moveCursorTo(cursorRow_ - csiParameter(0), cursorColumn_);
-        break;
-    case 'B':
-        storeCsiParameter();
-        moveCursorTo(cursorRow_ + csiParameter(0), cursorColumn_);
-        break;
-    case 'C':
-        storeCsiParameter();
-        moveCursorTo(cursorRow_, cursorColumn_ + csiParameter(0));
-        break;
-    case 'D':
-        storeCsiParameter();
-        moveCursorTo(cursorRow_, cursorColumn_ - csiParameter(0));
-        break;
-    case 's':
-        savedRow_ = cursorRow_;
-        savedColumn_ = cursorColumn_;
-        break;
-    case 'u':
-        cursorRow_ = savedRow_;
-        cursorColumn_ = savedColumn_;
-        break;
-    case 'J':
-        clearWindow();
-        break;
-    case 'K':
-        clearToEndOfLine();
-        break;
-    case 'm':
-        storeCsiParameter();
-        selectGraphicRendition();
-        break;
-    case 'n':
-        break;
-    default:
-        // Not understood: the sequence ends and the byte shows as text.
-        state_ = ParseState::Normal;
-        ordinaryByte(byte);
-        return;
-    }
+    storeCsiParameter();
+    if (byte == ';') return;
     state_ = ParseState::Normal;
+    // Not understood: the sequence ends and the byte shows as text.
+    if (!runCsiCommand(byte, CsiParameters{csiParams_.data(), csiCount_})) ordinaryByte(byte);
 }
 
 // Only a number that had digits is stored, so an empty parameter is skipped.
@@ -299,25 +260,47 @@ void LocalScreen::storeCsiParameter() {
     csiDigitSeen_ = false;
 }
 
-// A parameter as a count or position: 0 means 1.
-int LocalScreen::csiParameter(int index) const {
-    const int value = csiParams_[static_cast<std::size_t>(index)];
-    return value == 0 ? 1 : value;
+// ESC[row;columnH and ESC[row;columnf: window-relative.
+void LocalScreen::cursorPosition(CsiParameters parameters) {
+    moveCursorTo(parameters.countAt(0) + window_.top() - 1, parameters.countAt(1) + window_.left() - 1);
 }
 
-// ESC[...m: applies each stored parameter in turn to the attribute.
-void LocalScreen::selectGraphicRendition() { applySgr(csiParams_.data(), csiCount_); }
+void LocalScreen::cursorUpBy(CsiParameters parameters) {
+    moveCursorTo(cursorRow_ - parameters.countAt(0), cursorColumn_);
+}
 
-// Each SGR value keeps some bits and sets others, from a table; 7 (reverse)
-// swaps the colours; no value at all means 0.
-void LocalScreen::applySgr(const int* values, int count) {
-    if (count == 0) {
+void LocalScreen::cursorDownBy(CsiParameters parameters) {
+    moveCursorTo(cursorRow_ + parameters.countAt(0), cursorColumn_);
+}
+
+void LocalScreen::cursorForwardBy(CsiParameters parameters) {
+    moveCursorTo(cursorRow_, cursorColumn_ + parameters.countAt(0));
+}
+
+void LocalScreen::cursorBackBy(CsiParameters parameters) {
+    moveCursorTo(cursorRow_, cursorColumn_ - parameters.countAt(0));
+}
+
+void LocalScreen::saveCursor() {
+    savedRow_ = cursorRow_;
+    savedColumn_ = cursorColumn_;
+}
+
+void LocalScreen::restoreCursor() {
+    cursorRow_ = savedRow_;
+    cursorColumn_ = savedColumn_;
+}
+
+// ESC[...m: each SGR value in turn keeps some bits of the attribute and sets
+// others, from a table; 7 (reverse) swaps the colours; no value at all means 0.
+void LocalScreen::selectGraphicRendition(CsiParameters parameters) {
+    if (parameters.count == 0) {
         attribute_ = 7;
         return;
     }
     int a = attribute_;
-    for (int i = 0; i < count; ++i) {
-        const auto value = static_cast<std::size_t>(values[i]);
+    for (int i = 0; i < parameters.count; ++i) {
+        const auto value = static_cast<std::size_t>(parameters.values[i]);
         if (value == 7) {
             a = (a & 136) | ((a & 7) * 16) | ((a & 112) / 16);
         } else if (value < kSgrEffects.size()) {

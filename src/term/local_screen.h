@@ -81,8 +81,14 @@ private:
         std::uint8_t argumentCount;
         void (LocalScreen::*run)();
     };
+    // The numbers of an ESC[ sequence, as many as were stored.
+    struct CsiParameters {
+        const int* values;
+        int count;
+        // As a count or position: missing or 0 means 1.
+        int countAt(int index) const { return index < count && values[index] != 0 ? values[index] : 1; }
+    };
     static constexpr std::size_t kMaxArguments = 5;
-    static constexpr int kCsiParameters = 11;
     static constexpr int kCsiStored = 10;
 
     static const AvatarCommand* findAvatarCommand(std::uint8_t code);
@@ -98,9 +104,18 @@ private:
     void repeatByte(std::uint8_t byte);
 
     void storeCsiParameter();
-    int csiParameter(int index) const;
-    void selectGraphicRendition();
-    void applySgr(const int* values, int count);
+    bool runCsiCommand(std::uint8_t finalByte, CsiParameters parameters);
+
+    // ESC[ commands by their final byte; ED and EL are clearWindow and
+    // clearToEndOfLine.
+    void cursorPosition(CsiParameters parameters);
+    void cursorUpBy(CsiParameters parameters);
+    void cursorDownBy(CsiParameters parameters);
+    void cursorForwardBy(CsiParameters parameters);
+    void cursorBackBy(CsiParameters parameters);
+    void saveCursor();
+    void restoreCursor();
+    void selectGraphicRendition(CsiParameters parameters);
 
     void printGlyph(std::uint8_t character);
     void advance();
@@ -144,7 +159,7 @@ private:
     bool insertMode_ = false;
 
     ParseState state_ = ParseState::Normal;
-    std::array<int, kCsiParameters> csiParams_{};
+    std::array<int, kCsiStored> csiParams_{};
     int csiCount_ = 0;
     int csiValue_ = 0;
     bool csiDigitSeen_ = false;
