@@ -22,6 +22,7 @@ struct ScreenArea {
         if (top > bottom || left > right) return 0;
         return static_cast<std::size_t>(bottom - top + 1) * static_cast<std::size_t>(right - left + 1);
     }
+    friend bool operator==(const ScreenArea&, const ScreenArea&) = default;
 };
 
 enum class ScrollDirection : std::uint8_t { Up, Down };
