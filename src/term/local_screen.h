@@ -3,6 +3,7 @@
 // (plain text, ANSI sequences, AVATAR codes) painted into the PC text screen
 // inside a window. Its cursor and attribute are also the kit's record of
 // the caller's cursor and colours.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -144,8 +145,16 @@ private:
     void deleteCharacter();
     void startPatternRepeat();
     void repeatCharacter();
-    void chargeRepeatBytes(std::size_t count);
-    void chargeRepeatCells(std::size_t cells);
+    // Inside a ^V^Y repeat, a ^Y's glyphs count like bytes fed, and the cells
+    // a scroll, clear or fill touches count against the cell budget: inside
+    // nested repeats they multiply the work far beyond the bytes themselves.
+    // Here, so that every line feed's scroll charges without a call.
+    void chargeRepeatBytes(std::size_t count) {
+        if (repeatDepth_ > 0) repeatBudget_ -= std::min(count, repeatBudget_);
+    }
+    void chargeRepeatCells(std::size_t cells) {
+        if (repeatDepth_ > 0) repeatCells_ -= std::min(cells, repeatCells_);
+    }
     void runPatternRepeat(std::uint8_t count);
 
     VideoMemory& video_;

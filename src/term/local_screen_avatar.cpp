@@ -141,13 +141,13 @@ void LocalScreen::scrollAreaBy(ScrollDirection direction) {
 
 // ^V^L: attribute, lines, columns.
 void LocalScreen::clearArea() {
-    chargeRepeatCells(window_.fill(areaFromCursor(arguments_[1], arguments_[2]), Cell{' ', arguments_[0]}));
+    chargeRepeatCells(window_.fill(areaFromCursor(arguments_[1], arguments_[2]), ' ', arguments_[0]));
 }
 
 // ^V^M: attribute, character, lines, columns; the same rectangle as ^V^L's
 // clear, so the two commands agree on what lines and columns mean.
 void LocalScreen::fillArea() {
-    chargeRepeatCells(window_.fill(areaFromCursor(arguments_[2], arguments_[3]), Cell{arguments_[1], arguments_[0]}));
+    chargeRepeatCells(window_.fill(areaFromCursor(arguments_[2], arguments_[3]), arguments_[1], arguments_[0]));
 }
 
 ScreenArea LocalScreen::areaFromCursor(int lines, int columns) const {
@@ -163,17 +163,6 @@ void LocalScreen::startPatternRepeat() { state_ = ParseState::RepeatLength; }
 void LocalScreen::repeatCharacter() {
     chargeRepeatBytes(arguments_[1]);
     for (int i = 0; i < arguments_[1]; ++i) printGlyph(arguments_[0]);
-}
-
-// Inside a ^V^Y repeat, a ^Y's glyphs count like bytes fed, and the cells
-// a scroll, clear or fill touches count against the cell budget: inside
-// nested repeats they multiply the work far beyond the bytes themselves.
-void LocalScreen::chargeRepeatBytes(std::size_t count) {
-    if (repeatDepth_ > 0) repeatBudget_ -= std::min(count, repeatBudget_);
-}
-
-void LocalScreen::chargeRepeatCells(std::size_t cells) {
-    if (repeatDepth_ > 0) repeatCells_ -= std::min(cells, repeatCells_);
 }
 
 }  // namespace dw

@@ -2,11 +2,16 @@
 
 namespace dw {
 
-std::size_t ScreenWindow::fill(ScreenArea area, Cell cell) {
+// The cell is built inside the loop from its two bytes, which the compiler
+// turns into wide stores; a copied Cell stays a loop of two-byte ones.
+std::size_t ScreenWindow::fill(ScreenArea area, std::uint8_t character, std::uint8_t attribute) {
     const std::size_t cells = area.cellCount();
     if (cells == 0) return 0;
-    const auto width = static_cast<std::size_t>(area.right - area.left + 1);
-    for (int row = area.top; row <= area.bottom; ++row) std::fill_n(&video_.at(row, area.left), width, cell);
+    const int width = area.right - area.left + 1;
+    for (int row = area.top; row <= area.bottom; ++row) {
+        Cell* first = &video_.at(row, area.left);
+        for (int i = 0; i < width; ++i) first[i] = Cell{character, attribute};
+    }
     return cells;
 }
 
@@ -18,16 +23,14 @@ std::size_t ScreenWindow::scroll(ScreenArea area, int lines, ScrollDirection dir
     const int height = area.bottom - area.top + 1;
     const auto width = static_cast<std::size_t>(area.right - area.left + 1);
     if (lines <= 0 || lines >= height) lines = height;
-    const Cell blank{' ', attribute};
     if (direction == ScrollDirection::Up) {
         for (int row = area.top; row + lines <= area.bottom; ++row)
             std::copy_n(&video_.at(row + lines, area.left), width, &video_.at(row, area.left));
-        for (int row = area.bottom - lines + 1; row <= area.bottom; ++row)
-            std::fill_n(&video_.at(row, area.left), width, blank);
+        fill(ScreenArea{area.bottom - lines + 1, area.left, area.bottom, area.right}, ' ', attribute);
     } else {
         for (int row = area.bottom; row - lines >= area.top; --row)
             std::copy_n(&video_.at(row - lines, area.left), width, &video_.at(row, area.left));
-        for (int row = area.top; row < area.top + lines; ++row) std::fill_n(&video_.at(row, area.left), width, blank);
+        fill(ScreenArea{area.top, area.left, area.top + lines - 1, area.right}, ' ', attribute);
     }
     return cells;
 }

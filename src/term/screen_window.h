@@ -54,10 +54,10 @@ public:
     Cell* rowStart(int row) { return &video_.at(row, 1); }
     void put(int row, int column, Cell cell) { video_.at(row, column) = cell; }
 
-    std::size_t fill(ScreenArea area, Cell cell);
-    std::size_t clear(std::uint8_t attribute) { return fill(area_, Cell{' ', attribute}); }
+    std::size_t fill(ScreenArea area, std::uint8_t character, std::uint8_t attribute);
+    std::size_t clear(std::uint8_t attribute) { return fill(area_, ' ', attribute); }
     std::size_t clearToEndOfLine(int row, int column, std::uint8_t attribute) {
-        return fill(ScreenArea{row, column, row, area_.right}, Cell{' ', attribute});
+        return fill(ScreenArea{row, column, row, area_.right}, ' ', attribute);
     }
     std::size_t scroll(ScreenArea area, int lines, ScrollDirection direction, std::uint8_t attribute);
     // The cells from the column to the window's right edge move one right;

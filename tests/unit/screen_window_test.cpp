@@ -48,9 +48,9 @@ TEST(ScreenWindow, OperationsChangeTheirCellsAndCountThem) {
     const std::string c = lettered(3);
     const std::string d = lettered(4);
     const OperationCase cases[] = {
-        {"fill", 24, [](ScreenWindow& w) { return w.fill({2, 3, 3, 5}, Cell{'#', kFill}); }, 6,
+        {"fill", 24, [](ScreenWindow& w) { return w.fill({2, 3, 3, 5}, '#', kFill); }, 6,
          {{2, "bB###" + b.substr(5)}, {3, "cC###" + c.substr(5)}}},
-        {"fill of an empty area", 24, [](ScreenWindow& w) { return w.fill({3, 1, 2, 80}, Cell{'#', kFill}); }, 0, {}},
+        {"fill of an empty area", 24, [](ScreenWindow& w) { return w.fill({3, 1, 2, 80}, '#', kFill); }, 0, {}},
         {"clear", 2, [](ScreenWindow& w) { return w.clear(kFill); }, 160,
          {{1, std::string(80, ' ')}, {2, std::string(80, ' ')}}},
         {"clear to the end of a line", 24, [](ScreenWindow& w) { return w.clearToEndOfLine(2, 78, kFill); }, 3,
