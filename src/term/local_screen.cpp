@@ -1,3 +1,5 @@
+// LocalScreen's byte machine: text, control codes and ANSI; the AVATAR
+// commands and repeats are in local_screen_avatar.cpp.
 #include "term/local_screen.h"
 
 #include <algorithm>
@@ -8,9 +10,8 @@ namespace {
 
 constexpr std::uint8_t kEscape = 27;
 constexpr std::uint8_t kAvatarLead = 22;     // ^V
-constexpr std::uint8_t kRepeatLead = 25;     // ^Y, and ^V^Y as a command
+constexpr std::uint8_t kRepeatLead = 25;     // ^Y
 constexpr std::uint8_t kMusicEnd = 14;       // ^N
-constexpr std::uint8_t kInsertCommand = 9;   // ^V^I
 constexpr std::uint8_t kFormFeedAttribute = 3;
 
 constexpr std::array<std::uint8_t, 8> kAnsiToPcColour{0, 4, 2, 6, 1, 5, 3, 7};
@@ -34,59 +35,9 @@ constexpr std::array<SgrEffect, 48> kSgrEffects = [] {
     return effects;
 }();
 
-// A rectangle of screen cells, 1-based and inclusive.
-struct Area {
-    int top;
-    int left;
-    int bottom;
-    int right;
-};
-
-enum class ScrollDirection { Up, Down };
-
-// Moves the lines of an area like the video BIOS scroll services; a count of
-// 0, or one of at least the area's height, blanks the whole area.
-void scrollArea(VideoMemory& video, Area area, int lines, ScrollDirection direction, std::uint8_t fill) {
-    if (area.top > area.bottom || area.left > area.right) return;
-    const int height = area.bottom - area.top + 1;
-    const auto width = static_cast<std::size_t>(area.right - area.left + 1);
-    if (lines <= 0 || lines >= height) lines = height;
-    const Cell blank{' ', fill};
-    if (direction == ScrollDirection::Up) {
-        for (int row = area.top; row + lines <= area.bottom; ++row)
-            std::copy_n(&video.at(row + lines, area.left), width, &video.at(row, area.left));
-        for (int row = area.bottom - lines + 1; row <= area.bottom; ++row)
-            std::fill_n(&video.at(row, area.left), width, blank);
-    } else {
-        for (int row = area.bottom; row - lines >= area.top; --row)
-            std::copy_n(&video.at(row - lines, area.left), width, &video.at(row, area.left));
-        for (int row = area.top; row < area.top + lines; ++row)
-            std::fill_n(&video.at(row, area.left), width, blank);
-    }
-}
-
-// Top, left, bottom and right as given, each moved into the window.
-Area cornersWithin(const std::uint8_t* corners, Area window) {
-    return Area{std::clamp<int>(corners[0], window.top, window.bottom),
-                std::clamp<int>(corners[1], window.left, window.right),
-                std::clamp<int>(corners[2], window.top, window.bottom),
-                std::clamp<int>(corners[3], window.left, window.right)};
-}
-
-// The cells an area covers: what a scroll, clear or fill of it touches.
-std::size_t cellCount(Area area) {
-    if (area.top > area.bottom || area.left > area.right) return 0;
-    return static_cast<std::size_t>(area.bottom - area.top + 1) * static_cast<std::size_t>(area.right - area.left + 1);
-}
-
-void fillCells(VideoMemory& video, Area area, Cell cell) {
-    for (int row = area.top; row <= area.bottom; ++row)
-        for (int column = area.left; column <= area.right; ++column) video.at(row, column) = cell;
-}
-
 }  // namespace
 
-LocalScreen::LocalScreen(VideoMemory& video) : video_(video) { reset(VideoMemory::kRows, false); }
+LocalScreen::LocalScreen(VideoMemory& video) : video_(video), window_(video) { reset(VideoMemory::kRows, false); }
 
 void LocalScreen::reset(int screenRows, bool avatarLocal) {
     attribute_ = 7;
@@ -98,13 +49,9 @@ void LocalScreen::reset(int screenRows, bool avatarLocal) {
 }
 
 void LocalScreen::initWindow(int screenRows) {
-    screenRows_ = std::clamp(screenRows, 1, VideoMemory::kRows);
-    windowLeft_ = 1;
-    windowTop_ = 1;
-    windowRight_ = VideoMemory::kColumns;
-    windowBottom_ = screenRows_;
-    cursorRow_ = savedRow_ = windowTop_;
-    cursorColumn_ = savedColumn_ = windowLeft_;
+    window_.init(screenRows);
+    cursorRow_ = savedRow_ = window_.top();
+    cursorColumn_ = savedColumn_ = window_.left();
 }
 
 void LocalScreen::show(std::string_view text) {
@@ -131,24 +78,45 @@ void LocalScreen::show(std::string_view text) {
 std::size_t LocalScreen::paintRun(const std::uint8_t* bytes, std::size_t at, std::size_t size) {
     const std::uint8_t attribute = attribute_;
     while (at < size && bytes[at] >= 32) {
-        Cell* cell = rowStart(cursorRow_) + (cursorColumn_ - 1);
-        const auto room = static_cast<std::size_t>(windowRight_ - cursorColumn_ + 1);
+        Cell* cell = window_.rowStart(cursorRow_) + (cursorColumn_ - 1);
+        const auto room = static_cast<std::size_t>(window_.right() - cursorColumn_ + 1);
         const std::size_t end = std::min(size, at + room);
         const std::size_t from = at;
         while (at < end && bytes[at] >= 32) *cell++ = Cell{bytes[at++], attribute};
         cursorColumn_ += static_cast<int>(at - from);
-        if (cursorColumn_ > windowRight_) {
-            cursorColumn_ = windowLeft_;
+        if (cursorColumn_ > window_.right()) {
+            cursorColumn_ = window_.left();
             newLine();
         }
     }
     return at;
 }
 
+// The ESC[ command that a final byte ends, run; false for a byte that ends
+// none the screen knows. Inlined into both readers of ESC[: a call per
+// sequence costs the ANSI streams a sixth of their speed.
+[[gnu::always_inline]] inline bool LocalScreen::runCsiCommand(std::uint8_t finalByte, CsiParameters parameters) {
+    switch (finalByte) {
+    case 'H':
+    case 'f': cursorPosition(parameters); return true;
+    case 'A': cursorUpBy(parameters); return true;
+    case 'B': cursorDownBy(parameters); return true;
+    case 'C': cursorForwardBy(parameters); return true;
+    case 'D': cursorBackBy(parameters); return true;
+    case 's': saveCursor(); return true;
+    case 'u': restoreCursor(); return true;
+    case 'J': clearWindow(); return true;
+    case 'K': clearToEndOfLine(); return true;
+    case 'm': selectGraphicRendition(parameters); return true;
+    case 'n': return true;  // a status request: the caller's terminal answers it, nothing shows here
+    default: return false;
+    }
+}
+
 // ESC [ with its parameters and final byte in one loop, in locals, when
-// the chunk holds them: SGR and cursor positions end here. Anything else,
-// or a sequence cut by the chunk's end, is handed to the state machine as
-// far as it got, and the byte that stopped the loop goes through it.
+// the chunk holds them: every command the screen knows ends here. Anything
+// else, or a sequence cut by the chunk's end, is handed to the state machine
+// as far as it got, and the byte that stopped the loop goes through it.
 std::size_t LocalScreen::csiRun(const std::uint8_t* bytes, std::size_t at, std::size_t size) {
     std::array<int, kCsiStored> params;
     int count = 0;
@@ -167,20 +135,7 @@ std::size_t LocalScreen::csiRun(const std::uint8_t* bytes, std::size_t at, std::
         value = 0;
         digitSeen = false;
         if (byte == ';') continue;
-        if (byte == 'm') {
-            applySgr(params.data(), count);
-            return at + 1;
-        }
-        if (byte == 'H' || byte == 'f') {
-            const auto position = [&](int index) {
-                return index < count && params[static_cast<std::size_t>(index)] != 0
-                           ? params[static_cast<std::size_t>(index)]
-                           : 1;
-            };
-            cursorRow_ = std::min(position(0) + windowTop_ - 1, windowBottom_);
-            cursorColumn_ = std::min(position(1) + windowLeft_ - 1, windowRight_);
-            return at + 1;
-        }
+        if (runCsiCommand(byte, CsiParameters{params.data(), count})) return at + 1;
         break;  // with the parameter stored, as ';' would leave it
     }
     beginCsi();
@@ -248,26 +203,22 @@ void LocalScreen::ordinaryByte(std::uint8_t byte) {
         state_ = ParseState::Escape;
         return;
     case 13:
-        cursorColumn_ = windowLeft_;
+        cursorColumn_ = window_.left();
         return;
     case 10:
         newLine();
         return;
     case 8:
-        if (cursorColumn_ > windowLeft_) {
+        if (cursorColumn_ > window_.left()) {
             --cursorColumn_;
-            video_.at(cursorRow_, cursorColumn_) = Cell{' ', attribute_};
+            window_.put(cursorRow_, cursorColumn_, Cell{' ', attribute_});
         }
         return;
     case 9:
-        cursorColumn_ = std::min(cursorColumn_ / 8 * 8 + 8, windowRight_);
+        cursorColumn_ = window_.clampColumn(cursorColumn_ / 8 * 8 + 8);
         return;
     default:
-        if (insertMode_) {
-            chargeRepeatCells(cellCount(Area{cursorRow_, cursorColumn_, cursorRow_, windowRight_}));
-            Cell* row = rowStart(cursorRow_);
-            std::copy_backward(row + cursorColumn_ - 1, row + windowRight_ - 1, row + windowRight_);
-        }
+        if (insertMode_) chargeRepeatCells(window_.shiftRight(cursorRow_, cursorColumn_));
         printGlyph(byte);
         return;
     }
@@ -275,7 +226,6 @@ void LocalScreen::ordinaryByte(std::uint8_t byte) {
 
 void LocalScreen::beginCsi() {
     state_ = ParseState::Csi;
-    csiParams_.fill(1);
     csiCount_ = 0;
     csiValue_ = 0;
     csiDigitSeen_ = false;
@@ -297,59 +247,11 @@ void LocalScreen::csiByte(std::uint8_t byte) {
         ordinaryByte(byte);
         return;
     }
-    switch (byte) {
-    case ';':
-        storeCsiParameter();
-        return;
-    case 'H':
-    case 'f':
-        storeCsiParameter();
-        cursorRow_ = std::min(csiParameter(0) + windowTop_ - 1, windowBottom_);
-        cursorColumn_ = std::min(csiParameter(1) + windowLeft_ - 1, windowRight_);
-        break;
-    case 'A':
-        storeCsiParameter();
-        cursorRow_ = std::max(cursorRow_ - csiParameter(0), windowTop_);
-        break;
-    case 'B':
-        storeCsiParameter();
-        cursorRow_ = std::min(cursorRow_ + csiParameter(0), windowBottom_);
-        break;
-    case 'C':
-        storeCsiParameter();
-        cursorColumn_ = std::min(cursorColumn_ + csiParameter(0), windowRight_);
-        break;
-    case 'D':
-        storeCsiParameter();
-        cursorColumn_ = std::max(cursorColumn_ - csiParameter(0), windowLeft_);
-        break;
-    case 's':
-        savedRow_ = cursorRow_;
-        savedColumn_ = cursorColumn_;
-        break;
-    case 'u':
-        cursorRow_ = savedRow_;
-        cursorColumn_ = savedColumn_;
-        break;
-    case 'J':
-        clearWindow();
-        break;
-    case 'K':
-        clearToEndOfLine();
-        break;
-    case 'm':
-        storeCsiParameter();
-        selectGraphicRendition();
-        break;
-    case 'n':
-        break;
-    default:
-        // Not understood: the sequence ends and the byte shows as text.
-        state_ = ParseState::Normal;
-        ordinaryByte(byte);
-        return;
-    }
+    storeCsiParameter();
+    if (byte == ';') return;
     state_ = ParseState::Normal;
+    // Not understood: the sequence ends and the byte shows as text.
+    if (!runCsiCommand(byte, CsiParameters{csiParams_.data(), csiCount_})) ordinaryByte(byte);
 }
 
 // Only a number that had digits is stored, so an empty parameter is skipped.
@@ -359,25 +261,47 @@ void LocalScreen::storeCsiParameter() {
     csiDigitSeen_ = false;
 }
 
-// A parameter as a count or position: 0 means 1.
-int LocalScreen::csiParameter(int index) const {
-    const int value = csiParams_[static_cast<std::size_t>(index)];
-    return value == 0 ? 1 : value;
+// ESC[row;columnH and ESC[row;columnf: window-relative.
+void LocalScreen::cursorPosition(CsiParameters parameters) {
+    moveCursorTo(parameters.countAt(0) + window_.top() - 1, parameters.countAt(1) + window_.left() - 1);
 }
 
-// ESC[...m: applies each stored parameter in turn to the attribute.
-void LocalScreen::selectGraphicRendition() { applySgr(csiParams_.data(), csiCount_); }
+void LocalScreen::cursorUpBy(CsiParameters parameters) {
+    moveCursorTo(cursorRow_ - parameters.countAt(0), cursorColumn_);
+}
 
-// Each SGR value keeps some bits and sets others, from a table; 7 (reverse)
-// swaps the colours; no value at all means 0.
-void LocalScreen::applySgr(const int* values, int count) {
-    if (count == 0) {
+void LocalScreen::cursorDownBy(CsiParameters parameters) {
+    moveCursorTo(cursorRow_ + parameters.countAt(0), cursorColumn_);
+}
+
+void LocalScreen::cursorForwardBy(CsiParameters parameters) {
+    moveCursorTo(cursorRow_, cursorColumn_ + parameters.countAt(0));
+}
+
+void LocalScreen::cursorBackBy(CsiParameters parameters) {
+    moveCursorTo(cursorRow_, cursorColumn_ - parameters.countAt(0));
+}
+
+void LocalScreen::saveCursor() {
+    savedRow_ = cursorRow_;
+    savedColumn_ = cursorColumn_;
+}
+
+void LocalScreen::restoreCursor() {
+    cursorRow_ = savedRow_;
+    cursorColumn_ = savedColumn_;
+}
+
+// ESC[...m: each SGR value in turn keeps some bits of the attribute and sets
+// others, from a table; 7 (reverse) swaps the colours; no value at all means 0.
+void LocalScreen::selectGraphicRendition(CsiParameters parameters) {
+    if (parameters.count == 0) {
         attribute_ = 7;
         return;
     }
     int a = attribute_;
-    for (int i = 0; i < count; ++i) {
-        const auto value = static_cast<std::size_t>(values[i]);
+    for (int i = 0; i < parameters.count; ++i) {
+        const auto value = static_cast<std::size_t>(parameters.values[i]);
         if (value == 7) {
             a = (a & 136) | ((a & 7) * 16) | ((a & 112) / 16);
         } else if (value < kSgrEffects.size()) {
@@ -402,236 +326,48 @@ void LocalScreen::musicByte(std::uint8_t byte) {
     else if (byte == kEscape) state_ = ParseState::Escape;
 }
 
-// The ^V commands with their argument counts; null for any other byte.
-const LocalScreen::AvatarCommand* LocalScreen::findAvatarCommand(std::uint8_t code) {
-    static constexpr std::array<AvatarCommand, 15> kCommands{{
-        {1, 1, &LocalScreen::setAttribute},
-        {2, 0, &LocalScreen::blinkOn},
-        {3, 0, &LocalScreen::cursorUp},
-        {4, 0, &LocalScreen::cursorDown},
-        {5, 0, &LocalScreen::cursorLeft},
-        {6, 0, &LocalScreen::cursorRight},
-        {7, 0, &LocalScreen::clearToEndOfLine},
-        {8, 2, &LocalScreen::moveCursor},
-        {9, 0, &LocalScreen::insertModeOn},
-        {10, 5, &LocalScreen::scrollAreaUp},
-        {11, 5, &LocalScreen::scrollAreaDown},
-        {12, 3, &LocalScreen::clearArea},
-        {13, 4, &LocalScreen::fillArea},
-        {14, 0, &LocalScreen::deleteCharacter},
-        // The length, pattern and count are collected by their own states.
-        {25, 0, &LocalScreen::startPatternRepeat},
-    }};
-    for (const AvatarCommand& command : kCommands)
-        if (command.code == code) return &command;
-    return nullptr;
-}
-
-// The byte after ^V: runs the command or starts collecting its arguments.
-void LocalScreen::avatarCommandByte(std::uint8_t byte) {
-    if (byte != kInsertCommand && byte != kRepeatLead) insertMode_ = false;
-    const AvatarCommand* command = findAvatarCommand(byte);
-    if (command == nullptr) {
-        state_ = ParseState::Normal;
-        ordinaryByte(byte);
-        return;
-    }
-    if (command->argumentCount == 0) {
-        state_ = ParseState::Normal;
-        (this->*command->run)();
-        return;
-    }
-    command_ = command;
-    argumentsHeld_ = 0;
-    state_ = ParseState::AvatarArguments;
-}
-
-// Any byte value is an argument; the last one runs the command.
-void LocalScreen::avatarArgumentByte(std::uint8_t byte) {
-    arguments_[argumentsHeld_++] = byte;
-    if (argumentsHeld_ < command_->argumentCount) return;
-    state_ = ParseState::Normal;
-    (this->*command_->run)();
-}
-
-// ^V^Y's three collections: length, pattern, count; the count runs it.
-void LocalScreen::repeatByte(std::uint8_t byte) {
-    switch (state_) {
-    case ParseState::RepeatLength:
-        patternLength_ = 0;
-        arguments_[0] = byte;
-        // An empty pattern has nothing to collect: the count comes next.
-        state_ = byte == 0 ? ParseState::RepeatCount : ParseState::RepeatPattern;
-        return;
-    case ParseState::RepeatPattern:
-        pattern_[patternLength_++] = byte;
-        if (patternLength_ == arguments_[0]) state_ = ParseState::RepeatCount;
-        return;
-    default:
-        state_ = ParseState::Normal;
-        runPatternRepeat(byte);
-        return;
-    }
-}
-
-// Feeds the pattern through the interpreter count times. A ^V^Y inside it
-// runs here one level deeper; depth and total bytes fed are bounded so a
-// few nested repeats cannot demand exponential work.
-void LocalScreen::runPatternRepeat(std::uint8_t count) {
-    if (repeatDepth_ >= kMaxRepeatDepth) return;
-    if (repeatDepth_ == 0) {
-        repeatBudget_ = repeatLimits_.bytes;
-        repeatCells_ = repeatLimits_.cells;
-    }
-    // A nested repeat reuses pattern_, so each level keeps its own copy.
-    std::array<std::uint8_t, kMaxPattern> pattern;
-    const std::size_t length = patternLength_;
-    std::copy_n(pattern_.begin(), length, pattern.begin());
-    ++repeatDepth_;
-    for (int pass = 0; pass < count; ++pass) {
-        for (std::size_t i = 0; i < length; ++i) {
-            if (repeatBudget_ == 0 || repeatCells_ == 0) {
-                --repeatDepth_;
-                return;
-            }
-            --repeatBudget_;
-            interpretByte(pattern[i]);
-        }
-    }
-    --repeatDepth_;
-}
-
 void LocalScreen::printGlyph(std::uint8_t character) {
-    video_.at(cursorRow_, cursorColumn_) = Cell{character, attribute_};
+    window_.put(cursorRow_, cursorColumn_, Cell{character, attribute_});
     advance();
 }
 
 // One cell on; past the window's right edge the cursor wraps to a new line.
 void LocalScreen::advance() {
-    if (++cursorColumn_ > windowRight_) {
-        cursorColumn_ = windowLeft_;
+    if (++cursorColumn_ > window_.right()) {
+        cursorColumn_ = window_.left();
         newLine();
     }
 }
 
 // Down one row; below the window the window scrolls up instead.
 void LocalScreen::newLine() {
-    if (++cursorRow_ > windowBottom_) {
-        cursorRow_ = windowBottom_;
-        const Area window{windowTop_, windowLeft_, windowBottom_, windowRight_};
-        chargeRepeatCells(cellCount(window));
-        scrollArea(video_, window, 1, ScrollDirection::Up, attribute_);
+    if (++cursorRow_ > window_.bottom()) {
+        cursorRow_ = window_.bottom();
+        chargeRepeatCells(window_.scroll(window_.area(), 1, ScrollDirection::Up, attribute_));
     }
 }
 
-void LocalScreen::clampCursor() {
-    cursorRow_ = std::clamp(cursorRow_, windowTop_, windowBottom_);
-    cursorColumn_ = std::clamp(cursorColumn_, windowLeft_, windowRight_);
+void LocalScreen::moveCursorTo(int row, int column) {
+    cursorRow_ = window_.clampRow(row);
+    cursorColumn_ = window_.clampColumn(column);
 }
 
 void LocalScreen::placeCursor(int row, int column, std::uint8_t attribute) {
     state_ = ParseState::Normal;
-    cursorRow_ = row;
-    cursorColumn_ = column;
-    clampCursor();
+    moveCursorTo(row, column);
     attribute_ = attribute;
     video_.cursorRow = cursorRow_;
     video_.cursorColumn = cursorColumn_;
 }
 
-Cell* LocalScreen::rowStart(int row) { return &video_.at(row, 1); }
-
 void LocalScreen::clearWindow() {
-    const Area window{windowTop_, windowLeft_, windowBottom_, windowRight_};
-    chargeRepeatCells(cellCount(window));
-    scrollArea(video_, window, 0, ScrollDirection::Up, attribute_);
-    cursorRow_ = windowTop_;
-    cursorColumn_ = windowLeft_;
+    chargeRepeatCells(window_.clear(attribute_));
+    cursorRow_ = window_.top();
+    cursorColumn_ = window_.left();
 }
-
-void LocalScreen::setAttribute() { attribute_ = arguments_[0]; }
-
-void LocalScreen::blinkOn() { attribute_ = static_cast<std::uint8_t>(attribute_ | 128); }
-
-void LocalScreen::cursorUp() { cursorRow_ = std::max(cursorRow_ - 1, windowTop_); }
-
-void LocalScreen::cursorDown() { cursorRow_ = std::min(cursorRow_ + 1, windowBottom_); }
-
-void LocalScreen::cursorLeft() { cursorColumn_ = std::max(cursorColumn_ - 1, windowLeft_); }
-
-void LocalScreen::cursorRight() { cursorColumn_ = std::min(cursorColumn_ + 1, windowRight_); }
 
 void LocalScreen::clearToEndOfLine() {
-    const Area rest{cursorRow_, cursorColumn_, cursorRow_, windowRight_};
-    chargeRepeatCells(cellCount(rest));
-    fillCells(video_, rest, Cell{' ', attribute_});
-}
-
-// Screen coordinates, not window-relative.
-void LocalScreen::moveCursor() {
-    cursorRow_ = arguments_[0];
-    cursorColumn_ = arguments_[1];
-    clampCursor();
-}
-
-void LocalScreen::insertModeOn() { insertMode_ = true; }
-
-// ^V^J and ^V^K: lines, then the corners, limited to the window.
-void LocalScreen::scrollAreaUp() {
-    const Area area = cornersWithin(&arguments_[1], Area{windowTop_, windowLeft_, windowBottom_, windowRight_});
-    chargeRepeatCells(cellCount(area));
-    scrollArea(video_, area, arguments_[0] == 0 ? screenRows_ : arguments_[0], ScrollDirection::Up, attribute_);
-}
-
-void LocalScreen::scrollAreaDown() {
-    const Area area = cornersWithin(&arguments_[1], Area{windowTop_, windowLeft_, windowBottom_, windowRight_});
-    chargeRepeatCells(cellCount(area));
-    scrollArea(video_, area, arguments_[0] == 0 ? screenRows_ : arguments_[0], ScrollDirection::Down, attribute_);
-}
-
-// Rows cursor..cursor+lines and columns cursor..cursor+columns, both ends
-// included, cut at the window.
-void LocalScreen::clearArea() {
-    const Area area{cursorRow_, cursorColumn_, std::min(cursorRow_ + arguments_[1], windowBottom_),
-                    std::min(cursorColumn_ + arguments_[2], windowRight_)};
-    chargeRepeatCells(cellCount(area));
-    fillCells(video_, area, Cell{' ', arguments_[0]});
-}
-
-// The same rectangle as ^V^L's clear, corner row and column included, so
-// the two commands agree on what lines and columns mean.
-void LocalScreen::fillArea() {
-    const Area area{cursorRow_, cursorColumn_, std::min(cursorRow_ + arguments_[2], windowBottom_),
-                    std::min(cursorColumn_ + arguments_[3], windowRight_)};
-    chargeRepeatCells(cellCount(area));
-    fillCells(video_, area, Cell{arguments_[1], arguments_[0]});
-}
-
-// ^V^N: the rest of the row moves one left over the cursor cell.
-void LocalScreen::deleteCharacter() {
-    chargeRepeatCells(cellCount(Area{cursorRow_, cursorColumn_, cursorRow_, windowRight_}));
-    Cell* row = rowStart(cursorRow_);
-    std::copy(row + cursorColumn_, row + windowRight_, row + cursorColumn_ - 1);
-    row[windowRight_ - 1] = Cell{' ', attribute_};
-}
-
-void LocalScreen::startPatternRepeat() { state_ = ParseState::RepeatLength; }
-
-// ^Y: the character count times, each like a printable byte but never inserted.
-void LocalScreen::repeatCharacter() {
-    chargeRepeatBytes(arguments_[1]);
-    for (int i = 0; i < arguments_[1]; ++i) printGlyph(arguments_[0]);
-}
-
-// Inside a ^V^Y repeat, a ^Y's glyphs count like bytes fed, and the cells
-// a scroll, clear or fill touches count against the cell budget: inside
-// nested repeats they multiply the work far beyond the bytes themselves.
-void LocalScreen::chargeRepeatBytes(std::size_t count) {
-    if (repeatDepth_ > 0) repeatBudget_ -= std::min(count, repeatBudget_);
-}
-
-void LocalScreen::chargeRepeatCells(std::size_t cells) {
-    if (repeatDepth_ > 0) repeatCells_ -= std::min(cells, repeatCells_);
+    chargeRepeatCells(window_.clearToEndOfLine(cursorRow_, cursorColumn_, attribute_));
 }
 
 }  // namespace dw

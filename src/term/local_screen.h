@@ -3,12 +3,14 @@
 // (plain text, ANSI sequences, AVATAR codes) painted into the PC text screen
 // inside a window. Its cursor and attribute are also the kit's record of
 // the caller's cursor and colours.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "platform/video_memory.h"
+#include "term/screen_window.h"
 
 namespace dw {
 
@@ -53,10 +55,10 @@ public:
     int cursorRow() const { return cursorRow_; }
     int cursorColumn() const { return cursorColumn_; }
     std::uint8_t currentAttribute() const { return attribute_; }
-    int windowLeft() const { return windowLeft_; }
-    int windowTop() const { return windowTop_; }
-    int windowRight() const { return windowRight_; }
-    int windowBottom() const { return windowBottom_; }
+    int windowLeft() const { return window_.left(); }
+    int windowTop() const { return window_.top(); }
+    int windowRight() const { return window_.right(); }
+    int windowBottom() const { return window_.bottom(); }
     bool avatarLocal() const { return avatarLocal_; }
     void setAvatarLocal(bool on) { avatarLocal_ = on; }
 
@@ -80,8 +82,14 @@ private:
         std::uint8_t argumentCount;
         void (LocalScreen::*run)();
     };
+    // The numbers of an ESC[ sequence, as many as were stored.
+    struct CsiParameters {
+        const int* values;
+        int count;
+        // As a count or position: missing or 0 means 1.
+        int countAt(int index) const { return index < count && values[index] != 0 ? values[index] : 1; }
+    };
     static constexpr std::size_t kMaxArguments = 5;
-    static constexpr int kCsiParameters = 11;
     static constexpr int kCsiStored = 10;
 
     static const AvatarCommand* findAvatarCommand(std::uint8_t code);
@@ -97,15 +105,24 @@ private:
     void repeatByte(std::uint8_t byte);
 
     void storeCsiParameter();
-    int csiParameter(int index) const;
-    void selectGraphicRendition();
-    void applySgr(const int* values, int count);
+    bool runCsiCommand(std::uint8_t finalByte, CsiParameters parameters);
+
+    // ESC[ commands by their final byte; ED and EL are clearWindow and
+    // clearToEndOfLine.
+    void cursorPosition(CsiParameters parameters);
+    void cursorUpBy(CsiParameters parameters);
+    void cursorDownBy(CsiParameters parameters);
+    void cursorForwardBy(CsiParameters parameters);
+    void cursorBackBy(CsiParameters parameters);
+    void saveCursor();
+    void restoreCursor();
+    void selectGraphicRendition(CsiParameters parameters);
 
     void printGlyph(std::uint8_t character);
     void advance();
     void newLine();
-    void clampCursor();
-    Cell* rowStart(int row);
+    // Limited to the window.
+    void moveCursorTo(int row, int column);
 
     // AVATAR commands; arguments are in arguments_.
     void setAttribute();
@@ -119,21 +136,29 @@ private:
     void insertModeOn();
     void scrollAreaUp();
     void scrollAreaDown();
+    void scrollAreaBy(ScrollDirection direction);
     void clearArea();
     void fillArea();
+    // Rows cursor..cursor+lines and columns cursor..cursor+columns, both
+    // ends included, cut at the window: what ^V^L clears and ^V^M fills.
+    ScreenArea areaFromCursor(int lines, int columns) const;
     void deleteCharacter();
     void startPatternRepeat();
     void repeatCharacter();
-    void chargeRepeatBytes(std::size_t count);
-    void chargeRepeatCells(std::size_t cells);
+    // Inside a ^V^Y repeat, a ^Y's glyphs count like bytes fed, and the cells
+    // a scroll, clear or fill touches count against the cell budget: inside
+    // nested repeats they multiply the work far beyond the bytes themselves.
+    // Here, so that every line feed's scroll charges without a call.
+    void chargeRepeatBytes(std::size_t count) {
+        if (repeatDepth_ > 0) repeatBudget_ -= std::min(count, repeatBudget_);
+    }
+    void chargeRepeatCells(std::size_t cells) {
+        if (repeatDepth_ > 0) repeatCells_ -= std::min(cells, repeatCells_);
+    }
     void runPatternRepeat(std::uint8_t count);
 
     VideoMemory& video_;
-    int screenRows_ = VideoMemory::kRows;
-    int windowLeft_ = 1;
-    int windowTop_ = 1;
-    int windowRight_ = VideoMemory::kColumns;
-    int windowBottom_ = VideoMemory::kRows;
+    ScreenWindow window_;
     int cursorRow_ = 1;
     int cursorColumn_ = 1;
     int savedRow_ = 1;
@@ -143,7 +168,7 @@ private:
     bool insertMode_ = false;
 
     ParseState state_ = ParseState::Normal;
-    std::array<int, kCsiParameters> csiParams_{};
+    std::array<int, kCsiStored> csiParams_{};
     int csiCount_ = 0;
     int csiValue_ = 0;
     bool csiDigitSeen_ = false;

@@ -1,0 +1,51 @@
+#include "term/screen_window.h"
+
+namespace dw {
+
+// The cell is built inside the loop from its two bytes, which the compiler
+// turns into wide stores; a copied Cell stays a loop of two-byte ones.
+std::size_t ScreenWindow::fill(ScreenArea area, std::uint8_t character, std::uint8_t attribute) {
+    const std::size_t cells = area.cellCount();
+    if (cells == 0) return 0;
+    const int width = area.right - area.left + 1;
+    for (int row = area.top; row <= area.bottom; ++row) {
+        Cell* first = &video_.at(row, area.left);
+        for (int i = 0; i < width; ++i) first[i] = Cell{character, attribute};
+    }
+    return cells;
+}
+
+// Moves the lines of an area like the video BIOS scroll services; a count of
+// 0, or one of at least the area's height, blanks the whole area.
+std::size_t ScreenWindow::scroll(ScreenArea area, int lines, ScrollDirection direction, std::uint8_t attribute) {
+    const std::size_t cells = area.cellCount();
+    if (cells == 0) return 0;
+    const int height = area.bottom - area.top + 1;
+    const auto width = static_cast<std::size_t>(area.right - area.left + 1);
+    if (lines <= 0 || lines >= height) lines = height;
+    if (direction == ScrollDirection::Up) {
+        for (int row = area.top; row + lines <= area.bottom; ++row)
+            std::copy_n(&video_.at(row + lines, area.left), width, &video_.at(row, area.left));
+        fill(ScreenArea{area.bottom - lines + 1, area.left, area.bottom, area.right}, ' ', attribute);
+    } else {
+        for (int row = area.bottom; row - lines >= area.top; --row)
+            std::copy_n(&video_.at(row - lines, area.left), width, &video_.at(row, area.left));
+        fill(ScreenArea{area.top, area.left, area.top + lines - 1, area.right}, ' ', attribute);
+    }
+    return cells;
+}
+
+std::size_t ScreenWindow::shiftRight(int row, int column) {
+    Cell* cells = rowStart(row);
+    std::copy_backward(cells + column - 1, cells + area_.right - 1, cells + area_.right);
+    return static_cast<std::size_t>(area_.right - column + 1);
+}
+
+std::size_t ScreenWindow::shiftLeft(int row, int column, std::uint8_t attribute) {
+    Cell* cells = rowStart(row);
+    std::copy(cells + column, cells + area_.right, cells + column - 1);
+    cells[area_.right - 1] = Cell{' ', attribute};
+    return static_cast<std::size_t>(area_.right - column + 1);
+}
+
+}  // namespace dw
