@@ -9,9 +9,9 @@ namespace dw {
 namespace {
 
 constexpr std::uint8_t kEscape = 27;
-constexpr std::uint8_t kAvatarLead = 22;     // ^V
-constexpr std::uint8_t kRepeatLead = 25;     // ^Y
-constexpr std::uint8_t kMusicEnd = 14;       // ^N
+constexpr std::uint8_t kAvatarLead = 22;  // ^V
+constexpr std::uint8_t kRepeatLead = 25;  // ^Y
+constexpr std::uint8_t kMusicEnd = 14;    // ^N
 constexpr std::uint8_t kFormFeedAttribute = 3;
 
 constexpr std::array<std::uint8_t, 8> kAnsiToPcColour{0, 4, 2, 6, 1, 5, 3, 7};
@@ -30,7 +30,8 @@ constexpr std::array<SgrEffect, 48> kSgrEffects = [] {
     effects[5] = {0xFF, 128};
     for (std::size_t colour = 0; colour < 8; ++colour) {
         effects[30 + colour] = {static_cast<std::uint8_t>(~7), kAnsiToPcColour[colour]};
-        effects[40 + colour] = {static_cast<std::uint8_t>(~112), static_cast<std::uint8_t>(kAnsiToPcColour[colour] * 16)};
+        effects[40 + colour] = {static_cast<std::uint8_t>(~112),
+                                static_cast<std::uint8_t>(kAnsiToPcColour[colour] * 16)};
     }
     return effects;
 }();
@@ -97,19 +98,19 @@ std::size_t LocalScreen::paintRun(const std::uint8_t* bytes, std::size_t at, std
 // sequence costs the ANSI streams a sixth of their speed.
 [[gnu::always_inline]] inline bool LocalScreen::runCsiCommand(std::uint8_t finalByte, CsiParameters parameters) {
     switch (finalByte) {
-    case 'H':
-    case 'f': cursorPosition(parameters); return true;
-    case 'A': cursorUpBy(parameters); return true;
-    case 'B': cursorDownBy(parameters); return true;
-    case 'C': cursorForwardBy(parameters); return true;
-    case 'D': cursorBackBy(parameters); return true;
-    case 's': saveCursor(); return true;
-    case 'u': restoreCursor(); return true;
-    case 'J': clearWindow(); return true;
-    case 'K': clearToEndOfLine(); return true;
-    case 'm': selectGraphicRendition(parameters); return true;
-    case 'n': return true;  // a status request: the caller's terminal answers it, nothing shows here
-    default: return false;
+        case 'H':
+        case 'f': cursorPosition(parameters); return true;
+        case 'A': cursorUpBy(parameters); return true;
+        case 'B': cursorDownBy(parameters); return true;
+        case 'C': cursorForwardBy(parameters); return true;
+        case 'D': cursorBackBy(parameters); return true;
+        case 's': saveCursor(); return true;
+        case 'u': restoreCursor(); return true;
+        case 'J': clearWindow(); return true;
+        case 'K': clearToEndOfLine(); return true;
+        case 'm': selectGraphicRendition(parameters); return true;
+        case 'n': return true;  // a status request: the caller's terminal answers it, nothing shows here
+        default: return false;
     }
 }
 
@@ -149,36 +150,24 @@ std::size_t LocalScreen::csiRun(const std::uint8_t* bytes, std::size_t at, std::
 // The state machine: one byte, dispatched on where the parser stands.
 void LocalScreen::interpretByte(std::uint8_t byte) {
     switch (state_) {
-    case ParseState::Normal:
-        ordinaryByte(byte);
-        return;
-    case ParseState::Escape:
-        if (byte == '[') {
-            beginCsi();
+        case ParseState::Normal: ordinaryByte(byte); return;
+        case ParseState::Escape:
+            if (byte == '[') {
+                beginCsi();
+                return;
+            }
+            // A lone ESC is dropped and the byte after it counts as text.
+            state_ = ParseState::Normal;
+            ordinaryByte(byte);
             return;
-        }
-        // A lone ESC is dropped and the byte after it counts as text.
-        state_ = ParseState::Normal;
-        ordinaryByte(byte);
-        return;
-    case ParseState::Csi:
-        csiByte(byte);
-        return;
-    case ParseState::MusicStart:
-    case ParseState::Music:
-        musicByte(byte);
-        return;
-    case ParseState::AvatarCommand:
-        avatarCommandByte(byte);
-        return;
-    case ParseState::AvatarArguments:
-        avatarArgumentByte(byte);
-        return;
-    case ParseState::RepeatLength:
-    case ParseState::RepeatPattern:
-    case ParseState::RepeatCount:
-        repeatByte(byte);
-        return;
+        case ParseState::Csi: csiByte(byte); return;
+        case ParseState::MusicStart:
+        case ParseState::Music: musicByte(byte); return;
+        case ParseState::AvatarCommand: avatarCommandByte(byte); return;
+        case ParseState::AvatarArguments: avatarArgumentByte(byte); return;
+        case ParseState::RepeatLength:
+        case ParseState::RepeatPattern:
+        case ParseState::RepeatCount: repeatByte(byte); return;
     }
 }
 
@@ -186,41 +175,33 @@ void LocalScreen::interpretByte(std::uint8_t byte) {
 void LocalScreen::ordinaryByte(std::uint8_t byte) {
     static constexpr AvatarCommand kRepeatCharacter{kRepeatLead, 2, &LocalScreen::repeatCharacter};
     switch (byte) {
-    case kAvatarLead:
-        if (avatarLocal_) state_ = ParseState::AvatarCommand;
-        return;
-    case kRepeatLead:
-        if (!avatarLocal_) return;
-        command_ = &kRepeatCharacter;
-        argumentsHeld_ = 0;
-        state_ = ParseState::AvatarArguments;
-        return;
-    case 12:
-        attribute_ = kFormFeedAttribute;
-        clearWindow();
-        return;
-    case kEscape:
-        state_ = ParseState::Escape;
-        return;
-    case 13:
-        cursorColumn_ = window_.left();
-        return;
-    case 10:
-        newLine();
-        return;
-    case 8:
-        if (cursorColumn_ > window_.left()) {
-            --cursorColumn_;
-            window_.put(cursorRow_, cursorColumn_, Cell{' ', attribute_});
-        }
-        return;
-    case 9:
-        cursorColumn_ = window_.clampColumn(cursorColumn_ / 8 * 8 + 8);
-        return;
-    default:
-        if (insertMode_) chargeRepeatCells(window_.shiftRight(cursorRow_, cursorColumn_));
-        printGlyph(byte);
-        return;
+        case kAvatarLead:
+            if (avatarLocal_) state_ = ParseState::AvatarCommand;
+            return;
+        case kRepeatLead:
+            if (!avatarLocal_) return;
+            command_ = &kRepeatCharacter;
+            argumentsHeld_ = 0;
+            state_ = ParseState::AvatarArguments;
+            return;
+        case 12:
+            attribute_ = kFormFeedAttribute;
+            clearWindow();
+            return;
+        case kEscape: state_ = ParseState::Escape; return;
+        case 13: cursorColumn_ = window_.left(); return;
+        case 10: newLine(); return;
+        case 8:
+            if (cursorColumn_ > window_.left()) {
+                --cursorColumn_;
+                window_.put(cursorRow_, cursorColumn_, Cell{' ', attribute_});
+            }
+            return;
+        case 9: cursorColumn_ = window_.clampColumn(cursorColumn_ / 8 * 8 + 8); return;
+        default:
+            if (insertMode_) chargeRepeatCells(window_.shiftRight(cursorRow_, cursorColumn_));
+            printGlyph(byte);
+            return;
     }
 }
 
@@ -322,8 +303,10 @@ void LocalScreen::musicByte(std::uint8_t byte) {
         ordinaryByte(byte);
         return;
     }
-    if (byte == kMusicEnd) state_ = ParseState::Normal;
-    else if (byte == kEscape) state_ = ParseState::Escape;
+    if (byte == kMusicEnd)
+        state_ = ParseState::Normal;
+    else if (byte == kEscape)
+        state_ = ParseState::Escape;
 }
 
 void LocalScreen::printGlyph(std::uint8_t character) {

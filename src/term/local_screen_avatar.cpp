@@ -68,20 +68,20 @@ void LocalScreen::avatarArgumentByte(std::uint8_t byte) {
 // ^V^Y's three collections: length, pattern, count; the count runs it.
 void LocalScreen::repeatByte(std::uint8_t byte) {
     switch (state_) {
-    case ParseState::RepeatLength:
-        patternLength_ = 0;
-        arguments_[0] = byte;
-        // An empty pattern has nothing to collect: the count comes next.
-        state_ = byte == 0 ? ParseState::RepeatCount : ParseState::RepeatPattern;
-        return;
-    case ParseState::RepeatPattern:
-        pattern_[patternLength_++] = byte;
-        if (patternLength_ == arguments_[0]) state_ = ParseState::RepeatCount;
-        return;
-    default:
-        state_ = ParseState::Normal;
-        runPatternRepeat(byte);
-        return;
+        case ParseState::RepeatLength:
+            patternLength_ = 0;
+            arguments_[0] = byte;
+            // An empty pattern has nothing to collect: the count comes next.
+            state_ = byte == 0 ? ParseState::RepeatCount : ParseState::RepeatPattern;
+            return;
+        case ParseState::RepeatPattern:
+            pattern_[patternLength_++] = byte;
+            if (patternLength_ == arguments_[0]) state_ = ParseState::RepeatCount;
+            return;
+        default:
+            state_ = ParseState::Normal;
+            runPatternRepeat(byte);
+            return;
     }
 }
 
