@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string loaded = machine.files[kDataFileName];
     records.values.dayTotal = points;
-    const DayEnd dayEnd{caller % 3, (caller >> 2) % 9};
+    const DayEnd dayEnd{static_cast<PlayEndState>(caller % 3), (caller >> 2) % 9};
     saveDayResult(machine, records, dayEnd);
     fuzz::require(fileWhole(machine, loaded));
     drawBoards(records);

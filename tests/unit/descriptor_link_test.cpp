@@ -13,45 +13,17 @@
 #include <chrono>
 #include <string>
 
+#include "support/link_peer.h"
+
 namespace dw {
 namespace {
 
+using test::everyByteValue;
+using test::readPeer;
+using test::receiveFrom;
+
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-
-std::string everyByteValue() {
-    std::string bytes;
-    for (int value = 0; value < 256; ++value) bytes += static_cast<char>(value);
-    return bytes;
-}
-
-// What fd yields until count bytes came, it reached its end, or a second passed.
-std::string readPeer(int fd, std::size_t count) {
-    std::string got;
-    const auto deadline = Clock::now() + 1s;
-    while (got.size() < count && Clock::now() < deadline) {
-        pollfd readable{fd, POLLIN, 0};
-        if (::poll(&readable, 1, 50) <= 0) continue;
-        char chunk[4096];
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n <= 0) break;
-        got.append(chunk, static_cast<std::size_t>(n));
-    }
-    return got;
-}
-
-// What the link receives until count bytes came or a second passed.
-std::string receiveFrom(LinkDevice& link, std::size_t count) {
-    std::string got;
-    const auto deadline = Clock::now() + 1s;
-    while (got.size() < count && Clock::now() < deadline) {
-        pollfd readable{link.waitDescriptor(), POLLIN, 0};
-        ::poll(&readable, 1, 50);
-        char chunk[4096];
-        got.append(chunk, link.receive(chunk, sizeof chunk));
-    }
-    return got;
-}
 
 void writePeer(int fd, const std::string& bytes) {
     ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));

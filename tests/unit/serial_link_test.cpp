@@ -14,17 +14,15 @@
 #include <chrono>
 #include <string>
 
+#include "support/link_peer.h"
+
 namespace dw {
 namespace {
 
+using test::everyByteValue;
+
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-
-std::string everyByteValue() {
-    std::string bytes;
-    for (int value = 0; value < 256; ++value) bytes += static_cast<char>(value);
-    return bytes;
-}
 
 TEST(SerialLinkOpen, RefusesWhatIsNoTerminal) {
     for (const char* path : {"/nonexistent/ttyX", "/dev/null"}) {
@@ -60,32 +58,8 @@ protected:
                   static_cast<ssize_t>(bytes.size()));
     }
 
-    // What the modem side reads until count bytes came or a second passed.
-    std::string readMaster(std::size_t count) {
-        std::string got;
-        const auto deadline = Clock::now() + 1s;
-        while (got.size() < count && Clock::now() < deadline) {
-            pollfd readable{master_, POLLIN, 0};
-            if (::poll(&readable, 1, 50) <= 0) continue;
-            char chunk[512];
-            const ssize_t n = ::read(master_, chunk, sizeof chunk);
-            if (n > 0) got.append(chunk, static_cast<std::size_t>(n));
-        }
-        return got;
-    }
-
-    // What the link receives until count bytes came or a second passed.
-    std::string receiveFromLink(std::size_t count) {
-        std::string got;
-        const auto deadline = Clock::now() + 1s;
-        while (got.size() < count && Clock::now() < deadline) {
-            pollfd readable{link_->waitDescriptor(), POLLIN, 0};
-            ::poll(&readable, 1, 50);
-            char chunk[512];
-            got.append(chunk, link_->receive(chunk, sizeof chunk));
-        }
-        return got;
-    }
+    std::string readMaster(std::size_t count) { return test::readPeer(master_, count); }
+    std::string receiveFromLink(std::size_t count) { return test::receiveFrom(*link_, count); }
 
     void waitUntilLinkReadable() {
         pollfd readable{link_->waitDescriptor(), POLLIN, 0};
