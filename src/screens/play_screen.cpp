@@ -39,7 +39,7 @@ void PlayScreen::startLoad(SidePanelValues panel) {
     printWithCodes(out, "@X0FNext!", 4, kQueueColumn);
     printWithCodes(out, "@X0F NOW ", 10, kQueueColumn);
     panel.LoadsToday = values.LoadsToday;
-    dw::drawSidePanel(out, panel);
+    drawSidePanel(out, panel);
     printWithCodes(out, "@X0EDelivering Pipes!", 5, kMessageColumn);
     shuffleTruck();
     showCounters();
@@ -74,7 +74,7 @@ void PlayScreen::showCounters() {
 
 LoadOutcome PlayScreen::placePieces() {
     for (;;) {
-        dw::clearPromptRows(kit_.out, kMessageColumn);
+        clearPromptRows(kit_.out, kMessageColumn);
         printWithCodes(kit_.out, kRowPrompt, 20, kMessageColumn);
         const RowKey rowKey = readRowKey(kit_);
         std::optional<LoadOutcome> end;

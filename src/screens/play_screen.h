@@ -2,6 +2,8 @@
 // The game screen of one load: the load start, the placing loop with its
 // prompts and the leak test, each move shown as the load model answers it.
 // The visit loop drives it and decides what follows each load.
+#include <optional>
+
 #include "game/load.h"
 #include "screens/game_screen.h"
 #include "term/kit.h"
