@@ -69,12 +69,8 @@ TEST_P(CallEndE2e, SavesThePlayAndExitsWithZero) {
     // Ended from outside: no goodbye for the caller.
     EXPECT_EQ(door.callerBytes().find(kGoodbyeText, mark), std::string::npos);
 
-    const std::optional<std::string> data = node.read("DUCTW.DAT");
-    ASSERT_TRUE(data.has_value());
-    EXPECT_EQ(data->size(), kDataFileSize);
-    const std::optional<SavedPlayer> saved = savedPlayer(*data, "Grace Hopper");
-    ASSERT_TRUE(saved.has_value());
-    EXPECT_EQ(saved->dayFlags[static_cast<std::size_t>(todayNumber() - 1)], '2') << saved->dayFlags;
+    SavedPlayer saved;
+    ASSERT_TRUE(playedToday(node, "Grace Hopper", saved));
     EXPECT_EQ(modeDifferences(door.process().consoleModeAtStart(), *door.process().consoleMode()), "");
 }
 

@@ -37,13 +37,9 @@ TEST(LocalModeE2e, SysopPlaysAVisitAtTheConsole) {
     const std::optional<int> status = door.waitForExit();
     ASSERT_TRUE(exitedWithZero(status)) << "the door " << describeStatus(status) << "\n" << doorErrors(node);
 
-    const std::optional<std::string> data = node.read("DUCTW.DAT");
-    ASSERT_TRUE(data.has_value());
-    EXPECT_EQ(data->size(), kDataFileSize);
-    const std::optional<SavedPlayer> saved = savedPlayer(*data, "Unknown");
-    ASSERT_TRUE(saved.has_value());
-    EXPECT_EQ(saved->weekScore, *score);
-    EXPECT_EQ(saved->dayFlags[static_cast<std::size_t>(todayNumber() - 1)], '2') << saved->dayFlags;
+    SavedPlayer saved;
+    ASSERT_TRUE(playedToday(node, "Unknown", saved));
+    EXPECT_EQ(saved.weekScore, *score);
     EXPECT_TRUE(node.read("DUCTW.ASC").has_value());
     EXPECT_TRUE(node.read("DUCTW.ANS").has_value());
     EXPECT_EQ(modeDifferences(door.process().consoleModeAtStart(), *door.process().consoleMode()), "");

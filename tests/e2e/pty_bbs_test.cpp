@@ -98,14 +98,10 @@ TEST_F(PtyBbsE2e, CallerOnTheBbsTerminalPlaysAVisit) {
     for (const char* text : kStatusTexts) EXPECT_EQ(bytes.find(text), std::string::npos) << text;
     for (const char* row : {"\x1b[24;", "\x1b[25;"}) EXPECT_EQ(bytes.find(row), std::string::npos) << row + 1;
 
-    const std::optional<std::string> data = node.read("DUCTW.DAT");
-    ASSERT_TRUE(data.has_value());
-    EXPECT_EQ(data->size(), kDataFileSize);
-    const std::optional<SavedPlayer> saved = savedPlayer(*data, kCaller);
-    ASSERT_TRUE(saved.has_value());
-    EXPECT_EQ(saved->weekScore, 25);
-    EXPECT_EQ(saved->bestScore, 25);
-    EXPECT_EQ(saved->dayFlags[static_cast<std::size_t>(todayNumber() - 1)], '2') << saved->dayFlags;
+    SavedPlayer saved;
+    ASSERT_TRUE(playedToday(node, kCaller, saved));
+    EXPECT_EQ(saved.weekScore, 25);
+    EXPECT_EQ(saved.bestScore, 25);
 }
 
 // The caller hangs up in the middle of a load and the BBS closes the door's
@@ -125,13 +121,10 @@ TEST_F(PtyBbsE2e, HangUpMidLoadSavesThePlayAndEndsTheDoor) {
     ASSERT_EQ(lines.size(), 1u) << bbs.log();
     EXPECT_NE(std::find(eitherEnd.begin(), eitherEnd.end(), lines[0]), eitherEnd.end()) << lines[0];
 
-    const std::optional<std::string> data = node.read("DUCTW.DAT");
-    ASSERT_TRUE(data.has_value());
-    const std::optional<SavedPlayer> saved = savedPlayer(*data, kCaller);
-    ASSERT_TRUE(saved.has_value());
-    EXPECT_EQ(saved->weekScore, 0);
-    EXPECT_EQ(saved->bestScore, 25);
-    EXPECT_EQ(saved->dayFlags[static_cast<std::size_t>(todayNumber() - 1)], '2') << saved->dayFlags;
+    SavedPlayer saved;
+    ASSERT_TRUE(playedToday(node, kCaller, saved));
+    EXPECT_EQ(saved.weekScore, 0);
+    EXPECT_EQ(saved.bestScore, 25);
 }
 
 }  // namespace

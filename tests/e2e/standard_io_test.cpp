@@ -41,13 +41,9 @@ TEST(StandardIoE2e, CallerOnStandardInputAndOutputPlaysAVisit) {
     ASSERT_TRUE(exitedWithZero(status)) << "the door " << describeStatus(status) << "\n" << doorErrors(node);
     EXPECT_EQ(door.caller().rowText(11), "Returning you to Ductwright Test BBS");
 
-    const std::optional<std::string> data = node.read("DUCTW.DAT");
-    ASSERT_TRUE(data.has_value());
-    EXPECT_EQ(data->size(), kDataFileSize);
-    const std::optional<SavedPlayer> saved = savedPlayer(*data, "Alan Turing");
-    ASSERT_TRUE(saved.has_value());
-    EXPECT_EQ(saved->weekScore, 25);
-    EXPECT_EQ(saved->dayFlags[static_cast<std::size_t>(todayNumber() - 1)], '2') << saved->dayFlags;
+    SavedPlayer saved;
+    ASSERT_TRUE(playedToday(node, "Alan Turing", saved));
+    EXPECT_EQ(saved.weekScore, 25);
 }
 
 }  // namespace

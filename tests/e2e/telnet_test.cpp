@@ -157,13 +157,9 @@ TEST(TelnetE2e, TelnetClientPlaysThroughADoor32Socket) {
     const std::optional<int> status = door.waitForExit();
     ASSERT_TRUE(exitedWithZero(status)) << "the door " << describeStatus(status) << "\n" << doorErrors(node);
 
-    const std::optional<std::string> data = node.read("DUCTW.DAT");
-    ASSERT_TRUE(data.has_value());
-    EXPECT_EQ(data->size(), kDataFileSize);
-    const std::optional<SavedPlayer> saved = savedPlayer(*data, "Ada Lovelace");
-    ASSERT_TRUE(saved.has_value());
-    EXPECT_EQ(saved->weekScore, 25);
-    EXPECT_EQ(saved->dayFlags[static_cast<std::size_t>(todayNumber() - 1)], '2') << saved->dayFlags;
+    SavedPlayer saved;
+    ASSERT_TRUE(playedToday(node, "Ada Lovelace", saved));
+    EXPECT_EQ(saved.weekScore, 25);
     EXPECT_EQ(modeDifferences(door.process().consoleModeAtStart(), *door.process().consoleMode()), "");
 }
 

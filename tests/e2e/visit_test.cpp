@@ -90,14 +90,10 @@ TEST(VisitE2e, AnsiCallerPlaysAWholeVisitOverTheSocket) {
     EXPECT_EQ(door.caller().rowText(9), "Local Sysop and Ned Vantrel thanks you for playing Ductwright.");
     EXPECT_EQ(door.caller().rowText(11), "Returning you to Ductwright Test BBS");
 
-    const std::optional<std::string> data = node.read("DUCTW.DAT");
-    ASSERT_TRUE(data.has_value());
-    EXPECT_EQ(data->size(), kDataFileSize);
-    const std::optional<SavedPlayer> saved = savedPlayer(*data, "Ada Lovelace");
-    ASSERT_TRUE(saved.has_value());
-    EXPECT_EQ(saved->weekScore, 25);
-    EXPECT_EQ(saved->bestScore, 25);
-    EXPECT_EQ(saved->dayFlags[static_cast<std::size_t>(todayNumber() - 1)], '2') << saved->dayFlags;
+    SavedPlayer saved;
+    ASSERT_TRUE(playedToday(node, "Ada Lovelace", saved));
+    EXPECT_EQ(saved.weekScore, 25);
+    EXPECT_EQ(saved.bestScore, 25);
 
     const std::optional<std::string> coloured = node.read("DUCTW.ANS");
     ASSERT_TRUE(coloured.has_value());

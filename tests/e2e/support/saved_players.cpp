@@ -37,4 +37,17 @@ int todayNumber() {
     return local.tm_wday + 1;
 }
 
+testing::AssertionResult playedToday(const harness::NodeFolder& node, std::string_view name, SavedPlayer& saved) {
+    const std::optional<std::string> data = node.read("DUCTW.DAT");
+    if (!data) return testing::AssertionFailure() << "no DUCTW.DAT";
+    if (data->size() != kDataFileSize) return testing::AssertionFailure() << "DUCTW.DAT has " << data->size() << " bytes";
+    const std::optional<SavedPlayer> row = savedPlayer(*data, name);
+    if (!row) return testing::AssertionFailure() << "no row of " << name;
+    if (row->dayFlags[static_cast<std::size_t>(todayNumber() - 1)] != '2') {
+        return testing::AssertionFailure() << "today is not marked played: " << row->dayFlags;
+    }
+    saved = *row;
+    return testing::AssertionSuccess();
+}
+
 }  // namespace dw::e2e

@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include <gtest/gtest.h>
+
+#include "harness/node_folder.h"
+
 namespace dw::e2e {
 
 inline constexpr std::size_t kDataFileSize = 75 * 57;
@@ -22,5 +26,9 @@ struct SavedPlayer {
 std::optional<SavedPlayer> savedPlayer(std::string_view dataFile, std::string_view name);
 // Today's weekday as the door counts it: 1 = Sunday to 7 = Saturday.
 int todayNumber();
+// After a visit that played today: the node's DUCTW.DAT is whole, holds
+// the row of name and marks today played; the row goes into saved. The
+// failure says which of those is missing.
+testing::AssertionResult playedToday(const harness::NodeFolder& node, std::string_view name, SavedPlayer& saved);
 
 }  // namespace dw::e2e
