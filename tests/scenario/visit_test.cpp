@@ -173,6 +173,23 @@ TEST(Visit, MadeUpDayScoringNothingStillSavesTheCallsEarlierDay) {
     EXPECT_NE(node.machine.files.at("DUCTW.ASC").find("John Smith"), std::string::npos);
 }
 
+// Q confirmed in a load stops the day's play: the board is scored, no other
+// load or day is offered, and the day goes to the week as at the load limit.
+TEST(Visit, AConfirmedQuitInALoadEndsThePlay) {
+    Node node;
+    EXPECT_EQ(node.call({"3", "b", "0", "y", "q", "y", "n", " "}), 0);
+
+    EXPECT_EQ(node.count("WANNA QUIT? (Y/N)"), 1u);
+    EXPECT_EQ(node.count("Play Another One? "), 0u);
+    EXPECT_EQ(node.count("Play Another Day  ? "), 0u);
+    EXPECT_EQ(node.count("Ned Vantrel thanks you for playing Ductwright."), 1u);
+    const ScoreTable table = node.table();
+    const PlayerRecord& row = table.row(3);
+    EXPECT_EQ(row.name, kJohn);
+    EXPECT_EQ(row.dayFlags, "00002000");
+    EXPECT_EQ(row.weekScore, row.bestScore);
+}
+
 TEST(Visit, QuitAtAMadeUpDaysMenuSavesTheEarlierDayAndLeavesTheMadeUpDayOpen) {
     OneLoadDays node;
     EXPECT_EQ(node.call(join({{"3"}, loadKeys({"E8"}), {"y", "4"}})), 0);
