@@ -2,17 +2,13 @@
 
 namespace dw {
 
-void Load::startDay() {
-    values = PlayValues{};
-    board_.clear();
-    scoreBeforeWalk_.reset();
-}
+void Load::startDay() { startOver(0); }
 
-void Load::begin() {
-    ++values.LoadsToday;
-    values.LoadScore = 0;
-    values.PipesUsed = 0;
-    values.GridsUsed = 0;
+void Load::begin() { startOver(values.LoadsToday + 1); }
+
+void Load::startOver(int loadsToday) {
+    values = PlayValues{};
+    values.LoadsToday = loadsToday;
     board_.clear();
     scoreBeforeWalk_.reset();
 }

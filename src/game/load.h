@@ -68,6 +68,9 @@ public:
     const StartPipe& startPipe() const { return start_; }
 
 private:
+    // Every value of the load from nothing and an empty board; the day's count of loads as given.
+    void startOver(int loadsToday);
+
     PipeRandom random_;
     Board board_;
     Truck truck_;
