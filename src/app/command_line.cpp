@@ -8,7 +8,7 @@
 namespace dw {
 namespace {
 
-enum OptionCode : int { kCaller = 256, kSerial, kSysopShell, kTerminal, kLogin, kMinutes, kNode };
+enum OptionCode : int { kCaller = 256, kSerial, kSysopShell, kTerminal, kLogin, kMinutes, kNode, kAlias };
 
 // The most minutes a login caller may be given: one day.
 constexpr long kMostLoginMinutes = 1440;
@@ -23,6 +23,7 @@ constexpr option kLongOptions[] = {
     {"login", optional_argument, nullptr, kLogin},
     {"minutes", required_argument, nullptr, kMinutes},
     {"node", required_argument, nullptr, kNode},
+    {"alias", no_argument, nullptr, kAlias},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -95,6 +96,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                 line.options.serialDevice = optarg;
                 break;
             case kSysopShell: line.options.sysopShell = true; break;
+            case kAlias: line.options.aliasName = true; break;
             case kTerminal: {
                 bool known = false;
                 for (const ProfileName& p : kProfiles) {
@@ -122,6 +124,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                     return refused("--minutes takes 1 to 1440, not '" + std::string(optarg) + "'");
                 }
                 line.options.loginMinutes = static_cast<int>(minutes);
+                line.options.mostDropFileMinutes = static_cast<int>(minutes);
                 break;
             }
             case kNode: {

@@ -2,6 +2,7 @@
 // What the sysop says on the command line about the wiring of the call.
 #include <string>
 
+#include "term/kit_clock.h"
 #include "term/terminal_profile.h"
 
 namespace dw {
@@ -29,6 +30,12 @@ struct DoorOptions {
     LoginMode login = LoginMode::None;
     // What a caller who logged in may play, in minutes.
     int loginMinutes = 30;
+    // The most minutes a drop file may give a call, for BBSes that write a
+    // constant there; --minutes sets it with loginMinutes.
+    int mostDropFileMinutes = kMostMinutes;
+    // The player's name is the drop file's alias line, where its kind has
+    // one, rather than the name the kind gives by default.
+    bool aliasName = false;
     // The node's number in the sysop's log; -1 when it has none.
     int node = -1;
 };
