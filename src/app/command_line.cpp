@@ -8,7 +8,7 @@
 namespace dw {
 namespace {
 
-enum OptionCode : int { kCaller = 256, kSerial, kSysopShell, kTerminal, kLogin, kMinutes, kNode, kAlias };
+enum OptionCode : int { kCaller = 256, kSerial, kSysopShell, kTerminal, kLogin, kMinutes, kNode, kAlias, kNoAvatar };
 
 // The most minutes a login caller may be given: one day.
 constexpr long kMostLoginMinutes = 1440;
@@ -24,6 +24,7 @@ constexpr option kLongOptions[] = {
     {"minutes", required_argument, nullptr, kMinutes},
     {"node", required_argument, nullptr, kNode},
     {"alias", no_argument, nullptr, kAlias},
+    {"no-avatar", no_argument, nullptr, kNoAvatar},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -97,6 +98,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                 break;
             case kSysopShell: line.options.sysopShell = true; break;
             case kAlias: line.options.aliasName = true; break;
+            case kNoAvatar: line.options.noAvatar = true; break;
             case kTerminal: {
                 bool known = false;
                 for (const ProfileName& p : kProfiles) {

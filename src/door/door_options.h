@@ -36,6 +36,9 @@ struct DoorOptions {
     // The player's name is the drop file's alias line, where its kind has
     // one, rather than the name the kind gives by default.
     bool aliasName = false;
+    // A drop file's AVATAR (graphics 2 and up) means ANSI: the RBBS
+    // convention of DORINFO1.DEF, which some BBSes write.
+    bool noAvatar = false;
     // The node's number in the sysop's log; -1 when it has none.
     int node = -1;
 };

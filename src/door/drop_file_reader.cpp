@@ -194,6 +194,7 @@ DropFileResult readCallerInfo(Platform& platform, const CommandTail& tail, const
     const std::optional<std::string> bytes = readTextFile(platform, tail.dropFilePath);
     if (!bytes || !readFields(caller.dropFileKind, *bytes, Reading{options.aliasName}, caller)) return failed;
     caller.minutesLeft = minutesAtMost(caller.minutesLeft, options.mostDropFileMinutes);
+    if (options.noAvatar && caller.graphicsFlag >= "2") caller.graphicsFlag = "1";
     return {caller, {}};
 }
 

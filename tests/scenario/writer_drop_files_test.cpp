@@ -1,7 +1,8 @@
 // Whole calls from the drop files of real BBS packages
-// (fixtures/dropfiles/writers, with MANIFEST.tsv): every file the door read
-// as its writer meant keeps giving the same DUCTW.DAT, byte for byte, and
-// the same status line.
+// (fixtures/dropfiles/writers, with MANIFEST.tsv and the invented caller of
+// its README): each gives the player, minutes, speed and graphics its
+// writer meant, and every file the door read rightly before keeps giving
+// the same DUCTW.DAT, byte for byte, and the same status line.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include <iterator>
 #include <string>
 
+#include "door/command_tail.h"
+#include "door/drop_file_reader.h"
 #include "support/visit_run.h"
 
 namespace dw::test {
@@ -60,19 +63,34 @@ const KeptCall kKeptCalls[] = {
     {"PCBOARD.SYS", "Elmer J. Fudd            ", 0xc236032340c1fb19ULL, " Elmer J. Fudd                           9600                          "},
 };
 
+// A call from the drop file: one load of three pieces and the end of play,
+// typed at the console.
+struct WriterCall {
+    WriterCall(const std::string& file, const DoorOptions& options = {}) : path("/bbs/" + file) {
+        node.machine.files[path] = writerFile(file);
+        for (const std::string& key : join({{"3"}, loadKeys({"B0", "C1", "D2"}), {"n", "n"}})) {
+            node.machine.localTextWhenIdle(key);
+        }
+        Door door(node.machine, path, options);
+        exitCode = door.run();
+    }
+    // The caller as start-up read it from the same file.
+    CallerInfo caller(const DoorOptions& options) {
+        return readCallerInfo(node.machine, splitCommandTail(path), options).caller.value_or(CallerInfo{});
+    }
+
+    std::string path;
+    Node node;
+    int exitCode = -1;
+};
+
 class WriterDropFile : public ::testing::TestWithParam<KeptCall> {};
 
-// One load of three pieces and the end of play, typed at the console.
 TEST_P(WriterDropFile, GivesTheSameScoresFileAndStatusLine) {
     const KeptCall& c = GetParam();
-    const std::string path = std::string("/bbs/") + c.file;
-    Node node;
-    node.machine.files[path] = writerFile(c.file);
-    for (const std::string& key : join({{"3"}, loadKeys({"B0", "C1", "D2"}), {"n", "n"}})) {
-        node.machine.localTextWhenIdle(key);
-    }
-    Door door(node.machine, path);
-    EXPECT_EQ(door.run(), 0);
+    WriterCall call(c.file);
+    const Node& node = call.node;
+    EXPECT_EQ(call.exitCode, 0);
 
     const auto data = node.machine.files.find(kDataFileName);
     ASSERT_NE(data, node.machine.files.end());
@@ -90,6 +108,108 @@ TEST_P(WriterDropFile, GivesTheSameScoresFileAndStatusLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kept, WriterDropFile, ::testing::ValuesIn(kKeptCalls));
+
+struct MeantCall {
+    const char* file;     // under fixtures/dropfiles/writers
+    const char* options;  // "alias" for --alias, a number for --minutes=N
+    const char* name;     // as DUCTW.DAT keeps it, without its padding
+    const char* minutes;
+    const char* speed;
+    const char* graphics;
+};
+
+void PrintTo(const MeantCall& c, std::ostream* os) { *os << c.file << " " << c.options; }
+
+DoorOptions optionsOf(const std::string& words) {
+    DoorOptions options;
+    options.aliasName = words.find("alias") != std::string::npos;
+    const std::size_t digits = words.find_first_of("0123456789");
+    if (digits != std::string::npos) options.mostDropFileMinutes = std::stoi(words.substr(digits));
+    if (words.find("no-avatar") != std::string::npos) options.noAvatar = true;
+    return options;
+}
+
+// What each writer meant for the invented caller: the real name where the
+// kind's name line holds it, the alias with --alias where the kind has an
+// alias line, and --minutes where the writer puts a constant or seconds.
+const MeantCall kMeantCalls[] = {
+    {"synchronet/DOOR.SYS", "", "John O'Brien", "25", "38400 Baud", "1"},
+    // Its line 36 is the chat handle: --alias is for the other writers.
+    {"synchronet/DOOR.SYS", "alias", "Johnny", "25", "38400 Baud", "1"},
+    {"synchronet-native/door.sys", "", "John O'Brien", "25", "38400 Baud", "1"},
+    {"synchronet-native/door32.sys", "", "John Patrick O'Brien", "25", "38400 Baud", "1"},
+    {"synchronet-native/door32.sys", "alias", "John O'Brien", "25", "38400 Baud", "1"},
+    {"synchronet/DOOR32.SYS", "", "John Patrick O'Brien", "25", "38400 Baud", "1"},
+    {"synchronet/DOOR32.SYS", "alias", "John O'Brien", "25", "38400 Baud", "1"},
+    {"synchronet/DORINFO1.DEF", "", "John O'Brien", "25", "38400 BAUD,N,8,1", "1"},
+    {"synchronet/node2/DORINFO2.DEF", "alias", "John O'Brien", "25", "38400 BAUD,N,8,1", "1"},
+    {"synchronet/CHAIN.TXT", "", "John Patrick O'Brien", "25", "38400", "1"},
+    {"synchronet/CHAIN.TXT", "alias", "John O'Brien", "25", "38400", "1"},
+    {"synchronet/CALLINFO.BBS", "", "John O'Brien", "25", "38400 Baud", "1"},
+    {"synchronet/SFDOORS.DAT", "", "John O'Brien", "25", "38400 Baud", "1"},
+    {"synchronet/PCBOARD.SYS", "", "John O'Brien", "25", "Telne", "1"},
+    {"enigma/DOOR.SYS", "", "John Patrick O'Brien", "256", "57600 Baud", "1"},
+    {"enigma/DOOR.SYS", "alias 25", "John O'Brien", "25", "57600 Baud", "1"},
+    // The first word on both name lines; graphics 2 meaning ANSI.
+    {"enigma/DORINFO1.DEF", "", "John", "546", "57600", "2"},
+    {"enigma/DORINFO1.DEF", "25 no-avatar", "John", "25", "57600", "1"},
+    {"enigma/node11/DORINFOa.DEF", "25 no-avatar", "John", "25", "57600", "1"},
+    {"enigma/door32.sys", "", "John Patrick O'Brien", "546", "115200 Baud", "1"},
+    {"enigma/door32.sys", "alias 25", "John O'Brien", "25", "115200 Baud", "1"},
+    // A floor of 60 minutes on telnet.
+    {"wwiv/dorinfo1.def", "", "John O'Brien", "60", "0 BAUD,N,8,1", "1"},
+    {"wwiv/door.sys", "", "John Patrick O'Brien", "60", "38400 Baud", "1"},
+    {"wwiv/door.sys", "alias 25", "John O'Brien", "25", "38400 Baud", "1"},
+    {"wwiv/chain.txt", "", "John Patrick O'Brien", "25", "KB", "1"},
+    {"wwiv/chain.txt", "alias", "John O'Brien", "25", "KB", "1"},
+    {"wwiv/callinfo.bbs", "", "John Patrick O'Brien", "60", "38400 Baud", "1"},
+    // Seconds where the format has minutes.
+    {"wwiv/pcboard.sys", "", "John O'Brien", "1440", "38400", "1"},
+    {"wwiv/pcboard.sys", "25", "John O'Brien", "25", "38400", "1"},
+    {"wwiv/door32.sys", "", "John Patrick O'Brien", "1440", "38400 Baud", "1"},
+    {"wwiv/door32.sys", "alias 25", "John O'Brien", "25", "38400 Baud", "1"},
+    {"mystic/DOOR.SYS", "", "John Patrick O'Brien", "25", "38400 Baud", "1"},
+    {"mystic/DOOR.SYS", "alias", "John O'Brien", "25", "38400 Baud", "1"},
+    {"mystic/DORINFO1.DEF", "", "John O'Brien", "25", "38400 BAUD,N,8,1", "1"},
+    {"mystic/CHAIN.TXT", "", "John Patrick O'Brien", "25", "38400", "1"},
+    {"mystic/CHAIN.TXT", "alias", "John O'Brien", "25", "38400", "1"},
+    {"mystic/door32.sys", "", "John Patrick O'Brien", "25", "38400 Baud", "1"},
+    {"mystic/door32.sys", "alias", "John O'Brien", "25", "38400 Baud", "1"},
+};
+
+class WriterMeant : public ::testing::TestWithParam<MeantCall> {};
+
+TEST_P(WriterMeant, GivesThePlayerMinutesSpeedAndGraphics) {
+    const MeantCall& c = GetParam();
+    const DoorOptions options = optionsOf(c.options);
+    WriterCall call(std::string("writers/") + c.file, options);
+    EXPECT_EQ(call.exitCode, 0);
+    std::string stored(c.name);
+    stored.resize(25, ' ');
+    EXPECT_EQ(call.node.table().row(3).name, stored);
+    const CallerInfo caller = call.caller(options);
+    EXPECT_EQ(caller.minutesLeft, c.minutes);
+    EXPECT_EQ(caller.baudText, c.speed);
+    EXPECT_EQ(caller.graphicsFlag, c.graphics);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, WriterMeant, ::testing::ValuesIn(kMeantCalls));
+
+// Every file of the writers' folder has its row above.
+TEST(WriterMeant, EveryWriterFileIsInTheTable) {
+    std::ifstream manifest(std::string(DW_FIXTURE_DIR) + "/dropfiles/writers/MANIFEST.tsv");
+    std::string line;
+    std::getline(manifest, line);  // the heading
+    std::size_t files = 0;
+    while (std::getline(manifest, line)) {
+        const std::string file = line.substr(0, line.find('\t'));
+        ++files;
+        bool listed = false;
+        for (const MeantCall& c : kMeantCalls) listed = listed || file == c.file;
+        EXPECT_TRUE(listed) << file;
+    }
+    EXPECT_EQ(files, 24u);
+}
 
 }  // namespace
 }  // namespace dw::test

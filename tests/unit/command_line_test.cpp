@@ -98,6 +98,24 @@ TEST(CommandLine, LoginModes) {
     EXPECT_EQ(parse({"DOOR.SYS"}).options.login, LoginMode::None);
 }
 
+// The drop file's options: the alias for the name, AVATAR taken as ANSI,
+// and --minutes capping the minutes a drop file gives.
+TEST(CommandLine, DropFileOptions) {
+    const CommandLine plain = parse({"DOOR32.SYS"});
+    EXPECT_FALSE(plain.options.aliasName);
+    EXPECT_FALSE(plain.options.noAvatar);
+    EXPECT_EQ(plain.options.mostDropFileMinutes, 1440);
+    const CommandLine line = parse({"--alias", "DOOR32.SYS", "--minutes=25", "--no-avatar"});
+    ASSERT_EQ(line.action, Action::Run);
+    EXPECT_TRUE(line.options.aliasName);
+    EXPECT_TRUE(line.options.noAvatar);
+    EXPECT_EQ(line.options.mostDropFileMinutes, 25);
+    EXPECT_EQ(line.options.loginMinutes, 25);
+    EXPECT_EQ(line.options.login, LoginMode::None);
+    EXPECT_EQ(line.commandTail, "DOOR32.SYS");
+    EXPECT_EQ(parse({"--alias=yes"}).error, "unknown option '--alias'");
+}
+
 TEST(CommandLine, RefusedWordsSayWhichOne) {
     struct Case {
         std::vector<std::string> words;
