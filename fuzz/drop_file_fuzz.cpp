@@ -11,6 +11,7 @@
 #include "support/simulated_platform.h"
 #include "term/kit.h"
 #include "text/proper_case.h"
+#include "text/text_integer.h"
 #include "text/upper_case.h"
 
 namespace {
@@ -27,17 +28,30 @@ constexpr Kind kKinds[] = {
     {"/bbs/PCBOARD.SYS", dw::DropFileKind::PcBoard},  {"/bbs/DOOR32.SYS", dw::DropFileKind::Door32},
 };
 
+// The sysop's options from the first byte's high bits.
+dw::DoorOptions optionsOf(std::uint8_t bits) {
+    constexpr int kMostMinutes[] = {1440, 25, 1, 60};
+    dw::DoorOptions options;
+    options.aliasName = (bits & 0x08) != 0;
+    options.noAvatar = (bits & 0x10) != 0;
+    options.mostDropFileMinutes = kMostMinutes[(bits >> 5) & 3];
+    return options;
+}
+
 }  // namespace
 
-// First byte: the kind; the rest: the file as the BBS left it.
+// First byte: the kind (its low three bits) and the options; the rest: the
+// file as the BBS left it.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace dw;
     fuzz::FuzzInput input(data, size);
-    const Kind& kind = kKinds[input.byte() % std::size(kKinds)];
+    const std::uint8_t first = input.byte();
+    const Kind& kind = kKinds[first % std::size(kKinds)];
+    const DoorOptions options = optionsOf(first);
     test::SimulatedPlatform machine;
     machine.files[kind.path] = input.rest();
 
-    DropFileResult result = readCallerInfo(machine, splitCommandTail(kind.path));
+    DropFileResult result = readCallerInfo(machine, splitCommandTail(kind.path), options);
     fuzz::require(result.caller.has_value() != !result.errorLine.empty());
     if (!result.caller) {
         fuzz::require(result.errorLine == "ERROR: " + upperCase(kind.path) + " not found or BBS type not recognized.");
@@ -45,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CallerInfo& caller = *result.caller;
     fuzz::require(caller.dropFileKind == kind.kind);
+    fuzz::require(integerValue(caller.minutesLeft) <= options.mostDropFileMinutes);
+    fuzz::require(!options.noAvatar || caller.graphicsFlag < "2");
     caller.userName = properCaseName(caller.userName);
 
     DoorTexts texts = buildDoorTexts(caller);

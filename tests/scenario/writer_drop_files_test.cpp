@@ -7,21 +7,15 @@
 
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "door/command_tail.h"
 #include "door/drop_file_reader.h"
+#include "support/drop_file_fixture.h"
 #include "support/visit_run.h"
 
 namespace dw::test {
 namespace {
-
-std::string writerFile(const std::string& name) {
-    std::ifstream in(std::string(DW_FIXTURE_DIR) + "/dropfiles/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << "missing fixture " << name;
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::uint64_t fnv1a(const std::string& bytes) {
     std::uint64_t hash = 14695981039346656037ULL;
@@ -67,7 +61,7 @@ const KeptCall kKeptCalls[] = {
 // typed at the console.
 struct WriterCall {
     WriterCall(const std::string& file, const DoorOptions& options = {}) : path("/bbs/" + file) {
-        node.machine.files[path] = writerFile(file);
+        node.machine.files[path] = dropFileFixture(file);
         for (const std::string& key : join({{"3"}, loadKeys({"B0", "C1", "D2"}), {"n", "n"}})) {
             node.machine.localTextWhenIdle(key);
         }

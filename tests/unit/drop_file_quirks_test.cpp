@@ -3,8 +3,6 @@
 // the minutes, the alias line.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <utility>
 #include <string>
@@ -12,16 +10,13 @@
 
 #include "door/command_tail.h"
 #include "door/drop_file_reader.h"
+#include "support/drop_file_fixture.h"
 #include "support/simulated_platform.h"
 
 namespace dw::test {
 namespace {
 
-std::string writerFile(const std::string& name) {
-    std::ifstream in(std::string(DW_FIXTURE_DIR) + "/dropfiles/writers/" + name, std::ios::binary);
-    EXPECT_TRUE(in) << "missing fixture " << name;
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string writerFile(const std::string& name) { return dropFileFixture("writers/" + name); }
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
