@@ -82,7 +82,7 @@ void readCallInfo(const Lines& line, CallerInfo& c, Reading) {
 
 void readSfDoors(const Lines& line, CallerInfo& c, Reading) {
     c.userName = line(2);
-    // Empty only where the writer left the speed line out.
+    // No speed, as where the writer left its line out, is no " Baud" either.
     c.baudText = line(5).empty() ? "" : line(5) + " Baud";
     c.portText = line(6);
     c.minutesLeft = line(7);
