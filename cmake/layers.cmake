@@ -10,9 +10,9 @@ set(DW_LAYER_USES_text)
 set(DW_LAYER_USES_platform text)
 set(DW_LAYER_USES_term platform)
 set(DW_LAYER_USES_door term)
-set(DW_LAYER_USES_records door)
+set(DW_LAYER_USES_records platform)
 set(DW_LAYER_USES_game platform)
-set(DW_LAYER_USES_screens records game)
+set(DW_LAYER_USES_screens door records game)
 set(DW_LAYER_USES_app screens)
 
 # The system's own code meets stricter warnings than the tests.
@@ -25,6 +25,7 @@ foreach(layer IN LISTS DW_LAYERS)
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${layer} ${root}/${layer} SYMBOLIC)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${layer}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "src/app/main\\.cpp$")
+  list(FILTER sources EXCLUDE REGEX "src/platform/(posix/.*|telnet_session_link\\.cpp|password_hash\\.cpp)$")
   add_library(dw_${layer} STATIC ${sources})
   target_include_directories(dw_${layer} PUBLIC ${root})
   target_compile_options(dw_${layer} PRIVATE ${DW_STRICT_WARNINGS})
@@ -32,13 +33,33 @@ foreach(layer IN LISTS DW_LAYERS)
   target_link_libraries(dw_${layer} PUBLIC ${uses})
 endforeach()
 
+# Outside libraries are linked only by the code that uses them, so a layer
+# that does not (the game model among them) links without them: the
+# platform's two users of outside libraries and its POSIX machine, which
+# opens the telnet session, are libraries of their own beside dw_platform,
+# seeing the same headers. The login mode needs the telnet protocol
+# (Debian: libtelnet-dev) and the password hashes (libcrypt-dev).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(TELNET REQUIRED IMPORTED_TARGET libtelnet)
+function(dw_platform_part name sources)
+  list(TRANSFORM sources PREPEND ${PROJECT_SOURCE_DIR}/src/platform/)
+  file(GLOB part_sources CONFIGURE_DEPENDS ${sources})
+  add_library(dw_${name} STATIC ${part_sources})
+  target_compile_options(dw_${name} PRIVATE ${DW_STRICT_WARNINGS})
+  target_link_libraries(dw_${name} PUBLIC dw_platform ${ARGN})
+endfunction()
+dw_platform_part(telnet_session telnet_session_link.cpp PRIVATE PkgConfig::TELNET)
+dw_platform_part(password_hash password_hash.cpp PRIVATE crypt)
+dw_platform_part(posix "posix/*.cpp" PRIVATE dw_telnet_session)
+target_link_libraries(dw_door PRIVATE dw_password_hash)
+
 # The version for every layer: ductwright_version.h.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in ${CMAKE_BINARY_DIR}/version/ductwright_version.h @ONLY)
 target_include_directories(dw_text PUBLIC ${CMAKE_BINARY_DIR}/version)
 
 # The whole system, for the program, the tests, the fuzz targets and the benchmarks.
 add_library(ductwright_core INTERFACE)
-target_link_libraries(ductwright_core INTERFACE dw_app)
+target_link_libraries(ductwright_core INTERFACE dw_app dw_posix)
 
 # Proof that the layers hold: each probe compiles a one-line source that
 # includes a header from the named layer with the include path of the
@@ -50,6 +71,8 @@ if(DW_TESTS)
   set(DW_LAYER_PROBES
       "game records/score_table.h fails"
       "records game/board.h fails"
+      "records term/kit.h fails"
+      "records door/supervisor.h fails"
       "door screens/goodbye.h fails"
       "term door/supervisor.h fails"
       "platform term/kit.h fails"

@@ -1,6 +1,6 @@
 #include "records/data_file.h"
 
-#include "door/file_exists.h"
+#include "platform/file_exists.h"
 
 namespace dw {
 

@@ -1,7 +1,6 @@
 #include "records/records_start_up.h"
 
 #include "records/caller_row.h"
-#include "term/local_report.h"
 
 namespace dw {
 
@@ -40,13 +39,6 @@ DataFileProblem loadPlayerRecords(Platform& platform, const VisitCalendar& calen
     }
     copyChampionAndHighScore(records.table, records.values);
     takeCallerRow(records.table, records.values, calendar);
-    return problem;
-}
-
-DataFileProblem openPlayerRecords(Kit& kit, const VisitCalendar& calendar, const std::string& userName,
-                                  VisitRecords& records) {
-    const DataFileProblem problem = loadPlayerRecords(kit.platform, calendar, userName, records);
-    reportToSysop(kit, problemLine(problem));
     return problem;
 }
 

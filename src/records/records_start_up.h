@@ -8,7 +8,6 @@
 #include "platform/platform.h"
 #include "records/data_file.h"
 #include "records/player_values.h"
-#include "term/kit.h"
 
 namespace dw {
 
@@ -16,10 +15,6 @@ namespace dw {
 // the visit goes on with what the file would have held (blank rows when
 // it could not be read).
 DataFileProblem loadPlayerRecords(Platform& platform, const VisitCalendar& calendar, const std::string& userName,
-                                  VisitRecords& records);
-
-// The same for the visit loop; a problem is also told to the sysop.
-DataFileProblem openPlayerRecords(Kit& kit, const VisitCalendar& calendar, const std::string& userName,
                                   VisitRecords& records);
 
 }  // namespace dw

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "records/records_start_up.h"
+#include "screens/open_player_records.h"
 #include "screens/end_of_visit.h"
 #include "screens/score_board.h"
 #include "support/open_kit.h"

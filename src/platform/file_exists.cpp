@@ -1,4 +1,4 @@
-#include "door/file_exists.h"
+#include "platform/file_exists.h"
 
 namespace dw {
 
