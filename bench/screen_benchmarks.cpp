@@ -23,9 +23,9 @@ constexpr std::size_t kMegabyte = 1'000'000;
 // The stream, recorded once per run; null (and the benchmark failed) when
 // the recording went wrong.
 const ByteStream* streamFor(benchmark::State& state, Source source) {
-    static const std::function<ByteStream()> kRecorders[] = {
-        recordAnsiVisit, recordAvatarVisit, [] { return redrawStreamOfSize(kMegabyte); },
-        [] { return redrawStreamOfSize(20 * kMegabyte); }};
+    static const std::function<ByteStream()> kRecorders[] = {recordAnsiVisit, recordAvatarVisit,
+                                                             [] { return redrawStreamOfSize(kMegabyte); },
+                                                             [] { return redrawStreamOfSize(20 * kMegabyte); }};
     static ByteStream streams[4];
     static bool recorded[4] = {};
     const auto index = static_cast<std::size_t>(source);
@@ -53,7 +53,7 @@ void localScreen(benchmark::State& state, Source source) {
     const DoorSettings settings = buildDoorSettings();
     VideoMemory video;
     LocalScreen screen(video);
-    screen.reset(settings[setting::kScreenRows], settings[setting::kAvatarLocal] != 0);
+    screen.reset(settings.screenRows(), settings.avatarLocal());
     for (auto _ : state) {
         for (const std::string& chunk : stream->chunks) screen.show(chunk);
         benchmark::DoNotOptimize(video.cells.data());

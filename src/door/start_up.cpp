@@ -107,7 +107,8 @@ bool StartUp::logIn(StartedCall& call) {
         call.caller.userName = *result.name;
         kit_.log.setCaller(call.caller.userName);
         const DoorTexts texts = buildDoorTexts(call.caller);
-        for (const int entry : {text::kChatHello, text::kUserName}) kit_.state.texts[entry] = texts[entry];
+        kit_.state.texts[text::kChatHello] = texts.chatHello();
+        kit_.state.texts[text::kUserName] = texts.userName();
         kit_.startClock();
     }
     kit_.log.write(result.logLine);

@@ -39,7 +39,7 @@ int Supervisor::minutesLeftNow() {
 bool Supervisor::callGone() {
     // A signal from the BBS or the system ends the call like a lost carrier.
     if (hungUp_ || kit_.platform.stopRequest() != StopRequest::None) return true;
-    return kit_.state.settings[setting::kCarrierWatch] == 1 && kit_.port.carrierLost();
+    return kit_.state.settings.carrierWatch() && kit_.port.carrierLost();
 }
 
 void Supervisor::watchCarrier() {
@@ -49,14 +49,14 @@ void Supervisor::watchCarrier() {
 SupervisionState Supervisor::policyState() const {
     const DoorSettings& settings = kit_.state.settings;
     SupervisionState state;
-    state.altRxAllowed = settings[setting::kAltRxAllowed] == 1;
-    state.timeChangeAllowed = settings[setting::kTimeChangeAllowed] == 1 && kit_.state.clockRunning;
+    state.altRxAllowed = settings.altRxAllowed();
+    state.timeChangeAllowed = settings.timeChangeAllowed() && kit_.state.clockRunning;
     state.chatActive = kit_.state.chatActive;
     state.shellAllowed = shellAllowed_;
     state.consoleMayBeCallers = consoleMayBeCallers_;
     state.inactivityStart = inactivityStart_;
     state.inactivityWarned = inactivityWarned_;
-    state.inactivitySeconds = kit_.state.inactivitySeconds;
+    state.inactivitySeconds = settings.inactivitySeconds();
     return state;
 }
 
@@ -105,22 +105,22 @@ void Supervisor::sysopKey(HotKeyAction action) {
 // The warning comes in the first whole second past the limit less 30, the
 // hang-up in the first past the limit.
 std::optional<std::int64_t> Supervisor::nextInactivityTick() const {
-    const int limit = kit_.state.inactivitySeconds;
+    const int limit = kit_.state.settings.inactivitySeconds();
     const std::int64_t second = inactivityStart_ + (inactivityWarned_ ? limit : limit - 30) + 1;
     return second * kTicksPerSecond;
 }
 
 void Supervisor::inactivityCheck() {
     const SupervisionDecision decision = decideSupervision(policyState(), nowSeconds(), false, 0);
-    const int limit = kit_.state.inactivitySeconds;
+    const int limit = kit_.state.settings.inactivitySeconds();
     if (decision.warnInactive) {
         kit_.out.kitBeep();
-        kit_.out.kitPrintLine(kit_.state.texts[text::kInactivityWarning]);
+        kit_.out.kitPrintLine(kit_.state.texts.inactivityWarning());
         inactivityWarned_ = true;
     }
     if (decision.hangUpInactive) {
         kit_.log.write("inactivity: the caller was hung up after " + std::to_string(limit) + " seconds");
-        kit_.out.kitPrintLine(kit_.state.texts[text::kInactivityHangUp]);
+        kit_.out.kitPrintLine(kit_.state.texts.inactivityHangUp());
         if (!kit_.state.callOver) kit_.input.waitTicks(54);
         hangUp();
         returnToBbs();
@@ -129,10 +129,10 @@ void Supervisor::inactivityCheck() {
 
 void Supervisor::hangUp() {
     hungUp_ = true;
-    kit_.status.statusMessage(kit_.state.texts[text::kHangingUp]);
+    kit_.status.statusMessage(kit_.state.texts.hangingUp());
     if (kit_.state.localMode) return;
     kit_.port.setDtr(false);
-    kit_.input.waitTicks(kit_.state.settings[setting::kHangUpTicks]);
+    kit_.input.waitTicks(kit_.state.settings.hangUpTicks());
     kit_.port.setDtr(true);
 }
 
@@ -143,8 +143,8 @@ void Supervisor::carrierLost() {
         lossLogged_ = true;
         kit_.log.write(goneReason(kit_.platform.stopRequest()));
     }
-    kit_.status.statusMessage(kit_.state.texts[text::kNoCarrier]);
-    if (!kit_.state.callOver) kit_.input.waitTicks(kit_.state.settings[setting::kCarrierLossTicks]);
+    kit_.status.statusMessage(kit_.state.texts.noCarrier());
+    if (!kit_.state.callOver) kit_.input.waitTicks(kit_.state.settings.carrierLossTicks());
     returnToBbs();
 }
 
@@ -153,10 +153,10 @@ void Supervisor::timeLimitExceeded() {
     // end of time waits for the next key wait, which follows the save.
     if (leaveHandlerRan_ && !kit_.input.inKeyWait()) return;
     kit_.log.write("the time limit was reached");
-    kit_.status.fastWrite(kit_.state.texts[text::kExceeded], kit_.state.screenRows + 1, 70,
-                          kit_.state.settings[setting::kStatusAttribute]);
+    kit_.status.fastWrite(kit_.state.texts.exceeded(), kit_.state.settings.screenRows() + 1, 70,
+                          kit_.state.settings.statusAttribute());
     kit_.out.kitBeep();
-    kit_.out.kitPrintUnclocked(kit_.state.texts[text::kTimeLimit]);
+    kit_.out.kitPrintUnclocked(kit_.state.texts.timeLimit());
     hangUp();
     returnToBbs();
 }
@@ -168,7 +168,7 @@ void Supervisor::returnToBbs() {
         kit_.video.cells.fill(Cell{' ', 7});
         kit_.screen.show("\x1b[1;1H");
     } else {
-        kit_.status.statusMessage(kit_.state.texts[text::kReturningToBbs]);
+        kit_.status.statusMessage(kit_.state.texts.returningToBbs());
     }
     if (leaveEnabled_ && !leaveHandlerRan_) {
         leaveHandlerRan_ = true;

@@ -33,9 +33,9 @@ void SysopChat::sysopChat() {
     speaker_ = Speaker::None;
     line_.clear();
 
-    kit_.out.kitPrintLine(texts[text::kChatEntered]);
-    kit_.screen.show(texts[text::kChatLocalHint]);  // the sysop's reminder only
-    kit_.out.kitPrintLine(texts[text::kChatHello]);
+    kit_.out.kitPrintLine(texts.chatEntered());
+    kit_.screen.show(texts.chatLocalHint());  // the sysop's reminder only
+    kit_.out.kitPrintLine(texts.chatHello());
     kit_.input.purgeInput();
 
     while (!chatPass()) {
@@ -76,7 +76,7 @@ std::string SysopChat::nextKey() {
     if (!kit_.input.altHeld()) {
         if (const auto local = kit_.platform.readKey()) {
             if (speaker_ != Speaker::Sysop) {
-                kit_.out.kitPrint(texts[text::kChatSysopColour]);
+                kit_.out.kitPrint(texts.chatSysopColour());
                 speaker_ = Speaker::Sysop;
             }
             return keyText(*local);
@@ -86,7 +86,7 @@ std::string SysopChat::nextKey() {
     // from each side at once loses neither.
     if (kit_.port.bytesWaiting() > 0) {
         if (speaker_ != Speaker::Caller) {
-            kit_.out.kitPrint(texts[text::kChatCallerColour]);
+            kit_.out.kitPrint(texts.chatCallerColour());
             speaker_ = Speaker::Caller;
         }
         return std::string(1, static_cast<char>(kit_.port.readByte()));
@@ -117,7 +117,7 @@ void SysopChat::typeCharacter(char key) {
 }
 
 void SysopChat::endChat() {
-    kit_.out.kitPrintLine(kit_.state.texts[text::kChatEnded]);
+    kit_.out.kitPrintLine(kit_.state.texts.chatEnded());
     kit_.state.chatActive = false;
     clock_.resumeClock();
     supervisor_.resetInactivity();

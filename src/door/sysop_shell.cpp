@@ -29,15 +29,15 @@ void SysopShell::dosShell() {
     const ShellFlag flag(inShell_);
     const DoorTexts& texts = kit_.state.texts;
     std::string line(kCrLf);
-    line += texts[text::kShelled];
+    line += texts.shelled();
     kit_.out.kitPrintLine(line);
 
     // The sysop's screen alone shows how to get back.
     kit_.screen.clearWindow();
     std::string hint(kCrLf);
-    hint += texts[text::kShellHint];
+    hint += texts.shellHint();
     kit_.screen.show(hint);
-    placeLocalCursor(kit_.screen, kit_.state.settings[setting::kShellRow], 1);
+    placeLocalCursor(kit_.screen, kit_.state.settings.shellRow(), 1);
     kit_.present();
     // Without a local terminal there is no shell to run; the caller still
     // gets both messages.
@@ -47,7 +47,7 @@ void SysopShell::dosShell() {
     kit_.status.clockCheck();
     placeLocalCursor(kit_.screen, 1, 1);
     line.assign(kCrLf);
-    line += texts[text::kBackFromShell];
+    line += texts.backFromShell();
     line += kCrLf;
     kit_.out.kitPrintLine(line);
 }

@@ -38,7 +38,7 @@ TerminalProfile Kit::callerProfile(const std::optional<LinkRequest>& link) {
 
 std::int32_t Kit::minutesAllowed() const {
     // A day is more than any call is given; more would overflow the ticks.
-    return std::min(integerValue(state.texts[text::kMinutesLeft]), kMostMinutes);
+    return state.minutesAllowed;
 }
 
 void Kit::openDoorKit(const DoorTexts& texts, const DoorSettings& settings, LinkKind& linkKind,
@@ -46,22 +46,16 @@ void Kit::openDoorKit(const DoorTexts& texts, const DoorSettings& settings, Link
     clearVideo();
     state.texts = texts;
     state.settings = settings;
-    state.screenRows = state.settings[setting::kScreenRows];
-    state.statusShown = state.settings[setting::kStatusShown] != 0;
-    state.clockRunning = state.settings[setting::kClockRunning] == 1;
-    state.chatActive = state.settings[setting::kChatActive] != 0;
-    if (state.screenRows > 24) {
-        state.screenRows = 25;
-        state.statusShown = false;
-    }
+    // A day is more than any call is given; more would overflow the ticks.
+    state.minutesAllowed = std::min(integerValue(texts.minutesLeft()), kMostMinutes);
+    state.clockRunning = settings.clockRunning();
+    state.chatActive = settings.chatActive();
 
     // The probes: on this machine they answer once, from the platform.
     state.environment = platform.probeEnvironment();
-    state.avatarLocal = state.settings[setting::kAvatarLocal] != 0;
-    screen.reset(state.screenRows, state.avatarLocal);
+    screen.reset(settings.screenRows(), settings.avatarLocal());
 
-    state.inactivitySeconds = state.settings[setting::kInactivitySeconds];
-    state.emulation = emulationFromLevel(integerValue(state.texts[text::kGraphicsFlag]));
+    state.emulation = emulationFromLevel(integerValue(texts.graphicsFlag()));
     out.setEmulation(state.emulation);
     out.setClockCheck(&status);
 

@@ -58,8 +58,7 @@ std::size_t KitInput::waitForInput() {
     if (supervision_) supervision_->startKeyWait();
     for (;;) {
         if (const std::size_t pending = keyPending()) return pending;
-        // Without the release the door would spin; setting 20 asks for it,
-        // and a door on a shared machine never does otherwise.
+        // The release sleeps until input or the next tick: the wait never spins.
         releaseTimeSlice();
         pollSysopKeys();
         clock_.clockCheck();

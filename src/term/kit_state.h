@@ -15,14 +15,12 @@ enum class LinkKind {
 struct KitState {
     DoorTexts texts;  // the kit's own copies; the game's tables are not read again
     DoorSettings settings;
-    int screenRows = 25;
+    // The minutes the caller is given, from the texts at the kit's opening.
+    std::int32_t minutesAllowed = 0;
     Emulation emulation = Emulation::Ascii;
     bool localMode = true;  // no link: start-up chose none for this call
     LinkKind linkKind = LinkKind::Local;
-    int inactivitySeconds = 120;
-    bool avatarLocal = true;
-    // From the settings table at link start, then kept here.
-    bool statusShown = true;   // the status area is on the local screen
+    // Started from the settings table, then changed by the call.
     bool clockRunning = true;  // off while the sysop chats: the time field shows the pause
     bool chatActive = false;
     PcEnvironment environment;

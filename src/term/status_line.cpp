@@ -47,8 +47,8 @@ long StatusLine::remainingSecondsAt(std::int64_t steadyTicks) const {
 // outcome differs from now's is found by halving, within two minutes (the
 // minutes field changes at least once a minute).
 std::int64_t StatusLine::nextChangeTick(std::int64_t now) {
-    const int warnBelow = state_.settings[setting::kLowTimeSeconds];
-    const bool fieldShown = state_.statusShown && state_.clockRunning;
+    const int warnBelow = state_.settings.lowTimeSeconds();
+    const bool fieldShown = state_.settings.statusShown() && state_.clockRunning;
     struct Outcome {
         long minutes;
         bool warned;
@@ -74,10 +74,10 @@ std::int64_t StatusLine::nextChangeTick(std::int64_t now) {
 // Runs after every print and key poll, so the number is formatted in place
 // and the minutes text written right after it, with no text built.
 void StatusLine::timeField(long remaining) {
-    if (!state_.statusShown) return;
-    const int attribute = state_.settings[setting::kStatusAttribute];
+    if (!state_.settings.statusShown()) return;
+    const int attribute = state_.settings.statusAttribute();
     if (!state_.clockRunning) {
-        fastWrite(state_.texts[text::kPaused], 25, 72, attribute);
+        fastWrite(state_.texts.paused(), 25, 72, attribute);
         return;
     }
     const long minutes = remaining / 60 + 1;
@@ -87,17 +87,17 @@ void StatusLine::timeField(long remaining) {
     end = std::to_chars(end, number.data() + number.size(), minutes).ptr;
     const auto length = static_cast<std::size_t>(end - number.data());
     fastWrite(std::string_view(number.data(), length), 25, 72, attribute);
-    fastWrite(state_.texts[text::kMinutes], 25, 72 + static_cast<int>(length), attribute);
+    fastWrite(state_.texts.minutes(), 25, 72 + static_cast<int>(length), attribute);
 }
 
 void StatusLine::paintStatusArea() {
-    if (!state_.statusShown) return;
-    const int attribute = state_.settings[setting::kStatusAttribute];
+    if (!state_.settings.statusShown()) return;
+    const int attribute = state_.settings.statusAttribute();
     clearStatusArea();
-    fastWrite(state_.texts[text::kUserName], 25, 2, attribute);
-    fastWrite(state_.localMode ? state_.texts[text::kLocalMode] : state_.texts[text::kBaudText], 25,
-              state_.settings[setting::kConnectionColumn], attribute);
-    if (state_.screenRows < 24) fastWrite(state_.texts[text::kBanner], 24, 1, attribute);
+    fastWrite(state_.texts.userName(), 25, 2, attribute);
+    fastWrite(state_.localMode ? state_.texts.localMode() : state_.texts.baudText(), 25,
+              state_.settings.connectionColumn(), attribute);
+    if (state_.settings.screenRows() < 24) fastWrite(state_.texts.banner(), 24, 1, attribute);
     clockCheck();
 }
 
@@ -118,28 +118,28 @@ void StatusLine::clockCheck() {
         }
         return;
     }
-    const int warnBelow = state_.settings[setting::kLowTimeSeconds];
+    const int warnBelow = state_.settings.lowTimeSeconds();
     if (warnBelow > 0 && remaining < warnBelow && !clock_.timeWarned) {
         clock_.timeWarned = true;
         out_.kitBeep();
         std::string warning(kCrLf);
-        warning += state_.texts[text::kLowTime];
+        warning += state_.texts.lowTime();
         warning += kCrLf;
         out_.kitPrintUnclocked(warning);
     }
 }
 
 void StatusLine::statusMessage(std::string_view text) {
-    const int attribute = state_.settings[setting::kStatusAttribute];
+    const int attribute = state_.settings.statusAttribute();
     fastWrite(std::string(80, ' '), 25, 1, attribute);
     fastWrite(text, 25, (80 - static_cast<int>(text.size())) / 2, attribute);
 }
 
 void StatusLine::clearStatusArea() {
-    if (!state_.statusShown) return;
+    if (!state_.settings.statusShown()) return;
     const std::string blanks(80, ' ');
-    for (int row = state_.screenRows + 1; row <= 25; ++row) {
-        fastWrite(blanks, row, 1, state_.settings[setting::kStatusAttribute]);
+    for (int row = state_.settings.screenRows() + 1; row <= 25; ++row) {
+        fastWrite(blanks, row, 1, state_.settings.statusAttribute());
     }
 }
 

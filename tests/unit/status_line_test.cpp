@@ -68,7 +68,7 @@ TEST(StatusLine, StatusRowsFollowTheWindowHeight) {
             EXPECT_EQ(row24, std::string(80, ' '));
         }
         if (rows == 30) {
-            EXPECT_EQ(kit.state.screenRows, 25);
+            EXPECT_EQ(kit.state.settings.screenRows(), 25);
             EXPECT_EQ(screenRow(kit.video, 25), std::string(80, ' '));  // no status area at all
         } else {
             EXPECT_EQ(screenRow(kit.video, 25, 42, 51), "Local Mode");
