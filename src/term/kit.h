@@ -32,8 +32,8 @@ public:
 
     void setSupervision(CallSupervision* supervision);
     // The caller's terminal profile the sysop asked for, applied at link
-    // start. Auto asks an ANSI caller's terminal where the link is telnet
-    // or standard input and output.
+    // start. Auto asks an ANSI caller's terminal where the link is telnet,
+    // standard input and output or a connection the door made.
     void setTerminalProfile(TerminalProfile wanted) { wantedProfile_ = wanted; }
     // The caller's allowance from DoorTexts entry 35, counted from now.
     void startClock();
