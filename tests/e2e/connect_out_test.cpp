@@ -45,50 +45,47 @@ struct ListenedCall {
         OwnedFd connection = listener.accept(kStepTimeout);
         if (connection.get() < 0) throw std::runtime_error("the door did not connect\n" + doorErrors(node));
         door->takeCaller(connection.release());
+        visit.emplace(*door);
     }
 
     NodeFolder node;
     LoopbackListener listener;
     std::optional<DoorSession> door;
+    std::optional<CallerVisit> visit;
 };
+
+// The door exits with 0 within timeout, and the caller's play is saved.
+void expectSavedAndGone(ListenedCall& call, milliseconds timeout) {
+    const std::optional<int> status = call.door->waitForExit(timeout);
+    ASSERT_TRUE(exitedWithZero(status)) << "the door " << describeStatus(status) << "\n" << doorErrors(call.node);
+    SavedPlayer saved;
+    EXPECT_TRUE(playedToday(call.node, kCaller, saved));
+}
 
 class ConnectOut : public ::testing::TestWithParam<int> {};
 
 TEST_P(ConnectOut, AWholeVisitOverTheConnection) {
     ListenedCall call(GetParam());
     DoorSession& door = *call.door;
-    CallerVisit visit(door);
-    visit.reachMenu();
-    visit.startLoad();
-    visit.place(GridCell{0, 0});
-    visit.place(GridCell{1, 1});
-    visit.finishLoad();
+    call.visit->playFirstPiece();
+    call.visit->place(GridCell{1, 1});
+    call.visit->finishLoad();
     ASSERT_TRUE(consoleShowsCallerScreen(door));
-    visit.stopPlaying();
-    visit.leaveScores('n');
+    call.visit->stopPlaying();
+    call.visit->leaveScores('n');
     door.expectCallerText(kGoodbyeText, 0);
 
-    const std::optional<int> status = door.waitForExit();
-    ASSERT_TRUE(exitedWithZero(status)) << "the door " << describeStatus(status) << "\n" << doorErrors(call.node);
+    expectSavedAndGone(call, kStepTimeout);
     // The door closed its end: the BBS reads the end of the connection.
     EXPECT_TRUE(door.waitUntil([&] { return !door.callerOnLine(); }, milliseconds(2000)));
-    SavedPlayer saved;
-    EXPECT_TRUE(playedToday(call.node, "Ada Lovelace", saved));
 }
 
 TEST_P(ConnectOut, TheBbsHangsUp) {
     ListenedCall call(GetParam());
-    DoorSession& door = *call.door;
-    CallerVisit visit(door);
-    visit.reachMenu();
-    visit.startLoad();
-    visit.place(GridCell{0, 0});
-    door.hangUpCaller();
+    call.visit->playFirstPiece();
+    call.door->hangUpCaller();
 
-    const std::optional<int> status = door.waitForExit(milliseconds(2000));
-    ASSERT_TRUE(exitedWithZero(status)) << "the door " << describeStatus(status) << "\n" << doorErrors(call.node);
-    SavedPlayer saved;
-    EXPECT_TRUE(playedToday(call.node, "Ada Lovelace", saved));
+    expectSavedAndGone(call, milliseconds(2000));
     const std::vector<std::string> log = unstampedLines(doorErrors(call.node));
     EXPECT_NE(std::find(log.begin(), log.end(), logEntry(call.node, kCaller, "carrier lost: the caller hung up")),
               log.end())
@@ -100,34 +97,21 @@ TEST_P(ConnectOut, TheBbsHangsUp) {
 TEST_P(ConnectOut, TheDoorHangsUp) {
     ListenedCall call(GetParam());
     DoorSession& door = *call.door;
-    CallerVisit visit(door);
-    visit.reachMenu();
-    visit.startLoad();
-    visit.place(GridCell{0, 0});
-    visit.finishLoad();
+    call.visit->playFirstPiece();
+    call.visit->finishLoad();
     door.typeAtConsole("\x1b" "h");
 
     EXPECT_TRUE(door.waitUntil([&] { return !door.callerOnLine(); }, milliseconds(5000))) << door.dumpScreens();
-    const std::optional<int> status = door.waitForExit();
-    ASSERT_TRUE(exitedWithZero(status)) << "the door " << describeStatus(status) << "\n" << doorErrors(call.node);
-    SavedPlayer saved;
-    EXPECT_TRUE(playedToday(call.node, "Ada Lovelace", saved));
+    expectSavedAndGone(call, kStepTimeout);
 }
 
 // Standard input and output sent away: no console to paint or read.
 TEST(ConnectOutWithoutConsole, AVisitAndTheBbsHangsUp) {
     ListenedCall call(0, false);
-    DoorSession& door = *call.door;
-    CallerVisit visit(door);
-    visit.reachMenu();
-    visit.startLoad();
-    visit.place(GridCell{0, 0});
-    visit.finishLoad();
-    door.hangUpCaller();
-    const std::optional<int> status = door.waitForExit(milliseconds(2000));
-    ASSERT_TRUE(exitedWithZero(status)) << "the door " << describeStatus(status) << "\n" << doorErrors(call.node);
-    SavedPlayer saved;
-    EXPECT_TRUE(playedToday(call.node, "Ada Lovelace", saved));
+    call.visit->playFirstPiece();
+    call.visit->finishLoad();
+    call.door->hangUpCaller();
+    expectSavedAndGone(call, milliseconds(2000));
 }
 
 INSTANTIATE_TEST_SUITE_P(, ConnectOut, ::testing::Values(2, 0), [](const auto& info) {

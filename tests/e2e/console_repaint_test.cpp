@@ -56,9 +56,7 @@ TEST_P(ConsoleRepaint, TheWholeConsoleComesBackFromTheLocalScreen) {
     SocketCall call;
     DoorSession& door = *call.door;
     CallerVisit visit(door);
-    visit.reachMenu();
-    visit.startLoad();
-    visit.place(GridCell{0, 0});
+    visit.playFirstPiece();
     ASSERT_TRUE(consoleShowsCallerScreen(door)) << "before";
     const std::vector<ScreenCell> before = cells(door.console());
     const std::string shown = door.console().dump(1, kSteadyRows);

@@ -8,22 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "support/terminal_key_sequences.h"
 #include "support/visit_run.h"
 
 namespace dw::test {
 namespace {
-
-struct Sequence {
-    const char* name;
-    std::string bytes;
-};
-
-const Sequence kSequences[] = {
-    {"Down", "\x1b[B"},          {"UpApplication", "\x1bOA"}, {"Home", "\x1b[1~"},   {"End", "\x1b[F"},
-    {"Delete", "\x1b[3~"},       {"CtrlHome", "\x1b[1;5~"},    {"F1", "\x1bOP"},      {"F4", "\x1bOS"},
-    {"F5", "\x1b[15~"},          {"F12", "\x1b[24~"},          {"LinuxF2", "\x1b[[B"}, {"AltJ", "\x1bj"},
-    {"AltShiftB", "\x1b" "B"},   {"AltDigit", "\x1b" "3"},     {"AltY", "\x1by"},
-};
 
 // The keys of the visit: play, two pieces, a quit declined, done, no
 // other load, no scores.
@@ -70,7 +59,7 @@ TEST(CallerKeySequences, NoneReachesAPromptWholeOrSplitAtEveryByte) {
     ASSERT_NE(plain.received.find("WANNA QUIT? (Y/N)"), std::string::npos);
     ASSERT_NE(plain.received.find("Play Another One? "), std::string::npos);
     ASSERT_EQ(plain.dataFile.size(), 75u * 57u);
-    for (const Sequence& s : kSequences) {
+    for (const TerminalKeySequence& s : kTerminalKeySequences) {
         expectSameVisit(plain, visit({s.bytes}), s.name);
         std::vector<std::string> bytes;
         for (const char b : s.bytes) bytes.emplace_back(1, b);

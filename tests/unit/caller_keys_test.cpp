@@ -4,69 +4,12 @@
 #include <vector>
 
 #include "support/kit_fixture.h"
+#include "support/terminal_key_sequences.h"
 #include "term/caller_key_filter.h"
 #include "term/caller_keys.h"
 
 namespace dw::test {
 namespace {
-
-// The keys of a terminal, as they come from the caller: each must be one
-// key that the door drops whole.
-struct Sequence {
-    const char* name;
-    std::string bytes;
-};
-
-const Sequence kSequences[] = {
-    {"Up", "\x1b[A"},
-    {"Down", "\x1b[B"},
-    {"Right", "\x1b[C"},
-    {"Left", "\x1b[D"},
-    {"UpApplication", "\x1bOA"},
-    {"DownApplication", "\x1bOB"},
-    {"RightApplication", "\x1bOC"},
-    {"LeftApplication", "\x1bOD"},
-    {"CtrlUp", "\x1b[1;5A"},
-    {"HomeLetter", "\x1b[H"},
-    {"EndLetter", "\x1b[F"},
-    {"HomeApplication", "\x1bOH"},
-    {"EndApplication", "\x1bOF"},
-    {"HomeTilde", "\x1b[1~"},
-    {"HomeRxvt", "\x1b[7~"},
-    {"Insert", "\x1b[2~"},
-    {"Delete", "\x1b[3~"},
-    {"CtrlDelete", "\x1b[3;5~"},
-    {"EndTilde", "\x1b[4~"},
-    {"EndRxvt", "\x1b[8~"},
-    {"PageUp", "\x1b[5~"},
-    {"PageDown", "\x1b[6~"},
-    {"CtrlHome", "\x1b[1;5~"},
-    {"F1", "\x1bOP"},
-    {"F2", "\x1bOQ"},
-    {"F3", "\x1bOR"},
-    {"F4", "\x1bOS"},
-    {"ShiftF1OldXterm", "\x1bO2P"},
-    {"F1Tilde", "\x1b[11~"},
-    {"F4Tilde", "\x1b[14~"},
-    {"F5", "\x1b[15~"},
-    {"F6", "\x1b[17~"},
-    {"F7", "\x1b[18~"},
-    {"F8", "\x1b[19~"},
-    {"F9", "\x1b[20~"},
-    {"F10", "\x1b[21~"},
-    {"F11", "\x1b[23~"},
-    {"F12", "\x1b[24~"},
-    {"ShiftF5", "\x1b[15;2~"},
-    {"LinuxF1", "\x1b[[A"},
-    {"LinuxF5", "\x1b[[E"},
-    {"BackTab", "\x1b[Z"},
-    {"AltJ", "\x1bj"},
-    {"AltShiftJ", "\x1bJ"},
-    {"AltDigit", "\x1b" "5"},
-    {"AltEnter", "\x1b\r"},
-    {"AltBackspace", "\x1b\x7f"},
-    {"LateCursorReport", "\x1b[24;80R"},
-};
 
 std::string filterAll(const std::string& bytes, bool expireAtEnd) {
     CallerKeyFilter filter;
@@ -82,7 +25,7 @@ std::string filterAll(const std::string& bytes, bool expireAtEnd) {
 }
 
 TEST(CallerKeyFilter, EverySequenceIsDroppedWholeBetweenLetters) {
-    for (const Sequence& s : kSequences) {
+    for (const TerminalKeySequence& s : kTerminalKeySequences) {
         EXPECT_EQ(filterAll("a" + s.bytes + "b", true), "ab") << s.name;
         // Two at once, as a held key repeats.
         EXPECT_EQ(filterAll(s.bytes + s.bytes + "b", true), "b") << s.name;
@@ -120,29 +63,40 @@ struct Arrival {
     std::string bytes;
 };
 
-// Every key the caller's link gives until untilMillis, the waits sleeping
-// on the machine's virtual clock as the kit's do.
-std::string keysUntil(KitFixture& kit, CallerKeys& keys, std::int64_t untilMillis) {
-    std::string taken;
-    while (kit.machine.elapsedMillis() < untilMillis) {
-        while (const auto key = keys.readKey()) taken += *key;
-        const std::int64_t limit = kit.machine.steadyTicks() + 40;
-        const std::int64_t due = keys.decisionTick().value_or(limit);
-        kit.machine.waitForActivity(kit.serial.device(), kit.machine.millisUntilTick(std::min(due, limit)));
+// The caller's keys on the simulated machine, the link's bytes arriving
+// as scripted.
+struct KeysOnALink {
+    explicit KeysOnALink(const std::vector<Arrival>& arrivals) {
+        for (const Arrival& a : arrivals) kit.machine.callerBytesAt(a.atMillis, a.bytes);
     }
-    while (const auto key = keys.readKey()) taken += *key;
-    return taken;
-}
+    // Sleeps as a key wait does, until something arrives or atMillis.
+    void waitUntil(std::int64_t atMillis) {
+        kit.machine.waitForActivity(kit.serial.device(), static_cast<int>(atMillis - kit.machine.elapsedMillis()));
+    }
+    // Every key until untilMillis, the waits sleeping until the decision of
+    // a held ESC as the kit's do.
+    std::string keysUntil(std::int64_t untilMillis) {
+        std::string taken;
+        while (kit.machine.elapsedMillis() < untilMillis) {
+            while (const auto key = keys.readKey()) taken += *key;
+            const std::int64_t limit = kit.machine.steadyTicks() + 40;
+            const std::int64_t due = keys.decisionTick().value_or(limit);
+            kit.machine.waitForActivity(kit.serial.device(), kit.machine.millisUntilTick(std::min(due, limit)));
+        }
+        while (const auto key = keys.readKey()) taken += *key;
+        return taken;
+    }
+
+    KitFixture kit{Emulation::Ansi};
+    CallerKeys keys{kit.machine, kit.serial};
+};
 
 std::string keysOf(const std::vector<Arrival>& arrivals) {
-    KitFixture kit(Emulation::Ansi);
-    CallerKeys keys(kit.machine, kit.serial);
-    for (const Arrival& a : arrivals) kit.machine.callerBytesAt(a.atMillis, a.bytes);
-    return keysUntil(kit, keys, arrivals.back().atMillis + 1000);
+    return KeysOnALink(arrivals).keysUntil(arrivals.back().atMillis + 1000);
 }
 
 TEST(CallerKeys, SequencesSplitAcrossReadsAtEveryByte) {
-    for (const Sequence& s : kSequences) {
+    for (const TerminalKeySequence& s : kTerminalKeySequences) {
         for (std::size_t cut = 1; cut < s.bytes.size(); ++cut) {
             EXPECT_EQ(keysOf({{100, "a" + s.bytes.substr(0, cut)}, {130, s.bytes.substr(cut) + "b"}}), "ab")
                 << s.name << " cut after " << cut;
@@ -155,19 +109,18 @@ TEST(CallerKeys, SequencesSplitAcrossReadsAtEveryByte) {
 }
 
 TEST(CallerKeys, LoneEscapeIsAKeyOnceTheWaitIsOver) {
-    KitFixture kit(Emulation::Ansi);
-    CallerKeys keys(kit.machine, kit.serial);
-    kit.machine.callerBytesAt(100, "\x1b");
-    kit.machine.waitForActivity(kit.serial.device(), 1000);
-    EXPECT_FALSE(keys.keyWaiting());
-    ASSERT_TRUE(keys.decisionTick().has_value());
+    KeysOnALink link({{100, "\x1b"}});
+    link.waitUntil(1000);
+    EXPECT_FALSE(link.keys.keyWaiting());
+    ASSERT_TRUE(link.keys.decisionTick().has_value());
     // The wait sleeps until the decision, never past it.
-    kit.machine.waitForActivity(kit.serial.device(), kit.machine.millisUntilTick(*keys.decisionTick()));
-    EXPECT_EQ(keys.readKey(), std::optional<char>('\x1b'));
-    const std::int64_t waited = kit.machine.elapsedMillis() - 100;
+    SimulatedPlatform& machine = link.kit.machine;
+    machine.waitForActivity(link.kit.serial.device(), machine.millisUntilTick(*link.keys.decisionTick()));
+    EXPECT_EQ(link.keys.readKey(), std::optional<char>('\x1b'));
+    const std::int64_t waited = machine.elapsedMillis() - 100;
     EXPECT_GE(waited, 55);
     EXPECT_LE(waited, 111);
-    EXPECT_FALSE(keys.decisionTick().has_value());
+    EXPECT_FALSE(link.keys.decisionTick().has_value());
 }
 
 TEST(CallerKeys, KeysAfterTheWaitAreTheirOwn) {
@@ -177,27 +130,21 @@ TEST(CallerKeys, KeysAfterTheWaitAreTheirOwn) {
 }
 
 TEST(CallerKeys, BytesThatCameWhileTheDoorWasBusyBelongToTheSequence) {
-    KitFixture kit(Emulation::Ansi);
-    CallerKeys keys(kit.machine, kit.serial);
-    kit.machine.callerBytesAt(100, "\x1b");
-    kit.machine.callerBytesAt(130, "[B");
-    kit.machine.waitForActivity(kit.serial.device(), 110);
-    EXPECT_FALSE(keys.keyWaiting());
+    KeysOnALink link({{100, "\x1b"}, {130, "[B"}});
+    link.waitUntil(110);
+    EXPECT_FALSE(link.keys.keyWaiting());
     // Busy drawing past the wait: the rest is in the link already.
-    kit.machine.sleep(500);
-    EXPECT_FALSE(keys.keyWaiting());
-    EXPECT_FALSE(keys.decisionTick().has_value());
+    link.kit.machine.sleep(500);
+    EXPECT_FALSE(link.keys.keyWaiting());
+    EXPECT_FALSE(link.keys.decisionTick().has_value());
 }
 
 TEST(CallerKeys, PurgeForgetsAHeldSequence) {
-    KitFixture kit(Emulation::Ansi);
-    CallerKeys keys(kit.machine, kit.serial);
-    kit.machine.callerBytesAt(100, "\x1b[");
-    kit.machine.callerBytesAt(120, "B");
-    kit.machine.waitForActivity(kit.serial.device(), 110);
-    EXPECT_FALSE(keys.keyWaiting());
-    keys.purge();
-    EXPECT_EQ(keysUntil(kit, keys, 1000), "B");
+    KeysOnALink link({{100, "\x1b["}, {120, "B"}});
+    link.waitUntil(110);
+    EXPECT_FALSE(link.keys.keyWaiting());
+    link.keys.purge();
+    EXPECT_EQ(link.keysUntil(1000), "B");
 }
 
 }  // namespace
