@@ -58,6 +58,11 @@ public:
 
     // Sysop's screen: shows the cells and cursor (only what changed).
     virtual void present(const VideoMemory& screen) = 0;
+    // The next present sends every cell, for a screen that something
+    // outside the door may have drawn on.
+    virtual void repaintConsole() {}
+    // True once after each change of the terminal's size (SIGWINCH).
+    virtual bool consoleResized() { return false; }
 
     // Caller's link, as start-up chose it. Null when it cannot be opened,
     // and then failure says why, naming the device or descriptor.

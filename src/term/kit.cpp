@@ -31,7 +31,8 @@ TerminalProfile Kit::callerProfile(const std::optional<LinkRequest>& link) {
     if (wantedProfile_ != TerminalProfile::Auto) return wantedProfile_;
     // Only an ANSI terminal understands the question; on other links the
     // answer could come too late or cost a caller on a modem the wait.
-    const bool askable = link && (link->telnet || link->kind == LinkRequest::Kind::StandardIo);
+    const bool askable = link && (link->telnet || link->kind == LinkRequest::Kind::StandardIo ||
+                                  link->kind == LinkRequest::Kind::Connection);
     if (state.emulation != Emulation::Ansi || !askable) return TerminalProfile::Bbs;
     return probeTerminal(platform, port);
 }

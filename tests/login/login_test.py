@@ -354,7 +354,7 @@ class HostileInput(unittest.TestCase):
         caller = TelnetCaller(node.port)
         self.addCleanup(caller.close)
         caller.expect(NAME_PROMPT)
-        for typed, echo in ((b"", b""), (b"n" * 200, b"n" * 25), (b"ab\x1b[2Jcd\x07", b"ab[2Jcd"),
+        for typed, echo in ((b"", b""), (b"n" * 200, b"n" * 25), (b"ab\x1b[2Jcd\x07", b"abcd"),
                             (b"\x01\x02\x03", b"")):
             self.assertEqual(caller.type_and_expect(typed + b"\r\n", NAME_PROMPT),
                              echo + b"\r\n" + BAD_NAME + b"\r\n" + NAME_PROMPT)
