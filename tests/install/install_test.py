@@ -33,20 +33,23 @@ WAIT_SECONDS = 60  # sanitizer builds start slowly on a busy machine
 
 SAMPLE_DROP_FILES = ["CALLINFO.BBS", "CHAIN.TXT", "DOOR.SYS", "DOOR32.SYS", "DORINFO1.DEF",
                      "INFO.BBS", "PCBOARD.SYS", "SFDOORS.DAT"]
-INSTALLED_FILES = sorted(["bin/ductwright", "share/ductwright/DUCTW.CFG", "share/ductwright/README",
-                          "share/man/man6/ductwright.6.gz", "share/ductwright/web/index.html",
-                          "share/ductwright/web/xterm", "share/ductwright/web/xterm.css"]
+# The files under the prefix that `cmake --install` writes; the configuration
+# the units read is a copy of the sample, in etc/.
+INSTALLED_FILES = sorted(["bin/ductwright", "etc/ductwright/DUCTW.CFG", "share/ductwright/DUCTW.CFG",
+                          "share/ductwright/README", "share/man/man6/ductwright.6.gz"]
+                         + ["share/ductwright/web/" + name for name in ("index.html", "ductwright.js", "xterm.css")]
                          + ["lib/systemd/system/" + unit for unit in ("ductwright.socket", "ductwright@.service",
                                                                       "ductwright-web.socket",
                                                                       "ductwright-web@.service")]
                          + ["share/ductwright/dropfiles/" + name for name in SAMPLE_DROP_FILES])
-# The package's files under /usr: a game's program in games/, and Debian's own two files.
-PACKAGED_FILES = sorted(["games/ductwright", "share/doc/ductwright/changelog.Debian.gz",
-                         "share/doc/ductwright/copyright"]
-                        + [name for name in INSTALLED_FILES if name != "bin/ductwright"])
+# The package's files: a game's program in /usr/games, Debian's own two
+# files, the account and the node folder for systemd, and the conffile.
+PACKAGED_FILES = sorted(["/usr/games/ductwright", "/usr/share/doc/ductwright/changelog.Debian.gz",
+                         "/usr/share/doc/ductwright/copyright", "/usr/lib/sysusers.d/ductwright.conf",
+                         "/usr/lib/tmpfiles.d/ductwright.conf", "/etc/ductwright/DUCTW.CFG"]
+                        + ["/usr/" + name for name in INSTALLED_FILES
+                           if name not in ("bin/ductwright", "etc/ductwright/DUCTW.CFG")])
 PACKAGE_VERSION = VERSION + "-1"
-# The web page's links to Debian's xterm.js.
-LINKED_FILES = {"share/ductwright/web/xterm", "share/ductwright/web/xterm.css"}
 
 
 def install(prefix):
@@ -503,30 +506,26 @@ class DebianPackage(unittest.TestCase):
         self.assertRegex(control[-1], r"^Installed-Size: [0-9]+$")
         self.assertEqual(control[:-1], [
             "Architecture: " + output("dpkg", "--print-architecture").strip(),
-            "Depends: " + depends,
+            "Depends: systemd | systemd-standalone-sysusers | systemd-sysusers, " + depends,
             "Description: pipe-laying puzzle door for BBS software",
             " Ductwright is a single-player pipe puzzle that a BBS runs as a door, one caller",
             " at a time, from its drop file; it keeps weekly scores and writes bulletins.",
             "Maintainer: " + cache_value("DW_PACKAGE_MAINTAINER"),
             "Package: ductwright",
             "Priority: optional",
-            "Recommends: libjs-xterm, node-xterm, websockify",
+            "Recommends: websockify",
             "Section: games",
             "Version: " + PACKAGE_VERSION])
 
-    def test_contents_are_the_installed_files_under_usr_owned_by_root(self):
+    def test_contents_are_the_installed_files_under_usr_and_the_conffile_owned_by_root(self):
         # A link's line ends in "name -> target".
         entries = [line.split(" -> ")[0].split() for line in output("dpkg", "-c", self.package).splitlines()]
         found = [(mode, owner, path) for mode, owner, _, _, _, path in entries]
-        folders = {"./usr/"} | {"./usr/%s/" % "/".join(name.split("/")[:end])
-                                for name in PACKAGED_FILES for end in range(1, name.count("/") + 1)}
-
-        def mode(name):
-            if name == "games/ductwright":
-                return "-rwxr-xr-x"
-            return "lrwxrwxrwx" if name in LINKED_FILES else "-rw-r--r--"
+        folders = {"./%s/" % "/".join(name.split("/")[1:end]) for name in PACKAGED_FILES
+                   for end in range(2, name.count("/") + 1)}
         expected = ([("drwxr-xr-x", "root/root", folder) for folder in folders]
-                    + [(mode(name), "root/root", "./usr/" + name) for name in PACKAGED_FILES])
+                    + [("-rwxr-xr-x" if name == "/usr/games/ductwright" else "-rw-r--r--", "root/root", "." + name)
+                       for name in PACKAGED_FILES])
         self.assertEqual(sorted(found), sorted(expected))
 
     def test_documents_are_compressed_as_debian_does_and_hold_their_sources(self):
@@ -557,6 +556,15 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual((done.returncode, done.stdout),
                          (0, "W: ductwright: initial-upload-closes-no-bugs"
                              " [usr/share/doc/ductwright/changelog.Debian.gz:1]\n"))
+
+    def test_packaged_readme_names_the_packages_own_paths(self):
+        readme = (self.root / "usr/share/ductwright/README").read_text()
+        self.assertNotIn("/usr/local", readme)
+        self.assertIn("ductwright /usr/share/ductwright/dropfiles/DOOR.SYS", readme)
+        self.assertIn("read /etc/ductwright/DUCTW.CFG,", readme)
+        self.assertNotIn("/dev/ttyS", readme)
+        self.assertEqual((self.root / "etc/ductwright/DUCTW.CFG").read_bytes(),
+                         (SOURCE / "share" / "DUCTW.CFG").read_bytes())
 
     def test_packaged_program_is_stripped(self):
         sections = output("readelf", "-S", "-W", str(self.program))

@@ -233,17 +233,21 @@ class Units(unittest.TestCase):
     """The socket units say what a sysop relies on."""
 
     def test_sockets_accept_each_connection_within_the_node_limit(self):
-        for unit, listen in (("ductwright.socket", "2323"), ("ductwright-web.socket", "127.0.0.1:2324")):
+        # Every browser caller comes from websockify's one address.
+        for unit, listen, per_source in (("ductwright.socket", "2323", 8), ("ductwright-web.socket", "127.0.0.1:2324", 64)):
             lines = (SOURCE / "share" / "systemd" / unit).read_text().splitlines()
             self.assertIn("ListenStream=" + listen, lines)
             self.assertIn("Accept=yes", lines)
             self.assertIn("MaxConnections=64", lines)
+            self.assertIn("MaxConnectionsPerSource=%d" % per_source, lines)
 
     def test_services_run_the_door_sandboxed_in_the_node_folder(self):
-        for service, mode in (("ductwright@.service", "telnet"), ("ductwright-web@.service", "raw")):
+        # A telnet caller's terminal is asked what it shows; the web page takes code page 437.
+        for service, options in (("ductwright@.service", "--login=telnet --terminal=auto"),
+                                 ("ductwright-web@.service", "--login=raw --terminal=bbs")):
             lines = (BUILD / "systemd" / service).read_text().splitlines()
-            self.assertIn("ExecStart=%s --login=%s --node=%%i %s" % (
-                self.installed("bin/ductwright"), mode, self.installed("share/ductwright/DUCTW.CFG")), lines)
+            self.assertIn("ExecStart=%s %s --node=%%i %s" % (
+                self.installed("bin/ductwright"), options, self.installed("etc/ductwright/DUCTW.CFG")), lines)
             for setting in ("StandardInput=socket", "StandardOutput=socket", "User=ductwright",
                             "WorkingDirectory=/var/lib/ductwright", "ProtectSystem=strict",
                             "ReadWritePaths=/var/lib/ductwright", "PrivateTmp=yes", "NoNewPrivileges=yes",
