@@ -34,12 +34,46 @@ function bytesOf(text) {
   return new Uint8Array(bytes);
 }
 
+const kFont = "'DejaVu Sans Mono', 'Liberation Mono', 'Courier New', monospace";
+const frame = document.getElementById("terminal");
+const status = document.getElementById("status");
+
+// A cell at a font size, in CSS pixels, as xterm.js measures and rounds it.
+function cellAt(size) {
+  const probe = document.createElement("span");
+  probe.style.cssText = "display: inline-block; position: absolute; visibility: hidden; line-height: normal";
+  probe.style.fontFamily = kFont;
+  probe.style.fontSize = size + "px";
+  probe.textContent = "W";
+  document.body.appendChild(probe);
+  const box = probe.getBoundingClientRect();
+  probe.remove();
+  const ratio = window.devicePixelRatio;
+  return { width: Math.floor(box.width * ratio) / ratio, height: Math.ceil(Math.ceil(box.height) * ratio) / ratio };
+}
+
+// The largest whole font size at which the 80 x 25 cells fit the window
+// beside the frame's border and the status line; measured before drawing,
+// since every new size costs xterm.js a new set of glyphs.
+function fittingSize() {
+  const style = getComputedStyle(status);
+  const border = 2 * parseFloat(getComputedStyle(frame).borderTopWidth);
+  const width = window.innerWidth - border;
+  const height = window.innerHeight - border - status.offsetHeight - parseFloat(style.marginTop) -
+                 parseFloat(style.marginBottom);
+  const fits = (size) => { const cell = cellAt(size); return kColumns * cell.width <= width && kRows * cell.height <= height; };
+  const reference = cellAt(16);
+  let size = Math.floor(16 * Math.min(width / (kColumns * reference.width), height / (kRows * reference.height))) + 1;
+  while (size > 6 && !fits(size)) --size;
+  return Math.max(size, 6);
+}
+
 const terminal = new Terminal({
   cols: kColumns,
   rows: kRows,
   scrollback: 0,
-  fontFamily: "'DejaVu Sans Mono', 'Liberation Mono', 'Courier New', monospace",
-  fontSize: 16,
+  fontFamily: kFont,
+  fontSize: fittingSize(),
   lineHeight: 1,
   cursorBlink: true,
   // The PC's sixteen text colours.
@@ -51,30 +85,11 @@ const terminal = new Terminal({
     brightRed: "#ff5555", brightMagenta: "#ff55ff", brightYellow: "#ffff55", brightWhite: "#ffffff",
   },
 });
-const frame = document.getElementById("terminal");
-const status = document.getElementById("status");
 terminal.open(frame);
-
-// The largest whole font size at which the 80 x 25 cells fit the window.
-function fitWindow() {
-  const spare = (element) => element.offsetHeight + parseFloat(getComputedStyle(element).marginTop) +
-                             parseFloat(getComputedStyle(element).marginBottom);
-  const border = frame.offsetWidth - frame.clientWidth;
-  const width = window.innerWidth - border;
-  const height = window.innerHeight - border - spare(status);
-  const cellOf = () => terminal._core.renderer.dimensions;
-  let size = terminal.getOption("fontSize");
-  const scale = Math.min(width / (kColumns * cellOf().actualCellWidth), height / (kRows * cellOf().actualCellHeight));
-  size = Math.max(6, Math.floor(size * scale));
-  for (;;) {
-    terminal.setOption("fontSize", size);
-    const cell = cellOf();
-    if (size <= 6 || (kColumns * cell.actualCellWidth <= width && kRows * cell.actualCellHeight <= height)) break;
-    --size;
-  }
-}
-fitWindow();
-window.addEventListener("resize", fitWindow);
+window.addEventListener("resize", () => {
+  const size = fittingSize();
+  if (size !== terminal.getOption("fontSize")) terminal.setOption("fontSize", size);
+});
 
 // The page has nothing else to type into: a click or a key anywhere gives
 // the terminal its keyboard back.
