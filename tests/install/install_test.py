@@ -188,7 +188,7 @@ class DoorRun:
     pseudo-terminal; or, with caller_on_stdio "socket" or "pty", the caller
     on that as standard input and output (how a BBS connects a native door)."""
 
-    def __init__(self, argv, node, caller_on_stdio=None):
+    def __init__(self, argv, node, caller_on_stdio=None, console_rows=25):
         self.errors = tempfile.TemporaryFile()
         if caller_on_stdio == "socket":
             ours, theirs = socket.socketpair()
@@ -198,7 +198,7 @@ class DoorRun:
             self.screen = Screen("cp437")
         else:
             self.fd, terminal = pty.openpty()
-            fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+            fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", console_rows, 80, 0, 0))
             env = dict(os.environ, TERM="xterm")
             self.proc = subprocess.Popen(argv, cwd=node, stdin=terminal, stdout=terminal,
                                          stderr=self.errors, env=env, start_new_session=True)
@@ -371,6 +371,17 @@ class InstalledDoor(Prefix, unittest.TestCase):
                 self.assertEqual(last_on, week_start)
                 self.assertEqual(int(week_start) % 7, 1, "weekStart is a Sunday (day 0 was a Saturday)")
         self.assertTrue((node / "DUCTW.LCK").exists())
+
+    def test_a_console_of_80_x_24_is_named_once_on_the_sysops_log(self):
+        door = DoorRun([self.program], self.node(), console_rows=24)
+        door.wait_for({19: MENU_ROW})
+        door.send(b"4")
+        door.wait_for(GOODBYE_ROWS)
+        self.assertEqual(door.finish(), 0, door.stderr())
+        lines = [line for line in door.stderr().splitlines() if "console" in line]
+        self.assertEqual(len(lines), 1, door.stderr())
+        self.assertRegex(lines[0], r"^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d \S+ Unknown: The console is 80 x 24, smaller "
+                                   r"than the door's 80 x 25: what lies outside it is not shown\.$")
 
     def test_every_sample_drop_file_starts_a_local_call(self):
         samples = {"DORINFO1.DEF": ("Rosa O'Hara", 30), "DOOR.SYS": ("Mary-Kate Brennan", 45),

@@ -41,6 +41,7 @@ public:
     std::optional<LocalKey> peekKey() override;
     std::optional<LocalKey> readKey() override;
     void present(const VideoMemory& screen) override;
+    std::optional<ConsoleSize> consoleSize() override;
     std::unique_ptr<LinkDevice> openLink(const LinkRequest& request, std::string& failure) override;
     void waitForActivity(LinkDevice* link, int timeoutMillis) override;
     void sleep(int millis) override;
