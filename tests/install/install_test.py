@@ -593,11 +593,9 @@ class DebianPackage(unittest.TestCase):
         for flags in program_sources:
             self.assertTrue({"-fstack-protector-strong", "-Wformat", "-Werror=format-security"} <= set(flags), flags)
             self.assertTrue(any(re.match(r"-D_FORTIFY_SOURCE=[23]$", flag) for flag in flags), flags)
-        # Every libc call the program makes is proven in bounds when compiled,
-        # so no checked (_chk) variant is left for hardening-check to find;
-        # the flag above is the evidence. Debian 12's C start files carry no
-        # control-flow marks, so no program links with them there.
-        skips = ["--nofortify"]
+        # Debian 12's C start files carry no control-flow marks, so no
+        # program links with them there.
+        skips = []
         if not any("-fcf-protection" in flag for flag in program_sources[0]):
             skips.append("--nocfprotection")
         done = subprocess.run(["hardening-check"] + skips + [str(self.program)], capture_output=True, text=True)
@@ -605,9 +603,8 @@ class DebianPackage(unittest.TestCase):
         found = dict(line.strip().split(": ", 1) for line in done.stdout.splitlines()[1:])
         features = ["Position Independent Executable", "Stack protected", "Read-only relocations", "Immediate binding"]
         self.assertEqual({name: found[name] for name in features}, dict.fromkeys(features, "yes"))
-        # With --nofortify the check is skipped; it still reports what it saw.
-        self.assertIn(found["Fortify Source functions"],
-                      ["yes", "yes (some protected functions found)", "no, only unprotected functions found! (ignored)"])
+        # Fortify's checked calls are there where the compiler cannot prove a bound.
+        self.assertIn(found["Fortify Source functions"], ["yes", "yes (some protected functions found)"])
 
 
 if __name__ == "__main__":
