@@ -95,9 +95,16 @@ window.addEventListener("resize", () => {
 // the terminal its keyboard back.
 terminal.focus();
 terminal.on("blur", () => setTimeout(() => terminal.focus(), 0));
-for (const type of ["mousedown", "mouseup", "click", "keydown"]) {
+for (const type of ["mousedown", "mouseup", "click"]) {
   document.addEventListener(type, () => { if (!terminal._core.isFocused) terminal.focus(); }, true);
 }
+// A key pressed elsewhere is the terminal's too: its keypress, which gives
+// the characters, already goes to the terminal once it has the focus.
+document.addEventListener("keydown", (event) => {
+  if (terminal._core.isFocused) return;
+  terminal.focus();
+  terminal._core._keyDown(event);
+}, true);
 window.addEventListener("focus", () => terminal.focus());
 
 const scheme = location.protocol === "https:" ? "wss://" : "ws://";
