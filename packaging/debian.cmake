@@ -66,4 +66,5 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Refuses to make a package whose Depends would be missing.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_checks.cmake)
+set(CPACK_DW_WEB_PAGE ${DW_WEB_PAGE})
 include(CPack)
