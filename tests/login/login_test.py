@@ -588,6 +588,7 @@ class Browser(unittest.TestCase):
         self.keys_until("b0", "Sure  (Y/N)")
         after = self.keys_until("y", "Grid Row(A-J)")
         self.assertNotEqual(after, before)  # the piece is on the grid and the next one is up
+        self.browser.screenshot(self.shots / "web-game.png")
 
         for keys, wanted in (("xy", "Play Another One?"), ("n", "WANT TO SEE THE SCORES?")):
             self.keys_until(keys, wanted)
