@@ -4,8 +4,9 @@ own: a copy-on-write overlay of this machine's root in a mount namespace of
 the test's, where `dpkg -i` runs the maintainer scripts as on a real
 system and every file they write lands in the overlay's upper folder. Then
 the account and the node folder are there, the units verify and stay off,
-the door started as its unit starts it serves a telnet caller, and
-`dpkg --purge` leaves nothing of the package.
+the door started as its unit starts it serves a telnet caller, and once
+the sysop has enabled the telnet port, `dpkg --purge` leaves nothing of
+the package.
 
 Run by CTest (tests/install/CMakeLists.txt) with DW_BUILD_DIR and DW_SOURCE_DIR set.
 """
@@ -120,6 +121,9 @@ class ServicePackage(unittest.TestCase):
 
         with self.subTest("the door, started as its unit starts it, serves a caller"):
             self.serve_one_caller(root)
+        # The sysop enables the telnet port, as the README says; purge takes the link too.
+        root.run("systemctl", "enable", "ductwright.socket")
+        self.assertTrue(root.path("/etc/systemd/system/sockets.target.wants/ductwright.socket").is_symlink())
 
         root.run("dpkg", "--purge", "ductwright")
         self.assertFalse(root.path(NODE_FOLDER).exists())
