@@ -430,7 +430,7 @@ class Chromium:
         if not self.program:
             test.skipTest("chromium is not installed")
         profile = tempfile.mkdtemp(prefix="dw-chromium-")
-        test.addCleanup(shutil.rmtree, profile, True)
+        test.addCleanup(self.remove_profile, profile)
         to_browser, self.commands = os.pipe()
         self.answers, from_browser = os.pipe()
 
@@ -454,6 +454,15 @@ class Chromium:
             self.call("Browser.getVersion", timeout=30)
         except (AssertionError, OSError) as problem:
             test.skipTest("chromium cannot start here: %s" % problem)
+
+    @staticmethod
+    def remove_profile(profile):
+        """Chromium's helper processes may still write there for a moment after it has ended."""
+        for _ in range(50):
+            shutil.rmtree(profile, ignore_errors=True)
+            if not os.path.exists(profile):
+                return
+            time.sleep(0.1)
 
     def quit(self):
         if self.process.poll() is None:
