@@ -34,6 +34,12 @@ struct PcEnvironment {
     bool fossilDriver = false;
 };
 
+// The size of the terminal the sysop's console is painted on.
+struct ConsoleSize {
+    int rows = 25;
+    int columns = 80;
+};
+
 // A request to end the call that came from outside (SIGHUP, SIGTERM, SIGINT).
 enum class StopRequest { None, HangUp, Terminate };
 
@@ -109,6 +115,9 @@ public:
 
     // The answers of the multitasker, adapter, DESQview and FOSSIL probes.
     virtual PcEnvironment probeEnvironment() { return {}; }
+    // The terminal the console is painted on; nothing when it is painted
+    // nowhere or its size is unknown.
+    virtual std::optional<ConsoleSize> consoleSize() { return std::nullopt; }
 
     // A stop asked for from outside (a signal); once asked it stays, since
     // the call is ending.

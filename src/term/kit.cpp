@@ -4,6 +4,7 @@
 #include "text/text_integer.h"
 
 #include <algorithm>
+#include <string>
 
 namespace dw {
 
@@ -42,6 +43,15 @@ std::int32_t Kit::minutesAllowed() const {
     return std::min(integerValue(state.texts[text::kMinutesLeft]), kMostMinutes);
 }
 
+// The console shows the top left of the 80 x 25 screen; a sysop whose
+// terminal is smaller learns once why a row or a column is missing.
+void Kit::reportSmallConsole() {
+    const std::optional<ConsoleSize> size = platform.consoleSize();
+    if (!size || (size->rows >= VideoMemory::kRows && size->columns >= VideoMemory::kColumns)) return;
+    log.write("The console is " + std::to_string(size->columns) + " x " + std::to_string(size->rows) +
+              ", smaller than the door's 80 x 25: what lies outside it is not shown.");
+}
+
 void Kit::openDoorKit(const DoorTexts& texts, const DoorSettings& settings, LinkKind& linkKind,
                       const std::optional<LinkRequest>& link) {
     clearVideo();
@@ -60,6 +70,7 @@ void Kit::openDoorKit(const DoorTexts& texts, const DoorSettings& settings, Link
     state.environment = platform.probeEnvironment();
     state.avatarLocal = state.settings[setting::kAvatarLocal] != 0;
     screen.reset(state.screenRows, state.avatarLocal);
+    reportSmallConsole();
 
     state.inactivitySeconds = state.settings[setting::kInactivitySeconds];
     state.emulation = emulationFromLevel(integerValue(state.texts[text::kGraphicsFlag]));

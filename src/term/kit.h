@@ -60,6 +60,7 @@ private:
     // The profile for this caller: AVATAR callers and local mode keep
     // today's bytes, whatever was asked for.
     TerminalProfile callerProfile(const std::optional<LinkRequest>& link);
+    void reportSmallConsole();
 
     CallSupervision* supervision_ = nullptr;
     TerminalProfile wantedProfile_ = TerminalProfile::Bbs;
