@@ -8,7 +8,18 @@
 namespace dw {
 namespace {
 
-enum OptionCode : int { kCaller = 256, kSerial, kSysopShell, kTerminal, kLogin, kMinutes, kNode, kAlias, kNoAvatar };
+enum OptionCode : int {
+    kCaller = 256,
+    kSerial,
+    kSysopShell,
+    kTerminal,
+    kLogin,
+    kMinutes,
+    kNode,
+    kAlias,
+    kNoAvatar,
+    kConnect
+};
 
 // The most minutes a login caller may be given: one day.
 constexpr long kMostLoginMinutes = 1440;
@@ -25,6 +36,7 @@ constexpr option kLongOptions[] = {
     {"node", required_argument, nullptr, kNode},
     {"alias", no_argument, nullptr, kAlias},
     {"no-avatar", no_argument, nullptr, kNoAvatar},
+    {"connect", required_argument, nullptr, kConnect},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -137,9 +149,19 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                 line.options.node = static_cast<int>(node);
                 break;
             }
+            case kConnect:
+                // The address is checked where the door connects, so that a
+                // bad one ends the call with the connection's error line.
+                if (*optarg == '\0') return refused("--connect needs the BBS's HOST:PORT");
+                line.options.connectAddress = optarg;
+                break;
             case ':': return refused("option '" + offendingWord(argc, argv) + "' needs a value");
             default: return refused("unknown option '" + offendingWord(argc, argv) + "'");
         }
+    }
+    if (!line.options.connectAddress.empty() &&
+        (line.options.callerOnStandardIo || line.options.login != LoginMode::None)) {
+        return refused("--connect names the caller's connection: it does not go with --caller or --login");
     }
     if (line.options.login != LoginMode::None) {
         // The caller is the connection itself; the console is nobody's.

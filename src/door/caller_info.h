@@ -34,6 +34,8 @@ struct CallerInfo {
     std::string minutesLeft;   // decimal text
     // The connection, when the drop file names more than a port number.
     std::optional<LinkRequest> link;
+    // DOOR32.SYS comm type 2: the BBS speaks telnet on the caller's link.
+    bool telnetLink = false;
 };
 
 }  // namespace dw

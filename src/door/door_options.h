@@ -22,6 +22,10 @@ struct DoorOptions {
     // The serial device behind the drop file's COM port 1 to 4; empty when
     // the sysop named none, and then such a port is standard input and output.
     std::string serialDevice;
+    // HOST:PORT of a socket the BBS listens on for the door (ENiGMA's socket
+    // doors): the door connects there and that connection is the caller.
+    // Empty when the BBS hands the caller over itself.
+    std::string connectAddress;
     // Alt-J may start a shell on the console.
     bool sysopShell = false;
     TerminalProfile terminal = TerminalProfile::Bbs;

@@ -7,6 +7,9 @@ namespace dw {
 std::optional<LinkRequest> chooseLink(const CallerInfo& caller, const DoorOptions& options) {
     using Kind = LinkRequest::Kind;
     const int port = integerValue(caller.portText);
+    if (!options.connectAddress.empty()) {
+        return LinkRequest{Kind::Connection, port, caller.telnetLink, options.connectAddress};
+    }
     if (options.callerOnStandardIo) {
         return LinkRequest{Kind::StandardIo, port, false, {}, options.login == LoginMode::Telnet};
     }

@@ -4,6 +4,7 @@
 #include "text/text_integer.h"
 
 #include <algorithm>
+#include <string>
 
 namespace dw {
 
@@ -31,14 +32,23 @@ TerminalProfile Kit::callerProfile(const std::optional<LinkRequest>& link) {
     if (wantedProfile_ != TerminalProfile::Auto) return wantedProfile_;
     // Only an ANSI terminal understands the question; on other links the
     // answer could come too late or cost a caller on a modem the wait.
-    const bool askable = link && (link->telnet || link->kind == LinkRequest::Kind::StandardIo);
+    const bool askable = link && (link->telnet || link->kind == LinkRequest::Kind::StandardIo ||
+                                  link->kind == LinkRequest::Kind::Connection);
     if (state.emulation != Emulation::Ansi || !askable) return TerminalProfile::Bbs;
     return probeTerminal(platform, port);
 }
 
 std::int32_t Kit::minutesAllowed() const {
-    // A day is more than any call is given; more would overflow the ticks.
     return state.minutesAllowed;
+}
+
+// The console shows the top left of the 80 x 25 screen; a sysop whose
+// terminal is smaller learns once why a row or a column is missing.
+void Kit::reportSmallConsole() {
+    const std::optional<ConsoleSize> size = platform.consoleSize();
+    if (!size || (size->rows >= VideoMemory::kRows && size->columns >= VideoMemory::kColumns)) return;
+    log.write("The console is " + std::to_string(size->columns) + " x " + std::to_string(size->rows) +
+              ", smaller than the door's 80 x 25: what lies outside it is not shown.");
 }
 
 void Kit::openDoorKit(const DoorTexts& texts, const DoorSettings& settings, LinkKind& linkKind,
@@ -54,6 +64,7 @@ void Kit::openDoorKit(const DoorTexts& texts, const DoorSettings& settings, Link
     // The probes: on this machine they answer once, from the platform.
     state.environment = platform.probeEnvironment();
     screen.reset(settings.screenRows(), settings.avatarLocal());
+    reportSmallConsole();
 
     state.emulation = emulationFromLevel(integerValue(texts.graphicsFlag()));
     out.setEmulation(state.emulation);

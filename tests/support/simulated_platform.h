@@ -70,6 +70,7 @@ public:
     bool readOnlyFolder = false;  // the node folder refuses new files (writes fail too)
     std::vector<std::string> logLines;  // the sysop's log, in order
     bool keepCallerBytes = true;  // off: what the caller is sent is not kept
+    std::optional<ConsoleSize> console;  // the sysop's terminal, when the test gives it a size
 
     // --- Platform --------------------------------------------------------
     std::uint32_t biosTicks() override;
@@ -79,6 +80,7 @@ public:
     std::optional<LocalKey> peekKey() override;
     std::optional<LocalKey> readKey() override;
     void present(const VideoMemory& screen) override;
+    std::optional<ConsoleSize> consoleSize() override { return console; }
     std::unique_ptr<LinkDevice> openLink(const LinkRequest& request, std::string& failure) override;
     void waitForActivity(LinkDevice* link, int timeoutMillis) override;
     void sleep(int millis) override;

@@ -63,6 +63,17 @@ TEST(CommandLine, WiringOptionsInAnyPlace) {
     EXPECT_EQ(plain.options.terminal, TerminalProfile::Bbs);
 }
 
+// The address is taken as written; the door checks it when it connects.
+TEST(CommandLine, ConnectTakesTheBbsAddress) {
+    const CommandLine line = parse({"--connect=127.0.0.1:40123", "DOOR32.SYS"});
+    ASSERT_EQ(line.action, Action::Run);
+    EXPECT_EQ(line.options.connectAddress, "127.0.0.1:40123");
+    EXPECT_FALSE(line.options.callerOnStandardIo);
+    EXPECT_EQ(line.commandTail, "DOOR32.SYS");
+    EXPECT_EQ(parse({"--connect", "nonsense", "DOOR32.SYS"}).options.connectAddress, "nonsense");
+    EXPECT_EQ(parse({"DOOR32.SYS"}).options.connectAddress, "");
+}
+
 TEST(CommandLine, TerminalProfilesByName) {
     EXPECT_EQ(parse({"--terminal=bbs"}).options.terminal, TerminalProfile::Bbs);
     EXPECT_EQ(parse({"--terminal=vt"}).options.terminal, TerminalProfile::Vt);
@@ -136,6 +147,11 @@ TEST(CommandLine, RefusedWordsSayWhichOne) {
         {{"--minutes=-5"}, "--minutes takes 1 to 1440, not '-5'"},
         {{"--node=first"}, "--node takes a number, not 'first'"},
         {{"--node"}, "option '--node' needs a value"},
+        {{"--connect="}, "--connect needs the BBS's HOST:PORT"},
+        {{"--connect=127.0.0.1:2323", "--caller=stdio"},
+         "--connect names the caller's connection: it does not go with --caller or --login"},
+        {{"--login", "--connect=127.0.0.1:2323"},
+         "--connect names the caller's connection: it does not go with --caller or --login"},
     };
     for (const Case& c : cases) {
         const CommandLine line = parse(c.words);

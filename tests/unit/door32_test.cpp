@@ -63,6 +63,8 @@ TEST(DropFileDoor32, CommTypesHandlesAndEmulations) {
         EXPECT_EQ(result.caller->portText, c.portText) << c.commType << " " << c.handle;
         EXPECT_EQ(result.caller->graphicsFlag, c.graphics) << c.emulation;
         EXPECT_EQ(result.caller->link.has_value(), c.link.has_value());
+        // What a connection the door makes itself speaks (--connect).
+        EXPECT_EQ(result.caller->telnetLink, std::string(c.commType) == "2") << c.commType;
         if (c.link && result.caller->link) {
             EXPECT_EQ(result.caller->link->kind, *c.link);
             EXPECT_EQ(result.caller->link->telnet, c.telnet);

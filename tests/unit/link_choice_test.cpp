@@ -65,5 +65,36 @@ TEST(LinkChoice, ADropFilesOwnConnectionUnlessTheSysopSaysStdio) {
     EXPECT_FALSE(relayed->telnet);  // the BBS relays and strips telnet itself
 }
 
+// --connect wins over whatever the drop file says; telnet only where
+// DOOR32.SYS says comm type 2.
+TEST(LinkChoice, TheBbsAddressWhateverTheDropFileSays) {
+    DoorOptions connect;
+    connect.connectAddress = "127.0.0.1:40123";
+    CallerInfo telnet = callerOnPort("1");
+    telnet.telnetLink = true;
+    telnet.link = LinkRequest{Kind::StandardIo, 0, false, {}};
+    CallerInfo descriptor = callerOnPort("7");
+    descriptor.link = LinkRequest{Kind::Descriptor, 7, false, {}};
+    struct Case {
+        const char* name;
+        CallerInfo caller;
+        bool telnet;
+    };
+    const Case cases[] = {
+        {"Door32CommType2", telnet, true},
+        {"Door32Handle", descriptor, false},
+        {"Local", callerOnPort("0"), false},
+        {"Com1", callerOnPort("1"), false},
+    };
+    for (const Case& c : cases) {
+        const std::optional<LinkRequest> link = chooseLink(c.caller, connect);
+        ASSERT_TRUE(link) << c.name;
+        EXPECT_EQ(link->kind, Kind::Connection) << c.name;
+        EXPECT_EQ(link->device, "127.0.0.1:40123") << c.name;
+        EXPECT_EQ(link->telnet, c.telnet) << c.name;
+        EXPECT_FALSE(link->telnetSession) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace dw

@@ -7,6 +7,7 @@
 
 #include "platform/coalescing_link.h"
 #include "platform/posix/descriptor_link.h"
+#include "platform/posix/outgoing_connection.h"
 #include "platform/posix/posix_platform.h"
 #include "platform/posix/serial_link.h"
 #include "platform/telnet_link.h"
@@ -33,6 +34,15 @@ std::unique_ptr<LinkDevice> PosixPlatform::openLink(const LinkRequest& request, 
                 failure = request.device + ": " + (errno == ENOTTY ? "not a serial device" : std::strerror(errno));
             }
             break;
+        case LinkRequest::Kind::Connection: {
+            const int fd = connectToAddress(request.device, failure);
+            if (fd >= 0) link = openDescriptorLink(fd, fd);
+            if (fd >= 0 && !link) {
+                ::close(fd);
+                failure = request.device + ": the connection cannot be read and written";
+            }
+            break;
+        }
         case LinkRequest::Kind::Descriptor: {
             const int n = request.number;
             // The standard three are no handle of their own: the BBS means

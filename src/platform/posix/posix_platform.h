@@ -41,6 +41,9 @@ public:
     std::optional<LocalKey> peekKey() override;
     std::optional<LocalKey> readKey() override;
     void present(const VideoMemory& screen) override;
+    void repaintConsole() override { painter_.invalidate(); }
+    bool consoleResized() override { return ProcessSignals::takeResize(); }
+    std::optional<ConsoleSize> consoleSize() override;
     std::unique_ptr<LinkDevice> openLink(const LinkRequest& request, std::string& failure) override;
     void waitForActivity(LinkDevice* link, int timeoutMillis) override;
     void sleep(int millis) override;

@@ -25,6 +25,12 @@ void CallerVisit::startLoad() { typeAndExpect("3", kRowPrompt); }
 
 void CallerVisit::place(const GridCell& cell) { typeAndExpect(cell.keys() + "y", kRowPrompt); }
 
+void CallerVisit::playFirstPiece() {
+    reachMenu();
+    startLoad();
+    place(GridCell{0, 0});
+}
+
 void CallerVisit::kill() { typeAndExpect("k", kRowPrompt); }
 
 StartPipe CallerVisit::layCrossAtOutlet() {

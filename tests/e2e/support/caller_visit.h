@@ -19,6 +19,8 @@ public:
     void reachMenu();
     // "3": the game screen, waiting for the first row.
     void startLoad();
+    // The menu, the game screen and a piece at A0: a load under way.
+    void playFirstPiece();
     // A row letter, a column digit and "y" at the Sure prompt; then the
     // next row prompt (the same piece again when the cell was taken).
     void place(const GridCell& cell);

@@ -45,6 +45,11 @@ void DoorSession::sendAll(int fd, std::string_view bytes, const char* what) {
     }
 }
 
+void DoorSession::takeCaller(int callerFd) {
+    if (callerFd_ >= 0) close(callerFd_);
+    callerFd_ = callerFd;
+}
+
 void DoorSession::typeAtConsole(std::string_view keys) {
     if (process_.console() < 0) throw std::logic_error("no console to type at");
     sendAll(process_.console(), keys, "console keys");

@@ -46,6 +46,12 @@ public:
     // Where the caller's stream stands now, to look for what comes after.
     std::size_t callerMark() const { return callerBytes_.size(); }
 
+    // Bytes on the console's screen that the program did not write, as
+    // another program writing to the terminal or a reset would leave them.
+    void garbleConsole(std::string_view bytes) { console_.feed(bytes); }
+    // The caller's end of a connection the program made after it started,
+    // as to a BBS that listens for its door; taken over, closed here.
+    void takeCaller(int callerFd);
     void typeAtConsole(std::string_view keys);
     void typeAsCaller(std::string_view keys);
     // The caller hangs up: the socket is closed on this side.
