@@ -38,9 +38,7 @@ TerminalProfile Kit::callerProfile(const std::optional<LinkRequest>& link) {
     return probeTerminal(platform, port);
 }
 
-std::int32_t Kit::minutesAllowed() const {
-    return state.minutesAllowed;
-}
+std::int32_t Kit::minutesAllowed() const { return state.minutesAllowed; }
 
 // The console shows the top left of the 80 x 25 screen; a sysop whose
 // terminal is smaller learns once why a row or a column is missing.
