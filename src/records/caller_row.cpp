@@ -1,8 +1,8 @@
 #include "records/caller_row.h"
 
-#include <algorithm>
+#include "records/day_rules.h"
+
 #include <cstdint>
-#include <limits>
 
 namespace dw {
 
@@ -14,12 +14,6 @@ constexpr std::size_t kWeekDays = 7;
 
 std::string paddedName(const std::string& name) { return name.size() < kNameWidth ? nameField(name) : name; }
 
-std::int32_t clampedSum(std::int32_t a, std::int32_t b) {
-    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
 void markPlayed(std::string& flags, int day) {
     if (day >= 1 && day <= static_cast<int>(kWeekDays)) flags[static_cast<std::size_t>(day - 1)] = kPlayed;
 }
@@ -29,9 +23,13 @@ void markPlayed(std::string& flags, int day) {
 void copyChampionAndHighScore(const ScoreTable& table, PlayerValues& values) {
     values.championName = table.row(kChampionRow).name;
     values.championScore = table.row(kChampionRow).weekScore;
+    takeWeekHighScore(table, values);
+    values.topScoreShown = table.row(kHighScoreRow).bestScore;
+}
+
+void takeWeekHighScore(const ScoreTable& table, PlayerValues& values) {
     values.topScorerName = table.row(kHighScoreRow).name;
     values.topScore = table.row(kHighScoreRow).weekScore;
-    values.topScoreShown = table.row(kHighScoreRow).bestScore;
 }
 
 void takeCallerRow(ScoreTable& table, PlayerValues& values, const VisitCalendar& calendar) {
@@ -62,8 +60,7 @@ void mergePlayedDays(std::string& into, std::string_view from) {
 void recordDayResult(ScoreTable& table, PlayerValues& values, const VisitCalendar& calendar, const DayEnd& dayEnd,
                      bool callerFound) {
     if (dayEnd.playEndState != PlayEndState::NotEnded) {
-        values.callerWeekScore = clampedSum(values.callerWeekScore, values.dayTotal);
-        values.dayTotal = 0;
+        foldDayIntoWeek(values);
     }
     values.playerName = paddedName(values.playerName);
 
@@ -79,9 +76,7 @@ void recordDayResult(ScoreTable& table, PlayerValues& values, const VisitCalenda
     mergePlayedDays(flags, values.callerDayFlags);
     markPlayed(flags, calendar.todayNumber);
     const int missed = dayEnd.missedDayNumber;
-    if (missed >= 1 && missed <= static_cast<int>(kWeekDays) && flags[static_cast<std::size_t>(missed - 1)] == kOpen) {
-        markPlayed(flags, missed);
-    }
+    if (missed <= static_cast<int>(kWeekDays)) markDayPlayed(flags, missed);
     row = PlayerRecord{values.playerName,      calendar.thisWeekStart, values.callerWeekScore,
                        values.callerBestScore, calendar.visitNow,      flags};
     sortPlayerRows(table);

@@ -21,6 +21,9 @@ struct DayEnd {
 // Takes the champion and high-score copies from rows 1 and 2.
 void copyChampionAndHighScore(const ScoreTable& table, PlayerValues& values);
 
+// End of play: the top scorer becomes the week's high-score row as loaded.
+void takeWeekHighScore(const ScoreTable& table, PlayerValues& values);
+
 // Start-up: finds the caller's row and copies its values, or sets up a
 // new row for the caller in memory (nothing is written until the save).
 void takeCallerRow(ScoreTable& table, PlayerValues& values, const VisitCalendar& calendar);

@@ -1,13 +1,8 @@
 #include "screens/day_ladder.h"
 
-namespace dw {
+#include "records/day_rules.h"
 
-namespace {
-bool dayOpen(std::string_view dayFlags, int day) {
-    return day >= 1 && static_cast<std::size_t>(day) <= dayFlags.size() &&
-           dayFlags[static_cast<std::size_t>(day - 1)] == '0';
-}
-}  // namespace
+namespace dw {
 
 std::optional<int> findMissedDay(std::string_view dayFlags, int todayNumber) {
     for (int day = todayNumber - 1; day >= 1; --day) {

@@ -30,9 +30,7 @@ EndOfVisitReport endOfPlay(Kit& kit, const GameConfig& config, VisitRecords& rec
     printWithCodes(kit.out, "Calculating scores ", kLastMessageRow, kMessageColumn);
     kit.input.pauseSeconds(2);
 
-    const PlayerRecord& high = records.table.row(kHighScoreRow);
-    records.values.topScorerName = high.name;
-    records.values.topScore = high.weekScore;
+    takeWeekHighScore(records.table, records.values);
     if (redrawSidePanel) redrawSidePanel();
 
     clearMessageRows(kit);

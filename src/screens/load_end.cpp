@@ -1,6 +1,7 @@
 #include "screens/load_end.h"
 
 #include <string>
+#include <utility>
 
 #include "screens/day_ladder.h"
 #include "screens/game_screen.h"
@@ -10,49 +11,16 @@
 
 namespace dw {
 
-namespace {
-
-// Marks a weekday played in the caller's flags.
-void markPlayed(std::string& dayFlags, int day) {
-    if (day >= 1 && static_cast<std::size_t>(day) <= dayFlags.size() &&
-        dayFlags[static_cast<std::size_t>(day - 1)] == '0') {
-        dayFlags[static_cast<std::size_t>(day - 1)] = '2';
-    }
-}
-
-}  // namespace
-
-DayEndStep dayEndStep(VisitValues& visit, std::int32_t dayTotal, int loadsToday) {
-    if (visit.turnsPerCall <= 0 || visit.playEndState == PlayEndState::Stopped) {
-        return DayEndStep::EndOfPlay;
-    }
-    if (dayTotal == 0 && loadsToday == 1) {
-        return visit.earlierDayUnsaved ? DayEndStep::SilentSave : DayEndStep::AfterSave;
-    }
-    if (--visit.turnsPerCall == 0) {
-        visit.playEndState = PlayEndState::Stopped;
-        return DayEndStep::EndOfPlay;
-    }
-    return DayEndStep::AskAnotherDay;
-}
-
 LoadEndExit LoadEnd::afterLoad() {
     PlayerValues& player = records_.values;
     PlayValues& play = load_.values;
-    markPlayed(player.callerDayFlags, records_.calendar.todayNumber);
     visit_.dayPlayed = true;
 
     // The totals first, so that a forced end while they are shown cannot
     // count the load twice.
     const std::int32_t loadScore = play.LoadScore;
-    player.dayTotal += loadScore;
+    player = dayAfterLoad(std::move(player), records_.calendar.todayNumber, loadScore);
     play.LoadScore = 0;
-    if (player.dayTotal > player.callerBestScore) player.callerBestScore = player.dayTotal;
-    // Strictly greater: a tie leaves the holder as he was.
-    if (player.dayTotal > player.topScore) {
-        player.topScore = player.dayTotal;
-        player.topScorerName = player.playerName;
-    }
     writeAt(kit_.out, 17, 2, "Your High:            ");
     writeAt(kit_.out, 18, 2, "This Game:            ");
     writeAt(kit_.out, 19, 2, "All Total:            ");
@@ -91,7 +59,10 @@ LoadEndExit LoadEnd::limitOrAnother() {
 }
 
 LoadEndExit LoadEnd::dayEnd() {
-    switch (dayEndStep(visit_, records_.values.dayTotal, load_.values.LoadsToday)) {
+    const DayEndDecision decision = decideDayEnd(visit_, records_.values.dayTotal, load_.values.LoadsToday);
+    visit_.turnsPerCall = decision.turnsPerCall;
+    visit_.playEndState = decision.playEndState;
+    switch (decision.step) {
         case DayEndStep::EndOfPlay: return LoadEndExit::EndOfPlay;
         case DayEndStep::AfterSave: return LoadEndExit::AfterSave;
         case DayEndStep::SilentSave: return LoadEndExit::SaveAfterCarrierLoss;
@@ -119,8 +90,7 @@ LoadEndExit LoadEnd::missedDaySearch() {
         visit_.MissedDayOffset = *offset;
         // The day just played keeps its points: they join the week's score
         // before the new day starts from nothing.
-        player.callerWeekScore += player.dayTotal;
-        player.dayTotal = 0;
+        foldDayIntoWeek(player);
         visit_.earlierDayUnsaved = true;
         load_.startDay();
         return LoadEndExit::NewDay;

@@ -2,8 +2,9 @@
 // What follows a scored load: the totals, then another load, another day,
 // or the end of play. Returns where the visit goes; the visit loop goes.
 #include "game/load.h"
+#include "records/day_rules.h"
 #include "records/player_values.h"
-#include "screens/visit_values.h"
+#include "records/visit_values.h"
 #include "term/kit.h"
 
 namespace dw {
@@ -16,18 +17,6 @@ enum class LoadEndExit {
     AfterSave,             // nothing of the call waits for the save: bulletins and the offer only
     AlreadyPlayed,         // no day is left to make up
 };
-
-// How the day end goes on, before any question is asked.
-enum class DayEndStep {
-    EndOfPlay,      // no further day in this call
-    AfterSave,      // a single load that scored nothing, on the call's first day
-    SilentSave,     // the same after an earlier day of the call: that day is saved first
-    AskAnotherDay,  // "Play Another Day  ? "
-};
-
-// Day end steps 1 to 3: turnsPerCall is counted down when a day may follow,
-// and play is stopped when that used up the last one.
-DayEndStep dayEndStep(VisitValues& visit, std::int32_t dayTotal, int loadsToday);
 
 class LoadEnd {
 public:

@@ -2,6 +2,7 @@
 
 #include "door/door_exit.h"
 #include "door/leave_notice.h"
+#include "records/day_rules.h"
 #include "records/day_save.h"
 #include "screens/day_ladder.h"
 #include "screens/end_of_visit.h"
@@ -110,12 +111,7 @@ Visit::Step Visit::startDay() {
     visit_.missedDayNumber = 0;
     if (visit_.MissedDayOffset > 0) {
         visit_.missedDayNumber = records_.calendar.todayNumber - visit_.MissedDayOffset;
-        // Marked in the caller's own flags too, so that a later search in
-        // the same call does not offer the same day again.
-        const auto day = static_cast<std::size_t>(visit_.missedDayNumber - 1);
-        std::string& rowFlags = records_.table.row(records_.values.callerRow).dayFlags;
-        if (day < rowFlags.size() && rowFlags[day] == '0') rowFlags[day] = '2';
-        if (day < records_.values.callerDayFlags.size()) records_.values.callerDayFlags[day] = '2';
+        markMadeUpDay(records_.table, records_.values, visit_.missedDayNumber);
     }
     return Step::Menu;
 }
@@ -181,13 +177,7 @@ Visit::Step Visit::saveAfterCarrierLoss() {
 // this call is saved, and the made-up day stays open, as a first day left
 // at the menu does.
 void Visit::saveBeforeUnplayedDay() {
-    const int day = visit_.missedDayNumber;
-    if (day >= 1 && day <= 7) {
-        const auto index = static_cast<std::size_t>(day - 1);
-        std::string& rowFlags = records_.table.row(records_.values.callerRow).dayFlags;
-        if (index < rowFlags.size()) rowFlags[index] = '0';
-        if (index < records_.values.callerDayFlags.size()) records_.values.callerDayFlags[index] = '0';
-    }
+    reopenMadeUpDay(records_.table, records_.values, visit_.missedDayNumber);
     const DayEnd dayEnd{PlayEndState::Stopped, 0};
     reportToSysop(kit_, problemLine(saveDayResult(kit_.platform, records_, dayEnd)));
     playSaved();

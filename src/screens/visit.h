@@ -7,8 +7,8 @@
 #include "door/supervisor.h"
 #include "game/load.h"
 #include "records/player_values.h"
+#include "records/visit_values.h"
 #include "screens/play_screen.h"
-#include "screens/visit_values.h"
 #include "term/kit.h"
 
 namespace dw {
