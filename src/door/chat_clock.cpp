@@ -14,8 +14,9 @@ void ChatClock::pauseClock(int minutesLeftNow) {
 }
 
 void ChatClock::resumeClock() {
-    kit_.clock.allowedTicks = static_cast<std::int32_t>(kit_.clock.elapsed(kit_.platform.steadyTicks()) +
-                                                        savedMinutes_ * kTicksPerMinute - kTicksPerSecond);
+    kit_.clock.allowedTicks =
+        static_cast<std::int32_t>(kit_.clock.elapsed(kit_.platform.steadyTicks()) +
+                                  std::int64_t{savedMinutes_} * kTicksPerMinute - kTicksPerSecond);
     kit_.status.clockCheck();
     kit_.state.clockRunning = true;
 }

@@ -185,8 +185,7 @@ DropFileResult readCallerInfo(Platform& platform, const CommandTail& tail, const
 
     CallerInfo caller;
     caller.dropFilePath = upperCase(tail.dropFilePath);
-    const DropFileResult failed{std::nullopt,
-                                "ERROR: " + caller.dropFilePath + " not found or BBS type not recognized."};
+    DropFileResult failed{std::nullopt, "ERROR: " + caller.dropFilePath + " not found or BBS type not recognized."};
     if (!fileExists(platform, tail.dropFilePath)) return failed;
     caller.dropFileKind = recogniseDropFile(caller.dropFilePath);
     if (caller.dropFileKind == DropFileKind::Unrecognised) return failed;

@@ -36,7 +36,7 @@ std::string callInfoSpeed(std::string_view codeLine, std::string_view speedLine)
 
 std::string pcBoardSpeed(std::string_view portSpeed, std::string_view connectSpeed) {
     const std::string_view connect = upToNul(connectSpeed);
-    const std::string port = withoutTrailingBlanks(upToNul(portSpeed));
+    std::string port = withoutTrailingBlanks(upToNul(portSpeed));
     const bool cutShort = connect.size() == connectSpeed.size() - 1 && allDigits(connect);
     if (cutShort && allDigits(port) && port.size() == connectSpeed.size() && port.starts_with(connect)) return port;
     return withoutTrailingBlanks(connect);

@@ -35,8 +35,8 @@ std::uint32_t PipeRandom::next() {
 void PipeRandom::reseed(const DateTime& now, std::uint32_t ticks) {
     const std::uint64_t first = next();
     const std::uint64_t second = next();
-    const auto hundredthsOfDay =
-        static_cast<std::uint64_t>(((now.hour * 60 + now.minute) * 60 + now.second) * 100 + now.hundredths);
+    const int hundredths = ((now.hour * 60 + now.minute) * 60 + now.second) * 100 + now.hundredths;
+    const auto hundredthsOfDay = static_cast<std::uint64_t>(hundredths);
     // Mixed rather than multiplied: a factor of zero (midnight) must not
     // collapse every seed of the shuffle into one.
     std::uint64_t key = 0;

@@ -80,7 +80,8 @@ std::size_t LocalScreen::paintRun(const std::uint8_t* bytes, std::size_t at, std
     const std::uint8_t attribute = attribute_;
     while (at < size && bytes[at] >= 32) {
         Cell* cell = window_.rowStart(cursorRow_) + (cursorColumn_ - 1);
-        const auto room = static_cast<std::size_t>(window_.right() - cursorColumn_ + 1);
+        const int columnsLeft = window_.right() - cursorColumn_ + 1;
+        const auto room = static_cast<std::size_t>(columnsLeft);
         const std::size_t end = std::min(size, at + room);
         const std::size_t from = at;
         while (at < end && bytes[at] >= 32) *cell++ = Cell{bytes[at++], attribute};

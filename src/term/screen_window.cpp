@@ -21,7 +21,8 @@ std::size_t ScreenWindow::scroll(ScreenArea area, int lines, ScrollDirection dir
     const std::size_t cells = area.cellCount();
     if (cells == 0) return 0;
     const int height = area.bottom - area.top + 1;
-    const auto width = static_cast<std::size_t>(area.right - area.left + 1);
+    const int columns = area.right - area.left + 1;
+    const auto width = static_cast<std::size_t>(columns);
     if (lines <= 0 || lines >= height) lines = height;
     if (direction == ScrollDirection::Up) {
         for (int row = area.top; row + lines <= area.bottom; ++row)
@@ -38,14 +39,16 @@ std::size_t ScreenWindow::scroll(ScreenArea area, int lines, ScrollDirection dir
 std::size_t ScreenWindow::shiftRight(int row, int column) {
     Cell* cells = rowStart(row);
     std::copy_backward(cells + column - 1, cells + area_.right - 1, cells + area_.right);
-    return static_cast<std::size_t>(area_.right - column + 1);
+    const int moved = area_.right - column + 1;
+    return static_cast<std::size_t>(moved);
 }
 
 std::size_t ScreenWindow::shiftLeft(int row, int column, std::uint8_t attribute) {
     Cell* cells = rowStart(row);
     std::copy(cells + column, cells + area_.right, cells + column - 1);
     cells[area_.right - 1] = Cell{' ', attribute};
-    return static_cast<std::size_t>(area_.right - column + 1);
+    const int moved = area_.right - column + 1;
+    return static_cast<std::size_t>(moved);
 }
 
 }  // namespace dw

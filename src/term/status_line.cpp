@@ -62,7 +62,7 @@ std::int64_t StatusLine::nextChangeTick(std::int64_t now) {
     };
     const Outcome current = outcomeAt(now);
     std::int64_t same = now;
-    std::int64_t changed = now + 2 * kTicksPerMinute;
+    std::int64_t changed = now + std::int64_t{2} * kTicksPerMinute;
     if (outcomeAt(changed) == current) return changed;
     while (changed - same > 1) {
         const std::int64_t middle = same + (changed - same) / 2;

@@ -39,12 +39,13 @@ void ConsolePainter::paint(const VideoMemory& screen, std::string& out) {
     for (int row = 1; row <= VideoMemory::kRows; ++row) {
         // A row compare is one memcmp; most presents change a row or two.
         if (valid_ &&
-            sameRow(&screen.at(row, 1), &painted_[static_cast<std::size_t>((row - 1) * VideoMemory::kColumns)])) {
+            sameRow(&screen.at(row, 1), &painted_[static_cast<std::size_t>(row - 1) * VideoMemory::kColumns])) {
             continue;
         }
         for (int column = 1; column <= VideoMemory::kColumns; ++column) {
             const Cell& cell = screen.at(row, column);
-            Cell& shown = painted_[static_cast<std::size_t>((row - 1) * VideoMemory::kColumns + (column - 1))];
+            Cell& shown = painted_[static_cast<std::size_t>(row - 1) * VideoMemory::kColumns +
+                                   static_cast<std::size_t>(column - 1)];
             if (valid_ && shown == cell) continue;
             moveTo(row, column, out);
             setAttribute(cell.attribute, out);

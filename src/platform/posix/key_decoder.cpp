@@ -25,8 +25,8 @@ constexpr auto kAltScan = [] {
     std::array<std::uint8_t, 128> table{};
     auto row = [&table](const char* keys, std::uint8_t first) {
         for (std::uint8_t code = first; *keys != '\0'; ++keys, ++code) {
-            table[static_cast<std::size_t>(*keys)] = code;
-            if (*keys >= 'a' && *keys <= 'z') table[static_cast<std::size_t>(*keys - 'a' + 'A')] = code;
+            table[static_cast<unsigned char>(*keys)] = code;
+            if (*keys >= 'a' && *keys <= 'z') table[static_cast<unsigned char>(*keys - 'a' + 'A')] = code;
         }
     };
     row("qwertyuiop[]", 16);

@@ -90,7 +90,13 @@ std::optional<std::string> writeTarget(std::string path) {
         const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
         if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return std::nullopt;
         link.resize(static_cast<std::size_t>(n));
-        path = link.front() == '/' ? link : splitPath(path).folder + "/" + link;
+        if (link.front() == '/') {
+            path = link;
+        } else {
+            path = splitPath(path).folder;
+            path += '/';
+            path += link;
+        }
     }
     return std::nullopt;
 }
