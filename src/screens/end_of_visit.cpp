@@ -4,9 +4,9 @@
 #include "screens/bulletins.h"
 #include "screens/message_rows.h"
 #include "screens/score_board.h"
+#include "screens/yes_no_prompt.h"
 #include "term/colour_code_printer.h"
 #include "term/local_report.h"
-#include "text/upper_case.h"
 
 namespace dw {
 
@@ -56,16 +56,10 @@ EndOfVisitReport afterSave(Kit& kit, const GameConfig& config, const VisitRecord
 
 void offerScores(Kit& kit, const VisitRecords& records, int row, int column) {
     printWithCodes(kit.out, "@X0EWANT TO SEE THE SCORES?", row, column);
-    for (;;) {
-        const std::string key = upperCase(kit.input.waitKey());
-        if (key == "N") return;
-        if (key == "Y") {
-            showScores(kit, records);
-            printWithCodes(kit.out, "@X0DP@X05ress @X0DA@X05ny @X0DK@X05ey", 20, kMessageColumn + 30);
-            kit.input.waitKey();
-            return;
-        }
-    }
+    if (!answerYesNo(kit)) return;
+    showScores(kit, records);
+    printWithCodes(kit.out, "@X0DP@X05ress @X0DA@X05ny @X0DK@X05ey", 20, kMessageColumn + 30);
+    kit.input.waitKey();
 }
 
 }  // namespace dw

@@ -5,9 +5,9 @@
 
 #include "screens/day_ladder.h"
 #include "screens/game_screen.h"
+#include "screens/yes_no_prompt.h"
 #include "term/colour_code_printer.h"
 #include "text/spaced_number.h"
-#include "text/upper_case.h"
 
 namespace dw {
 
@@ -34,28 +34,20 @@ LoadEndExit LoadEnd::afterLoad() {
 }
 
 LoadEndExit LoadEnd::limitOrAnother() {
-    PlayValues& play = load_.values;
-    for (;;) {
-        if (play.LoadsToday >= visit_.gamesPerTurn) {
-            printWithCodes(kit_.out, "@X0C LIMIT REACHED!   ", 20, 3);
-            kit_.out.kitBeep();
-            kit_.input.pauseSeconds(5);
-            visit_.playEndState = PlayEndState::LimitReached;
-            return dayEnd();
-        }
-        clearPromptRows(kit_.out, 2);
-        printWithCodes(kit_.out, "Play Another One? ", 22, 2);
-        const std::string key = upperCase(kit_.input.waitKey());
-        if (key == "N") {
-            visit_.playEndState = PlayEndState::Stopped;
-            return LoadEndExit::EndOfPlay;
-        }
-        if (key == "Y") {
-            for (int row = 6; row <= 13; ++row) writeAt(kit_.out, row, 2, std::string(18, ' '));
-            writeAt(kit_.out, 5, 2, "Getting New Load! ");
-            return LoadEndExit::NextLoad;
-        }
+    if (load_.values.LoadsToday >= visit_.gamesPerTurn) {
+        printWithCodes(kit_.out, "@X0C LIMIT REACHED!   ", 20, 3);
+        kit_.out.kitBeep();
+        kit_.input.pauseSeconds(5);
+        visit_.playEndState = PlayEndState::LimitReached;
+        return dayEnd();
     }
+    if (!askAgain("Play Another One? ")) {
+        visit_.playEndState = PlayEndState::Stopped;
+        return LoadEndExit::EndOfPlay;
+    }
+    for (int row = 6; row <= 13; ++row) writeAt(kit_.out, row, 2, std::string(18, ' '));
+    writeAt(kit_.out, 5, 2, "Getting New Load! ");
+    return LoadEndExit::NextLoad;
 }
 
 LoadEndExit LoadEnd::dayEnd() {
@@ -68,19 +60,20 @@ LoadEndExit LoadEnd::dayEnd() {
         case DayEndStep::SilentSave: return LoadEndExit::SaveAfterCarrierLoss;
         case DayEndStep::AskAnotherDay: break;
     }
-    for (;;) {
-        clearPromptRows(kit_.out, 2);
-        printWithCodes(kit_.out, "Play Another Day  ? ", 22, 2);
-        const std::string key = upperCase(kit_.input.waitKey());
-        if (key == "N") {
-            visit_.playEndState = PlayEndState::Stopped;
-            return LoadEndExit::EndOfPlay;
-        }
-        if (key == "Y") {
-            visit_.playEndState = PlayEndState::NotEnded;
-            return missedDaySearch();
-        }
+    if (!askAgain("Play Another Day  ? ")) {
+        visit_.playEndState = PlayEndState::Stopped;
+        return LoadEndExit::EndOfPlay;
     }
+    visit_.playEndState = PlayEndState::NotEnded;
+    return missedDaySearch();
+}
+
+// The question at row 22, asked again after any key but Y and N.
+bool LoadEnd::askAgain(const char* question) {
+    return answerYesNo(kit_, [this, question] {
+        clearPromptRows(kit_.out, 2);
+        printWithCodes(kit_.out, question, 22, 2);
+    });
 }
 
 LoadEndExit LoadEnd::missedDaySearch() {

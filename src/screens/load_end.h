@@ -30,6 +30,7 @@ private:
     LoadEndExit limitOrAnother();
     LoadEndExit dayEnd();
     LoadEndExit missedDaySearch();
+    bool askAgain(const char* question);
 
     Kit& kit_;
     Load& load_;

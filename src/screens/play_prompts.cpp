@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "screens/game_screen.h"
+#include "screens/yes_no_prompt.h"
 #include "term/colour_code_printer.h"
 #include "text/upper_case.h"
 
@@ -53,23 +54,13 @@ int readColumnNumber(Kit& kit) {
 
 bool surePrompt(Kit& kit) {
     printWithCodes(kit.out, "@X0E  Sure  (Y/N)   ? ", 22, kMessageColumn);
-    for (;;) {
-        const std::string key = pollKey(kit);
-        if (key == "Y") {
-            printWithCodes(kit.out, key, 22, kQueueColumn);
-            return true;
-        }
-        if (key == "N") return false;
-    }
+    if (!answerYesNo([&kit] { return pollKey(kit); })) return false;
+    printWithCodes(kit.out, "Y", 22, kQueueColumn);
+    return true;
 }
 
 bool quitConfirmed(Kit& kit) {
-    for (;;) {
-        printWithCodes(kit.out, "WANNA QUIT? (Y/N)", 21, kMessageColumn);
-        const std::string key = upperCase(kit.input.waitKey());
-        if (key == "Y") return true;
-        if (key == "N") return false;
-    }
+    return answerYesNo(kit, [&kit] { printWithCodes(kit.out, "WANNA QUIT? (Y/N)", 21, kMessageColumn); });
 }
 
 }  // namespace dw

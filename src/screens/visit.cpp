@@ -13,9 +13,9 @@
 #include "screens/open_player_records.h"
 #include "screens/score_board.h"
 #include "screens/title_screen.h"
+#include "screens/yes_no_prompt.h"
 #include "term/colour_code_printer.h"
 #include "term/local_report.h"
-#include "text/upper_case.h"
 
 namespace dw {
 
@@ -82,14 +82,9 @@ Visit::Step Visit::missedDayOffer() {
     printWithCodes(kit_.out, "@X0BSORRY, BUT YOU HAVE ALREADY PLAYED TODAY'S TURN ", 16, 17);
     kit_.input.pauseSeconds(1);
     printWithCodes(kit_.out, "@X0B          Want to play a missed day ?           ", 17, 17);
-    for (;;) {
-        const std::string key = upperCase(kit_.input.waitKey());
-        if (key == "Y") return Step::StartDay;
-        if (key == "N") {
-            offerScores(kit_, records_, 18, 18);
-            return Step::Goodbye;
-        }
-    }
+    if (answerYesNo(kit_)) return Step::StartDay;
+    offerScores(kit_, records_, 18, 18);
+    return Step::Goodbye;
 }
 
 Visit::Step Visit::alreadyPlayed() {

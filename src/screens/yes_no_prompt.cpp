@@ -1,0 +1,20 @@
+#include "screens/yes_no_prompt.h"
+
+#include "text/upper_case.h"
+
+namespace dw {
+
+bool answerYesNo(const std::function<std::string()>& readKey, const std::function<void()>& ask) {
+    for (;;) {
+        if (ask) ask();
+        const std::string key = upperCase(readKey());
+        if (key == "Y") return true;
+        if (key == "N") return false;
+    }
+}
+
+bool answerYesNo(Kit& kit, const std::function<void()>& ask) {
+    return answerYesNo([&kit] { return kit.input.waitKey(); }, ask);
+}
+
+}  // namespace dw

@@ -1,0 +1,17 @@
+#pragma once
+// The caller's answer to a yes/no question, the same at every prompt.
+#include <functional>
+#include <string>
+
+#include "term/kit.h"
+
+namespace dw {
+
+// Y or N, upper-cased; every other key is ignored. Where ask is given it
+// draws the question before each key, so a wrong key asks again. readKey
+// is how the prompt reads a key.
+bool answerYesNo(const std::function<std::string()>& readKey, const std::function<void()>& ask = {});
+// The same through the kit's key wait.
+bool answerYesNo(Kit& kit, const std::function<void()>& ask = {});
+
+}  // namespace dw
