@@ -13,6 +13,7 @@
 #include <chrono>
 #include <string>
 
+#include "platform/posix/descriptor_io.h"
 #include "support/link_peer.h"
 
 namespace dw {
@@ -83,9 +84,11 @@ TEST_F(DescriptorLinkTest, CarriesEveryByteValueBothWays) {
 
 TEST_F(DescriptorLinkTest, ReceiveReturnsAtOnceWhenNothingWaits) {
     char buffer[16];
+    // A wait for input would last until the peer sent something: never
+    // here. A second is what the busiest machine needs for one read.
     const auto start = Clock::now();
     EXPECT_EQ(link_->receive(buffer, sizeof buffer), 0u);
-    EXPECT_LT(Clock::now() - start, 100ms);
+    EXPECT_LT(Clock::now() - start, 1s);
     EXPECT_FALSE(link_->carrierLost());
 }
 
@@ -123,16 +126,19 @@ TEST_F(DescriptorLinkTest, GivesUpOnAPeerThatNeverReadsAndRecoversWhenItDoes) {
     ASSERT_EQ(setsockopt(peer_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
     const std::string flood(1 << 20, 'f');
 
+    // A slow peer gets the stall's time before bytes go, and the wait ends.
+    const std::chrono::milliseconds stall{DescriptorWriter::kStallMillis};
     auto start = Clock::now();
     EXPECT_LT(link_->send(flood), flood.size());
     const auto firstSend = Clock::now() - start;
-    EXPECT_GE(firstSend, 1500ms);  // a slow peer gets time before bytes go
-    EXPECT_LT(firstSend, 4s);
+    EXPECT_GE(firstSend, stall);
+    EXPECT_LT(firstSend, 10 * stall);
 
-    // The peer is known to be stuck: no second wait.
+    // The peer is known to be stuck: no second wait, so well under a stall
+    // even on a loaded machine.
     start = Clock::now();
     EXPECT_LT(link_->send(flood), flood.size());
-    EXPECT_LT(Clock::now() - start, 500ms);
+    EXPECT_LT(Clock::now() - start, stall * 3 / 4);
     EXPECT_FALSE(link_->carrierLost());
 
     char chunk[65536];

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/telnet_filter.h"
+#include "support/door_run.h"
 
 namespace dw::e2e {
 
@@ -57,6 +58,14 @@ short eventsAt(const pollfd* watched, nfds_t count, nfds_t slot, int fd) {
 }
 
 }  // namespace
+
+Launch readmeLaunch(const NodeFolder& node, const std::string& shellPath, const std::string& caller) {
+    writeSampleConfig(node);
+    node.write("door32.sys", door32Sys(0, PtyBbs::kCallerSocket, caller));
+    Launch launch = doorLaunch(node, {"--caller=stdio", "door32.sys"});
+    launch.environment.push_back({"SHELL", shellPath});
+    return launch;
+}
 
 PtyBbs::PtyBbs(Launch launch, ErrorOutput errors) {
     int master = -1;

@@ -27,6 +27,11 @@ enum class ErrorOutput {
     Terminal,  // the terminal, like standard input and output
 };
 
+// The recipe of the README: door32.sys with comm type 0 and the socket's
+// number, the door told that its caller is on standard input and output,
+// and shellPath as the sysop's shell.
+Launch readmeLaunch(const NodeFolder& node, const std::string& shellPath, const std::string& caller);
+
 class PtyBbs {
 public:
     static constexpr int kCallerSocket = 5;
