@@ -8,7 +8,7 @@ std::optional<LinkRequest> chooseLink(const CallerInfo& caller, const DoorOption
     using Kind = LinkRequest::Kind;
     const int port = integerValue(caller.portText);
     if (options.callerOnStandardIo) {
-        return LinkRequest{Kind::StandardIo, port, false, {}, options.login == LoginMode::Telnet};
+        return LinkRequest{Kind::StandardIo, port, false, {}, options.login == LoginMode::Telnet, caller.socketHandle};
     }
     if (caller.link) return caller.link;
     if (port == 0) return std::nullopt;

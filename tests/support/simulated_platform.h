@@ -35,6 +35,7 @@ public:
     void localTextWhenIdle(const std::string& text, std::int64_t delayMillis = 100);
     void callerWhenIdle(std::string bytes, std::int64_t delayMillis = 100);
     void carrierDropWhenIdle(std::int64_t delayMillis = 100);
+    void stopRequestWhenIdle(StopRequest request, std::int64_t delayMillis = 100);
     // The caller's terminal answers: once a send holds trigger, reply
     // arrives delayMillis later. Each answer is given once, in order.
     void answerWhenSent(std::string trigger, std::string reply, std::int64_t delayMillis = 20);
@@ -70,6 +71,7 @@ public:
     bool readOnlyFolder = false;  // the node folder refuses new files (writes fail too)
     std::vector<std::string> logLines;  // the sysop's log, in order
     bool keepCallerBytes = true;  // off: what the caller is sent is not kept
+    bool dtrLine = true;          // the link has a modem's DTR line; off: a socket or a pipe
 
     // --- Platform --------------------------------------------------------
     std::uint32_t biosTicks() override;
