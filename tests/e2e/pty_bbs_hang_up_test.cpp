@@ -29,10 +29,6 @@ struct Place {
     bool inALoad;  // else at the main menu, before any load
 };
 
-bool endsWith(const std::string& bytes, std::string_view tail) {
-    return bytes.size() >= tail.size() && bytes.compare(bytes.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 class PtyBbsHangUpE2e : public testing::TestWithParam<Place> {};
 
 TEST_P(PtyBbsHangUpE2e, InactivityHangsUpTheCallersSocketAndSendsNothingMore) {
@@ -59,7 +55,7 @@ TEST_P(PtyBbsHangUpE2e, InactivityHangsUpTheCallersSocketAndSendsNothingMore) {
     EXPECT_LT(steady_clock::now() - hungUp, milliseconds(1000));
 
     // Neither the save's screens nor the colour reset nor anything else.
-    EXPECT_TRUE(endsWith(door.callerBytes(), kHangUpText))
+    EXPECT_TRUE(door.callerBytes().ends_with(kHangUpText))
         << testing::PrintToString(door.callerBytes().substr(door.callerBytes().rfind(kHangUpText)));
     const std::string sent = bbs.doorBytes();
     EXPECT_EQ(sent.substr(sent.rfind(kHangUpText)), kHangUpText);

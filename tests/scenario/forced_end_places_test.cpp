@@ -3,6 +3,7 @@
 // once the door has hung up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -96,10 +97,6 @@ std::string rowDifferences(const std::string& expected, const std::string& actua
     return differences;
 }
 
-bool endsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 // The table the call began with and the caller's row in it, as the save of
 // a load that scored nothing writes it: today (a Thursday) played, no
 // points. The row's dates carry the visit's own moment, so they are taken
@@ -140,10 +137,9 @@ TEST(ForcedEndPlaces, TheDayIsSavedOnlyOnceItsFirstLoadHasBegun) {
             EXPECT_FALSE(node.machine.linkOpen());
             if (end.hangUpText != nullptr) {
                 // Hung up: the save and the bulletins run on the local screen alone.
-                EXPECT_TRUE(endsWith(node.machine.callerReceived(), place.lastText + *end.hangUpText))
-                    << testing::PrintToString(node.machine.callerReceived().substr(
-                           node.machine.callerReceived().size() > 300 ? node.machine.callerReceived().size() - 300
-                                                                      : 0));
+                const std::string& received = node.machine.callerReceived();
+                EXPECT_TRUE(received.ends_with(place.lastText + *end.hangUpText))
+                    << testing::PrintToString(received.substr(received.size() - std::min<std::size_t>(received.size(), 300)));
             }
         }
     }
