@@ -1,14 +1,17 @@
-// The door with --caller=stdio on a pseudo-terminal left in its default
-// line mode (canonical, echo, signals from the keyboard), as a BBS that runs
-// doors on node-pty, or one started under `script`, gives it: the door sets
-// it raw itself, and puts the mode back exactly however it ends.
+// The door with --caller=stdio (or a DOOR.SYS that says COM1:) on a
+// pseudo-terminal left in its default line mode (canonical, echo, signals
+// from the keyboard), as a BBS that runs doors on node-pty, or one started
+// under `script`, gives it: the door sets it raw itself, and puts the mode
+// back exactly however it ends.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <termios.h>
 
 #include <string>
+#include <vector>
 
+#include "support/door_files.h"
 #include "support/door_run.h"
 #include "support/door_session.h"
 
@@ -22,6 +25,7 @@ enum class Ending { Quit, Sigterm, Sighup };
 struct EndingCase {
     const char* name;
     Ending ending;
+    bool doorSys;  // DOOR.SYS with COM1:, which means standard I/O too, instead of --caller=stdio
 };
 
 // What the door needs of the caller's terminal while it runs.
@@ -42,7 +46,10 @@ TEST_P(CookedTerminalE2e, KeysComeOneByOneUnechoedAndTheModeComesBack) {
     NodeFolder node;
     writeSampleConfig(node);
     node.write("door32.sys", door32Sys(0, 0, "Ada Lovelace"));
-    DoorSession door(doorLaunch(node, {"--caller=stdio", "door32.sys"}));
+    node.write("door.sys", test::doorSys("Ada Lovelace", "45", "GR", "COM1:"));
+    const std::vector<std::string> arguments = GetParam().doorSys ? std::vector<std::string>{"door.sys"}
+                                                                  : std::vector<std::string>{"--caller=stdio", "door32.sys"};
+    DoorSession door(doorLaunch(node, arguments));
     const termios cooked = door.process().consoleModeAtStart();
     ASSERT_EQ(cooked.c_lflag & (ICANON | ECHO | ISIG), static_cast<tcflag_t>(ICANON | ECHO | ISIG));
 
@@ -83,8 +90,11 @@ TEST_P(CookedTerminalE2e, KeysComeOneByOneUnechoedAndTheModeComesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, CookedTerminalE2e,
-                         testing::Values(EndingCase{"Quit", Ending::Quit}, EndingCase{"Sigterm", Ending::Sigterm},
-                                         EndingCase{"Sighup", Ending::Sighup}),
+                         testing::Values(EndingCase{"Quit", Ending::Quit, false},
+                                         EndingCase{"Sigterm", Ending::Sigterm, false},
+                                         EndingCase{"Sighup", Ending::Sighup, false},
+                                         EndingCase{"QuitOnDoorSysCom1", Ending::Quit, true},
+                                         EndingCase{"SighupOnDoorSysCom1", Ending::Sighup, true}),
                          [](const testing::TestParamInfo<EndingCase>& info) { return info.param.name; });
 
 }  // namespace
