@@ -89,6 +89,32 @@ TEST_P(CookedTerminalE2e, KeysComeOneByOneUnechoedAndTheModeComesBack) {
     EXPECT_EQ(modeDifferences(cooked, *after), "");
 }
 
+// A caller who logs in on a terminal (the login mode behind ssh): the same
+// raw mode, with the password typed unseen and a SIGHUP that puts the mode back.
+TEST(CookedTerminalLoginE2e, ThePasswordIsNotEchoedAndTheModeComesBack) {
+    NodeFolder node;
+    writeSampleConfig(node);
+    DoorSession door(doorLaunch(node, {"--login=raw"}));
+    const termios cooked = door.process().consoleModeAtStart();
+    door.expectConsoleText("Your name (1 to 25 characters): ");
+    door.typeAtConsole("Ada\r");
+    door.expectConsoleText("Choose a password (4 or more characters): ", kKeyAnswer);
+    const std::optional<termios> held = door.process().consoleMode();
+    ASSERT_TRUE(held);
+    EXPECT_EQ(rawProblems(*held), "");
+    const std::size_t mark = door.consoleBytes().size();
+    door.typeAtConsole("secret\r");
+    door.expectConsoleText("The same once more: ", kKeyAnswer);
+    EXPECT_EQ(door.consoleBytes().find("secret", mark), std::string::npos);
+
+    door.process().signal(SIGHUP);
+    const std::optional<int> status = door.waitForExit();
+    ASSERT_TRUE(exitedWithZero(status)) << "the door " << describeStatus(status) << "\n" << doorErrors(node);
+    const std::optional<termios> after = door.process().consoleMode();
+    ASSERT_TRUE(after);
+    EXPECT_EQ(modeDifferences(cooked, *after), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Endings, CookedTerminalE2e,
                          testing::Values(EndingCase{"Quit", Ending::Quit, false},
                                          EndingCase{"Sigterm", Ending::Sigterm, false},
