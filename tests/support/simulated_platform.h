@@ -35,6 +35,7 @@ public:
     void localTextWhenIdle(const std::string& text, std::int64_t delayMillis = 100);
     void callerWhenIdle(std::string bytes, std::int64_t delayMillis = 100);
     void carrierDropWhenIdle(std::int64_t delayMillis = 100);
+    void stopRequestWhenIdle(StopRequest request, std::int64_t delayMillis = 100);
     // The caller's terminal answers: once a send holds trigger, reply
     // arrives delayMillis later. Each answer is given once, in order.
     void answerWhenSent(std::string trigger, std::string reply, std::int64_t delayMillis = 20);
@@ -71,6 +72,7 @@ public:
     std::vector<std::string> logLines;  // the sysop's log, in order
     bool keepCallerBytes = true;  // off: what the caller is sent is not kept
     std::optional<ConsoleSize> console;  // the sysop's terminal, when the test gives it a size
+    bool dtrLine = true;          // the link has a modem's DTR line; off: a socket or a pipe
 
     // --- Platform --------------------------------------------------------
     std::uint32_t biosTicks() override;

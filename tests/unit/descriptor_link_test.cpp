@@ -198,6 +198,47 @@ TEST(DescriptorLinkSend, ToAGonePeerDropsBytesWithoutSigpipe) {
     }
 }
 
+// A BBS that relays its caller's socket to the door's terminal or pipes
+// hands the socket down as well: hanging up shuts it down, so the BBS
+// sees its caller gone, and leaves it open. What is no inherited socket
+// is left alone.
+TEST(DescriptorLinkPipes, HangingUpShutsTheRelayedSocketDown) {
+    int caller[2];
+    int notASocket[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, caller), 0);
+    ASSERT_EQ(pipe(notASocket), 0);
+    struct Case {
+        const char* name;
+        int relayed;
+        bool shutDown;
+    };
+    // The caller's socket last: once shut down it stays so.
+    for (const Case& c : {Case{"a pipe", notASocket[1], false}, Case{"standard error", STDERR_FILENO, false},
+                          Case{"none", -1, false}, Case{"the caller's socket", caller[0], true}}) {
+        SCOPED_TRACE(c.name);
+        int input[2];
+        int output[2];
+        ASSERT_EQ(pipe(input), 0);
+        ASSERT_EQ(pipe(output), 0);
+        auto link = openDescriptorLink(input[0], output[1], c.relayed);
+        ASSERT_NE(link, nullptr);
+        EXPECT_FALSE(link->hasDtrLine());
+        link->setDtr(false);
+        link->setDtr(true);
+        EXPECT_EQ(link->carrierLost(), c.shutDown);
+        pollfd readable{caller[1], POLLIN, 0};
+        EXPECT_EQ(::poll(&readable, 1, 0), c.shutDown ? 1 : 0);
+        link.reset();
+        ::close(input[1]);
+        ::close(output[0]);
+        EXPECT_NE(fcntl(caller[0], F_GETFD), -1);  // shut down, never closed
+        EXPECT_NE(fcntl(notASocket[1], F_GETFD), -1);
+    }
+    char byte = 0;
+    EXPECT_EQ(::read(caller[1], &byte, 1), 0);  // the far end reads the end of the call
+    for (const int fd : {caller[0], caller[1], notASocket[0], notASocket[1]}) ::close(fd);
+}
+
 TEST(DescriptorLinkPipes, SeparateInputAndOutputCarryBytesAndHangUp) {
     int input[2];
     int output[2];

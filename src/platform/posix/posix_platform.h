@@ -27,8 +27,9 @@ std::uint32_t ticksSinceMidnight(int secondsOfDay, int microseconds);
 // One at a time: it owns the process's signals and terminal.
 class PosixPlatform : public Platform {
 public:
-    // With localConsole false the process's terminal is left alone (no
-    // keys, no screen), for a caller who is on standard input and output.
+    // With localConsole false the process's terminal is the caller's, who is
+    // on standard input and output: it goes raw, but no key is read from it
+    // and nothing is painted there.
     explicit PosixPlatform(bool localConsole = true);
     ~PosixPlatform() override;
     PosixPlatform(const PosixPlatform&) = delete;

@@ -123,6 +123,11 @@ std::optional<int> PtyBbs::waitForEnd(milliseconds timeout) {
     return status;
 }
 
+std::string PtyBbs::doorBytes() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return doorBytes_;
+}
+
 std::string PtyBbs::log(milliseconds timeout) {
     std::unique_lock<std::mutex> lock(mutex_);
     logClosed_.wait_for(lock, timeout, [this] { return !logOpen_; });
@@ -173,7 +178,10 @@ void PtyBbs::relay() {
         if ((doorEvents & kReadable) != 0) {
             const ssize_t got = read(master_.get(), chunk, sizeof chunk);
             if (got > 0) {
-                toCaller += TelnetFilter::escape(std::string_view(chunk, static_cast<std::size_t>(got)));
+                const std::string_view bytes(chunk, static_cast<std::size_t>(got));
+                toCaller += TelnetFilter::escape(bytes);
+                const std::lock_guard<std::mutex> lock(mutex_);
+                doorBytes_ += bytes;
             } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
                 master_.reset();  // the door has closed its terminal
             }
@@ -186,6 +194,7 @@ void PtyBbs::relay() {
                 toDoor += keys.filter(std::string_view(chunk, static_cast<std::size_t>(got)));
             } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
                 // The caller hung up: so does the BBS, on the door's terminal.
+                callerGone_ = true;
                 bbsEnd_.reset();
                 master_.reset();
                 toCaller.clear();
