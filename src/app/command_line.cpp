@@ -8,7 +8,19 @@
 namespace dw {
 namespace {
 
-enum OptionCode : int { kCaller = 256, kSerial, kSysopShell, kTerminal, kLogin, kMinutes, kNode };
+enum OptionCode : int {
+    kCaller = 256,
+    kSerial,
+    kSysopShell,
+    kTerminal,
+    kLogin,
+    kMinutes,
+    kNode,
+    kLeagueKeygen,
+    kLeagueImport,
+    kLeagueHub,
+    kLeagueAdd,
+};
 
 // The most minutes a login caller may be given: one day.
 constexpr long kMostLoginMinutes = 1440;
@@ -23,6 +35,10 @@ constexpr option kLongOptions[] = {
     {"login", optional_argument, nullptr, kLogin},
     {"minutes", required_argument, nullptr, kMinutes},
     {"node", required_argument, nullptr, kNode},
+    {"league-keygen", no_argument, nullptr, kLeagueKeygen},
+    {"league-import", no_argument, nullptr, kLeagueImport},
+    {"league-hub", no_argument, nullptr, kLeagueHub},
+    {"league-add", no_argument, nullptr, kLeagueAdd},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -132,6 +148,18 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                 line.options.node = static_cast<int>(node);
                 break;
             }
+            case kLeagueKeygen:
+                if (line.action == CommandLine::Action::Run) line.action = CommandLine::Action::LeagueKeygen;
+                break;
+            case kLeagueImport:
+                if (line.action == CommandLine::Action::Run) line.action = CommandLine::Action::LeagueImport;
+                break;
+            case kLeagueHub:
+                if (line.action == CommandLine::Action::Run) line.action = CommandLine::Action::LeagueHub;
+                break;
+            case kLeagueAdd:
+                if (line.action == CommandLine::Action::Run) line.action = CommandLine::Action::LeagueAdd;
+                break;
             case ':': return refused("option '" + offendingWord(argc, argv) + "' needs a value");
             default: return refused("unknown option '" + offendingWord(argc, argv) + "'");
         }
@@ -144,6 +172,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     for (int i = optind; i < argc; ++i) {
         if (i > optind) line.commandTail += ' ';
         line.commandTail += argv[i];
+        line.operands.emplace_back(argv[i]);
     }
     return line;
 }

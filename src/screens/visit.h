@@ -49,6 +49,7 @@ private:
     Step loadEnd();
     Step endOfPlay();
     Step saveAfterCarrierLoss();
+    std::string drawScoresMenu();
     void playSaved();
     void saveBeforeUnplayedDay();
     void leaveHandler();

@@ -12,6 +12,7 @@
 
 #include "platform/posix/monotonic_clock.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/posix_folders.h"
 #include "platform/posix/process_signals.h"
 
 namespace dw {
@@ -157,6 +158,24 @@ void PosixPlatform::removeStaleTemporaries(const std::string& path) { posixfiles
 
 // The pauses between tries sleep on the self-pipe, so SIGHUP or SIGTERM
 // ends the wait at once.
+std::vector<std::string> PosixPlatform::listFiles(const std::string& folder) { return posixfolders::listFiles(folder); }
+
+bool PosixPlatform::moveFile(const std::string& from, const std::string& to) {
+    return posixfolders::moveFile(from, to);
+}
+
+bool PosixPlatform::removeFile(const std::string& path) { return posixfolders::removeFile(path); }
+
+bool PosixPlatform::makeFolder(const std::string& path) { return posixfolders::makeFolder(path); }
+
+std::optional<unsigned> PosixPlatform::filePermissions(const std::string& path) {
+    return posixfolders::filePermissions(path);
+}
+
+bool PosixPlatform::createPrivateFile(const std::string& path, std::string_view bytes) {
+    return posixfolders::createPrivateFile(path, bytes);
+}
+
 std::unique_ptr<FileLock> PosixPlatform::lockFile(const std::string& path) {
     return posixfiles::lockFile(path, [this](int millis) {
         sleep(millis);
