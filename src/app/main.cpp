@@ -15,7 +15,7 @@ namespace {
 // The league's commands run without a call: no console is taken over.
 int runLeague(dw::LeagueCommand command, const dw::CommandLine& line) {
     try {
-        dw::PosixPlatform platform(false);
+        dw::PosixPlatform platform(false, false);
         std::string out;
         dw::runLeagueCommand(platform, command, line.operands, out);
         std::fwrite(out.data(), 1, out.size(), stdout);

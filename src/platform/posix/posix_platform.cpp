@@ -49,9 +49,9 @@ std::uint32_t ticksSinceMidnight(int secondsOfDay, int microseconds) {
 
 // Without a local console the caller is on standard input and output from
 // the start, so a refusal before the link opens is kept from the caller too.
-PosixPlatform::PosixPlatform(bool localConsole)
+PosixPlatform::PosixPlatform(bool localConsole, bool callerOnStandardIo)
     : steadyOrigin_(monotonicMicros()),
-      callerOnStandardIo_(!localConsole),
+      callerOnStandardIo_(callerOnStandardIo),
       signals_(SignalCleanUp{TerminalMode::restoreForSignal, leaveScreenAtExit}),
       terminal_(localConsole ? STDIN_FILENO : -1, STDOUT_FILENO) {
     keyboard_ = terminal_.isTerminal();

@@ -29,7 +29,10 @@ class PosixPlatform : public Platform {
 public:
     // With localConsole false the process's terminal is left alone (no
     // keys, no screen), for a caller who is on standard input and output.
-    explicit PosixPlatform(bool localConsole = true);
+    explicit PosixPlatform(bool localConsole = true) : PosixPlatform(localConsole, !localConsole) {}
+    // With neither, the terminal is left alone and the log still goes to
+    // standard error: a command the sysop runs without a call.
+    PosixPlatform(bool localConsole, bool callerOnStandardIo);
     ~PosixPlatform() override;
     PosixPlatform(const PosixPlatform&) = delete;
     PosixPlatform& operator=(const PosixPlatform&) = delete;
