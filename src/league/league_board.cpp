@@ -40,9 +40,12 @@ Codes codesFor(bool colourCodes) {
     return {"@X05", "@X5E", "@X0E", "@X0C", "@X0B", "@X0D"};
 }
 
+// A cell of the width. Names come from other BBSes: an "@X" in one would
+// recolour the board, so it shows as "@x".
 std::string fitted(std::string_view text, std::size_t width) {
     std::string cell(text.substr(0, width));
     cell.resize(width, ' ');
+    for (std::size_t at = cell.find("@X"); at != std::string::npos; at = cell.find("@X", at)) cell[at + 1] = 'x';
     return cell;
 }
 

@@ -69,6 +69,11 @@ TEST(LeagueBoard, PlainLinesByteForByte) {
 
 TEST(LeagueBoard, ColourCodesOnlyInTheColouredForm) {
     const TestLeague league;
+    const LeagueMessage sly = TestLeague::standing("21:1/101", 1, kWeek, {{5, "@X1FSly"}}, "@X4FBBS");
+    const LeagueRanking named = rankLeague(stateOf(league, {sly}), kWeek);
+    EXPECT_EQ(leagueBoardLines(true, "L", named, kWeek)[5],
+              "@X05\xB3@X0E  1 @X05\xB3@X0C @x1FSly" + std::string(19, ' ') + "@X05\xB3@X0B @x4FBBS" +
+                  std::string(25, ' ') + "@X05\xB3@X0D       5 @X05\xB3");
     const LeagueRanking ranking = rankLeague({}, kWeek);
     const std::vector<std::string> coloured = leagueBoardLines(true, "L", ranking, kWeek);
     EXPECT_EQ(coloured[1].substr(0, 9), "@X05\xB3@X5E");
