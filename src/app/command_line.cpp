@@ -64,6 +64,16 @@ long leadingNumber(std::string_view text, long most) {
     return digits == 0 ? -1 : value;
 }
 
+// The league's commands, one option each.
+CommandLine::Action leagueAction(int code) {
+    switch (code) {
+        case kLeagueKeygen: return CommandLine::Action::LeagueKeygen;
+        case kLeagueImport: return CommandLine::Action::LeagueImport;
+        case kLeagueHub: return CommandLine::Action::LeagueHub;
+        default: return CommandLine::Action::LeagueAdd;
+    }
+}
+
 CommandLine refused(std::string error) {
     CommandLine line;
     line.action = CommandLine::Action::Refused;
@@ -149,16 +159,10 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                 break;
             }
             case kLeagueKeygen:
-                if (line.action == CommandLine::Action::Run) line.action = CommandLine::Action::LeagueKeygen;
-                break;
             case kLeagueImport:
-                if (line.action == CommandLine::Action::Run) line.action = CommandLine::Action::LeagueImport;
-                break;
             case kLeagueHub:
-                if (line.action == CommandLine::Action::Run) line.action = CommandLine::Action::LeagueHub;
-                break;
             case kLeagueAdd:
-                if (line.action == CommandLine::Action::Run) line.action = CommandLine::Action::LeagueAdd;
+                if (line.action == CommandLine::Action::Run) line.action = leagueAction(code);
                 break;
             case ':': return refused("option '" + offendingWord(argc, argv) + "' needs a value");
             default: return refused("unknown option '" + offendingWord(argc, argv) + "'");

@@ -72,6 +72,23 @@ std::string rowLine(const Codes& c, const std::string& rank, const std::string& 
            " " + fitted(second, 32) + bar + c.points + rightAligned(points, 8) + " " + bar;
 }
 
+// rows lines of ranked entries, blank ones after the last; the player's
+// name first, or the BBS's first when bbsFirst.
+void addRankedRows(std::vector<std::string>& lines, const Codes& c, const std::vector<LeagueEntry>& entries,
+                   std::size_t rows, bool bbsFirst) {
+    const std::string& firstCode = bbsFirst ? c.bbs : c.name;
+    const std::string& secondCode = bbsFirst ? c.name : c.bbs;
+    for (std::size_t k = 0; k < rows; ++k) {
+        if (k >= entries.size()) {
+            lines.push_back(rowLine(c, "", "", "", "", firstCode, secondCode, c.text));
+            continue;
+        }
+        const LeagueEntry& e = entries[k];
+        lines.push_back(rowLine(c, std::to_string(k + 1), bbsFirst ? e.bbs : e.name, bbsFirst ? e.name : e.bbs,
+                                spacedNumber(e.score), firstCode, secondCode, c.text));
+    }
+}
+
 std::string championText(const std::optional<LeagueEntry>& champion) {
     if (!champion) return " Last Week's Champ: No One Yet";
     return " Last Week's Champ: " + champion->name + " of " + champion->bbs + "," + spacedNumber(champion->score) +
@@ -120,24 +137,10 @@ std::vector<std::string> leagueBoardLines(bool colourCodes, const std::string& l
     lines.push_back(bar + c.text + fitted(championText(ranking.champion), 76) + bar);
     lines.push_back(ruleLine(c, "\xC3\xB4", '\xC2'));
     lines.push_back(rowLine(c, "No.", "Player's Name", "BBS", "Points", c.heading, c.heading, c.heading));
-    for (std::size_t k = 0; k < kLeagueBoardPlayers; ++k) {
-        if (k >= ranking.players.size()) {
-            lines.push_back(rowLine(c, "", "", "", "", c.name, c.bbs, c.text));
-            continue;
-        }
-        const LeagueEntry& e = ranking.players[k];
-        lines.push_back(rowLine(c, std::to_string(k + 1), e.name, e.bbs, spacedNumber(e.score), c.name, c.bbs, c.text));
-    }
+    addRankedRows(lines, c, ranking.players, kLeagueBoardPlayers, false);
     lines.push_back(ruleLine(c, "\xC3\xB4", '\xC5'));
     lines.push_back(rowLine(c, "No.", "BBS", "Best Player", "Points", c.heading, c.heading, c.heading));
-    for (std::size_t k = 0; k < kLeagueBoardBbses; ++k) {
-        if (k >= ranking.bbses.size()) {
-            lines.push_back(rowLine(c, "", "", "", "", c.bbs, c.name, c.text));
-            continue;
-        }
-        const LeagueEntry& e = ranking.bbses[k];
-        lines.push_back(rowLine(c, std::to_string(k + 1), e.bbs, e.name, spacedNumber(e.score), c.bbs, c.name, c.text));
-    }
+    addRankedRows(lines, c, ranking.bbses, kLeagueBoardBbses, true);
     lines.push_back(ruleLine(c, "\xC0\xD9", '\xC1'));
     return lines;
 }

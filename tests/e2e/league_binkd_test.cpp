@@ -41,14 +41,20 @@ std::vector<std::string> screenLines(const std::string& bulletin) {
 
 // A caller's whole visit on a member: one load with a cross at the outlet
 // (25 points), then no scores.
-void playOneLoad(LeagueSystem& member, const std::string& name) {
+// The door started on a member for a caller on a socket at descriptor 5.
+std::unique_ptr<DoorSession> callOn(LeagueSystem& member, const std::string& name) {
     NodeFolder& node = member.node();
     node.write("DOOR.SYS", test::doorSys(name, "45", "GR", "COM5:"));
     auto [callerEnd, doorEnd] = callerLink();
     Launch launch = doorLaunch(node, {"DOOR.SYS"});
     launch.inherited.push_back({5, doorEnd.get()});
-    DoorSession door(launch, callerEnd.release());
-    doorEnd.reset();
+    return std::make_unique<DoorSession>(launch, callerEnd.release());
+}
+
+void playOneLoad(LeagueSystem& member, const std::string& name) {
+    NodeFolder& node = member.node();
+    const std::unique_ptr<DoorSession> session = callOn(member, name);
+    DoorSession& door = *session;
     CallerVisit visit(door);
     visit.reachMenu();
     visit.startLoad();
@@ -65,12 +71,8 @@ void playOneLoad(LeagueSystem& member, const std::string& name) {
 // Y shows the board, L the league board. Its rows 1 to 22, as shown.
 std::vector<std::string> leagueBoardSeenBy(LeagueSystem& member, const std::string& name) {
     NodeFolder& node = member.node();
-    node.write("DOOR.SYS", test::doorSys(name, "45", "GR", "COM5:"));
-    auto [callerEnd, doorEnd] = callerLink();
-    Launch launch = doorLaunch(node, {"DOOR.SYS"});
-    launch.inherited.push_back({5, doorEnd.get()});
-    DoorSession door(launch, callerEnd.release());
-    doorEnd.reset();
+    const std::unique_ptr<DoorSession> session = callOn(member, name);
+    DoorSession& door = *session;
     door.waitUntil([&] {
         return door.caller().find("WANT TO SEE THE SCORES?").has_value() ||
                door.caller().find("Want to play a missed day ?").has_value();
