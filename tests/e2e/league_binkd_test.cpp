@@ -61,7 +61,14 @@ void playOneLoad(LeagueSystem& member, const std::string& name) {
     visit.layCrossAtOutlet();
     visit.finishLoad();
     ASSERT_EQ(visit.loadScore(), 25) << door.dumpScreens();
-    visit.stopPlaying();
+    // The end of the visit, its pauses cut short by the sysop's keys.
+    const std::size_t mark = door.callerMark();
+    door.typeAsCaller("n");
+    const bool asked = door.waitUntil([&] {
+        door.typeAtConsole(" ");
+        return door.callerBytes().find("WANT TO SEE THE SCORES?", mark) != std::string::npos;
+    });
+    ASSERT_TRUE(asked) << door.dumpScreens();
     visit.leaveScores('n');
     door.typeAtConsole(" ");
     ASSERT_TRUE(exitedWithZero(door.waitForExit())) << doorErrors(node);
