@@ -59,6 +59,10 @@ bool exportStanding(Platform& platform, const LeagueConfig& config, const ScoreT
     const std::string bytes = signedLeagueFile(message, secretKey);
 
     const std::string path = config.outbound + "/" + standingFileName(config.address, message.standing.week);
+    // A save killed part-way leaves a temporary that binkd never sends; only
+    // the lock's holder may tell it from a write in progress.
+    platform.removeStaleTemporaries(path);
+    platform.removeStaleTemporaries(config.ownFile(kLeagueStateName));
     if (!platform.writeFileAtomic(path, bytes)) {
         platform.logLine("League standing not sent: " + path + " cannot be written");
         return false;
