@@ -130,9 +130,24 @@ protected:
         hub->writeLeagueFile("");
         alpha->writeLeagueFile(hub->publicKey());
         beta->writeLeagueFile(hub->publicKey());
+        writeBinkdConfigs("");
+    }
+
+    void writeBinkdConfigs(const std::string& alphaExtra) {
         hub->writeBinkdConfig({alpha.get(), beta.get()});
-        alpha->writeBinkdConfig({hub.get()});
+        alpha->writeBinkdConfig({hub.get()}, alphaExtra);
         beta->writeBinkdConfig({hub.get()});
+    }
+
+    // The hub's daemon on a port of its own: one that another program took
+    // after it was picked is given up for the next.
+    void startHub(const std::string& alphaExtra = "") {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (hub->startDaemon()) return;
+            hub->setPort(freeLoopbackPort());
+            writeBinkdConfigs(alphaExtra);
+        }
+        FAIL() << "binkd did not listen on 127.0.0.1 on any of five ports";
     }
     void TearDown() override {
         // Every binkd by its PID, on every path.
@@ -153,7 +168,7 @@ TEST_F(LeagueBinkd, TwoBbsesPlayOneLeagueAndForgeriesAreRefused) {
     admit(*alpha);
     const std::string firstList = readAll(hub->path("out/21-1-101/members-21-1-100.dwl"));
     admit(*beta);
-    hub->startDaemon();
+    ASSERT_NO_FATAL_FAILURE(startHub());
     for (LeagueSystem* member : {alpha.get(), beta.get()}) {
         const ProgramRun poll = member->pollHub();
         ASSERT_TRUE(exitedWithZero(poll.status)) << poll.errors;
@@ -222,8 +237,9 @@ TEST_F(LeagueBinkd, AKilledTransferLeavesNothingHalfMerged) {
     admit(*alpha);
     admit(*beta);
     // Alpha sends slowly: a few hundred bytes take seconds.
-    alpha->writeBinkdConfig({hub.get()}, "limit-rate all 64 *.dwl\n");
-    hub->startDaemon();
+    const std::string slow = "limit-rate all 64 *.dwl\n";
+    writeBinkdConfigs(slow);
+    ASSERT_NO_FATAL_FAILURE(startHub(slow));
     ASSERT_TRUE(exitedWithZero(alpha->pollHub().status));
     playOneLoad(*alpha, "Ada Lovelace");
     const std::string hubStateBefore = readAll(hub->path("LEAGUE.DAT"));

@@ -120,19 +120,23 @@ void LeagueSystem::writeBinkdConfig(const std::vector<const LeagueSystem*>& link
     node_.write("binkd.conf", text);
 }
 
-void LeagueSystem::startDaemon() {
+bool LeagueSystem::startDaemon() {
+    stopDaemon();
+    ::unlink(node_.pathOf("bink/binkd.log").c_str());
     Launch launch;
     launch.command = {kBinkd, "-s", node_.pathOf("binkd.conf")};
     launch.folder = node_.path();
     launch.console = false;
     launch.errorPath = node_.besidePath("binkd-daemon.err");
     daemon_ = std::make_unique<harness::ChildProcess>(launch);
-    // Listening once its log says so, or give up after a few seconds.
-    for (int k = 0; k < 300; ++k) {
-        if (fileText(node_.pathOf("bink/binkd.log")).find("servmgr listen on") != std::string::npos) return;
-        if (daemon_->poll()) throw std::runtime_error("binkd ended at once: " + fileText(launch.errorPath));
+    // Listening once its log says so; a port taken meanwhile ends it.
+    for (int k = 0; k < 500; ++k) {
+        if (fileText(node_.pathOf("bink/binkd.log")).find("servmgr listen on") != std::string::npos) return true;
+        if (daemon_->poll()) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    stopDaemon();
+    return false;
 }
 
 void LeagueSystem::killDaemon() {

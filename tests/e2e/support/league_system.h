@@ -45,8 +45,10 @@ public:
     // extra lines go at its end.
     void writeBinkdConfig(const std::vector<const LeagueSystem*>& links, const std::string& extra = "");
 
-    // The daemon, listening; stopped by PID in stop() and the destructor.
-    void startDaemon();
+    // The daemon, listening; stopped by PID in stopDaemon() and the
+    // destructor. False when it did not come up (its port was taken).
+    bool startDaemon();
+    void setPort(int port) { port_ = port; }
     void stopDaemon();
     // SIGKILL to the daemon and its sessions at once, as a crash would.
     void killDaemon();
