@@ -86,7 +86,7 @@ bool isLeagueFileName(const std::string& name) {
     const std::string_view extension = kLeagueFileExtension;
     if (name.size() <= extension.size()) return false;
     std::string tail = name.substr(name.size() - extension.size());
-    std::transform(tail.begin(), tail.end(), tail.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+    for (char& c : tail) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     return tail == extension;
 }
 
