@@ -5,14 +5,15 @@
 # crosses a layer does not compile.
 
 # Each layer with the layers it uses directly.
-set(DW_LAYERS text platform term door records game screens app)
+set(DW_LAYERS text platform term door records game league screens app)
 set(DW_LAYER_USES_text)
 set(DW_LAYER_USES_platform text)
 set(DW_LAYER_USES_term platform)
 set(DW_LAYER_USES_door term)
 set(DW_LAYER_USES_records door)
 set(DW_LAYER_USES_game platform)
-set(DW_LAYER_USES_screens records game)
+set(DW_LAYER_USES_league records)
+set(DW_LAYER_USES_screens records game league)
 set(DW_LAYER_USES_app screens)
 
 # The system's own code meets stricter warnings than the tests.
@@ -56,6 +57,10 @@ if(DW_TESTS)
       "text platform/platform.h fails"
       "screens app/door.h fails"
       "game term/kit.h fails"
+      "records league/league_config.h fails"
+      "league screens/visit.h fails"
+      "game league/league_config.h fails"
+      "screens league/league_config.h compiles"
       "screens game/load.h compiles")
   foreach(probe IN LISTS DW_LAYER_PROBES)
     separate_arguments(probe)

@@ -9,6 +9,7 @@
 #include "screens/end_of_visit.h"
 #include "screens/goodbye.h"
 #include "screens/instructions.h"
+#include "screens/league_screen.h"
 #include "screens/load_end.h"
 #include "screens/main_menu.h"
 #include "screens/score_board.h"
@@ -24,6 +25,7 @@ Visit::Visit(Kit& kit, Supervisor& supervisor, const StartedCall& call)
     records_.calendar = visitCalendar(kit.platform.now());
     visit_.gamesPerTurn = call.config.gamesPerTurn;
     visit_.turnsPerCall = call.config.turnsPerCall;
+    joinLeague(kit_, records_);
 }
 
 void Visit::run() {
@@ -139,9 +141,15 @@ Visit::Step Visit::menu() {
                 kit_.out.kitClearScreen();
                 drawFrame(kit_.out);
                 return Step::Load;
+            case 'L':
+                // Offered only under the score board of a BBS in a league.
+                records_.showLeagueBoard();
+                printWithCodes(kit_.out, "@X0DP@X05ress @X0DA@X05ny @X0DK@X05ey", 23, 32);
+                kit_.input.waitKey();
+                [[fallthrough]];
             case '2':
                 showScores(kit_, records_);
-                validKeys = drawMenuForm(kit_, MenuForm::AfterScores);
+                validKeys = drawScoresMenu();
                 break;
             case '1':
                 showInstructions(kit_);
@@ -206,6 +214,13 @@ void Visit::saveBeforeUnplayedDay() {
     const DayEnd dayEnd{PlayEndState::Stopped, 0};
     reportToSysop(kit_, problemLine(saveDayResult(kit_.platform, records_, dayEnd)));
     playSaved();
+}
+
+// Form B under the score board; in a league also the key to the league board.
+std::string Visit::drawScoresMenu() {
+    if (!records_.showLeagueBoard) return drawMenuForm(kit_, MenuForm::AfterScores);
+    printWithCodes(kit_.out, "@X0D    L -  League Board       ", 22, 44);
+    return drawMenuForm(kit_, MenuForm::AfterScores) + kLeagueBoardKey;
 }
 
 void Visit::playSaved() {

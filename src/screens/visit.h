@@ -52,6 +52,7 @@ private:
     Step endOfPlay();
     Step saveAfterCarrierLoss();
     [[noreturn]] void leaveUnplayed();
+    std::string drawScoresMenu();
     void playSaved();
     void saveBeforeUnplayedDay();
     void leaveHandler();

@@ -307,6 +307,37 @@ int SimulatedPlatform::writeCount(const std::string& path) const {
     return found == writeCounts_.end() ? 0 : found->second;
 }
 
+std::vector<std::string> SimulatedPlatform::listFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    const std::string prefix = folder + "/";
+    for (const auto& entry : files) {
+        const std::string& path = entry.first;
+        if (path.rfind(prefix, 0) != 0 || path.find('/', prefix.size()) != std::string::npos) continue;
+        if (path[prefix.size()] != '.') names.push_back(path.substr(prefix.size()));
+    }
+    return names;
+}
+
+bool SimulatedPlatform::moveFile(const std::string& from, const std::string& to) {
+    const auto found = files.find(from);
+    if (readOnlyFolder || found == files.end() || files.contains(to)) return false;
+    files[to] = found->second;
+    files.erase(from);
+    return true;
+}
+
+std::optional<unsigned> SimulatedPlatform::filePermissions(const std::string& path) {
+    if (!files.contains(path)) return std::nullopt;
+    const auto mode = modes.find(path);
+    return mode == modes.end() ? 0600U : mode->second;
+}
+
+bool SimulatedPlatform::createPrivateFile(const std::string& path, std::string_view bytes) {
+    if (readOnlyFolder || files.contains(path)) return false;
+    files[path] = std::string(bytes);
+    return true;
+}
+
 std::unique_ptr<FileLock> SimulatedPlatform::lockFile(const std::string& /*path*/) {
     return std::make_unique<SimulatedLock>();
 }

@@ -67,6 +67,7 @@ public:
     bool dtrHigh() const { return dtrHigh_; }
     std::map<std::string, std::string> files;
     bool failWrites = false;  // every writeFileAtomic fails, as on a full disk
+    std::map<std::string, unsigned> modes;  // permission bits by path; 0600 when not named
     std::string linkFailure;  // when set, openLink fails and says this
     bool readOnlyFolder = false;  // the node folder refuses new files (writes fail too)
     std::vector<std::string> logLines;  // the sysop's log, in order
@@ -90,6 +91,13 @@ public:
     std::optional<std::string> readFile(const std::string& path, std::size_t mostBytes) override;
     bool writeFileAtomic(const std::string& path, std::string_view bytes) override;
     std::unique_ptr<FileLock> lockFile(const std::string& path) override;
+    // Folders are the paths' prefixes; every file is private unless modes says otherwise.
+    std::vector<std::string> listFiles(const std::string& folder) override;
+    bool moveFile(const std::string& from, const std::string& to) override;
+    bool removeFile(const std::string& path) override { return files.erase(path) == 1; }
+    bool makeFolder(const std::string& /*path*/) override { return !readOnlyFolder; }
+    std::optional<unsigned> filePermissions(const std::string& path) override;
+    bool createPrivateFile(const std::string& path, std::string_view bytes) override;
     std::string currentFolder() override { return "/node"; }
     std::string folderWriteProblem(const std::string& folder) override;
     void logLine(std::string_view line) override { logLines.emplace_back(line); }

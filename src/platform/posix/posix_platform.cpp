@@ -12,6 +12,7 @@
 
 #include "platform/posix/monotonic_clock.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/posix_folders.h"
 #include "platform/posix/process_signals.h"
 
 namespace dw {
@@ -49,12 +50,13 @@ std::uint32_t ticksSinceMidnight(int secondsOfDay, int microseconds) {
 // Without a local console the caller is on standard input and output from
 // the start, so a refusal before the link opens is kept from the caller too.
 // A terminal there is the caller's: raw all the same, so that every key
-// comes as it is typed, but never read as the sysop's nor painted on.
-PosixPlatform::PosixPlatform(bool localConsole)
+// comes as it is typed, but never read as the sysop's nor painted on. With
+// neither, the terminal is the sysop's shell's and is left as it is.
+PosixPlatform::PosixPlatform(bool localConsole, bool callerOnStandardIo)
     : steadyOrigin_(monotonicMicros()),
-      callerOnStandardIo_(!localConsole),
+      callerOnStandardIo_(callerOnStandardIo),
       signals_(SignalCleanUp{TerminalMode::restoreForSignal, leaveScreenAtExit}),
-      terminal_(STDIN_FILENO, localConsole ? STDOUT_FILENO : -1) {
+      terminal_(localConsole || callerOnStandardIo ? STDIN_FILENO : -1, localConsole ? STDOUT_FILENO : -1) {
     keyboard_ = localConsole && terminal_.isTerminal();
     screen_ = localConsole && isatty(STDOUT_FILENO) == 1;
 
@@ -162,6 +164,24 @@ void PosixPlatform::removeStaleTemporaries(const std::string& path) { posixfiles
 
 // The pauses between tries sleep on the self-pipe, so SIGHUP or SIGTERM
 // ends the wait at once.
+std::vector<std::string> PosixPlatform::listFiles(const std::string& folder) { return posixfolders::listFiles(folder); }
+
+bool PosixPlatform::moveFile(const std::string& from, const std::string& to) {
+    return posixfolders::moveFile(from, to);
+}
+
+bool PosixPlatform::removeFile(const std::string& path) { return posixfolders::removeFile(path); }
+
+bool PosixPlatform::makeFolder(const std::string& path) { return posixfolders::makeFolder(path); }
+
+std::optional<unsigned> PosixPlatform::filePermissions(const std::string& path) {
+    return posixfolders::filePermissions(path);
+}
+
+bool PosixPlatform::createPrivateFile(const std::string& path, std::string_view bytes) {
+    return posixfolders::createPrivateFile(path, bytes);
+}
+
 std::unique_ptr<FileLock> PosixPlatform::lockFile(const std::string& path) {
     return posixfiles::lockFile(path, [this](int millis) {
         sleep(millis);
