@@ -5,14 +5,15 @@
 # crosses a layer does not compile.
 
 # Each layer with the layers it uses directly.
-set(DW_LAYERS text platform term door records game screens app)
+set(DW_LAYERS text platform term door records game league screens app)
 set(DW_LAYER_USES_text)
 set(DW_LAYER_USES_platform text)
 set(DW_LAYER_USES_term platform)
 set(DW_LAYER_USES_door term)
 set(DW_LAYER_USES_records platform)
 set(DW_LAYER_USES_game platform)
-set(DW_LAYER_USES_screens door records game)
+set(DW_LAYER_USES_league records)
+set(DW_LAYER_USES_screens door records game league)
 set(DW_LAYER_USES_app screens)
 
 # The system's own code meets stricter warnings than the tests.
@@ -52,6 +53,9 @@ dw_platform_part(telnet_session telnet_session_link.cpp PRIVATE PkgConfig::TELNE
 dw_platform_part(password_hash password_hash.cpp PRIVATE crypt)
 dw_platform_part(posix "posix/*.cpp" PRIVATE dw_telnet_session)
 target_link_libraries(dw_door PRIVATE dw_password_hash)
+# The league's signatures (Debian: libsodium-dev), seen by the league layer alone.
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+target_link_libraries(dw_league PRIVATE PkgConfig::SODIUM)
 
 # The version for every layer: ductwright_version.h.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in ${CMAKE_BINARY_DIR}/version/ductwright_version.h @ONLY)
@@ -73,12 +77,17 @@ if(DW_TESTS)
       "records game/board.h fails"
       "records term/kit.h fails"
       "records door/supervisor.h fails"
+      "league term/kit.h fails"
       "door screens/goodbye.h fails"
       "term door/supervisor.h fails"
       "platform term/kit.h fails"
       "text platform/platform.h fails"
       "screens app/door.h fails"
       "game term/kit.h fails"
+      "records league/league_config.h fails"
+      "league screens/visit.h fails"
+      "game league/league_config.h fails"
+      "screens league/league_config.h compiles"
       "screens game/load.h compiles")
   foreach(probe IN LISTS DW_LAYER_PROBES)
     separate_arguments(probe)

@@ -18,7 +18,11 @@ enum OptionCode : int {
     kNode,
     kAlias,
     kNoAvatar,
-    kConnect
+    kConnect,
+    kLeagueKeygen,
+    kLeagueImport,
+    kLeagueHub,
+    kLeagueAdd,
 };
 
 // The most minutes a login caller may be given: one day.
@@ -37,6 +41,10 @@ constexpr option kLongOptions[] = {
     {"alias", no_argument, nullptr, kAlias},
     {"no-avatar", no_argument, nullptr, kNoAvatar},
     {"connect", required_argument, nullptr, kConnect},
+    {"league-keygen", no_argument, nullptr, kLeagueKeygen},
+    {"league-import", no_argument, nullptr, kLeagueImport},
+    {"league-hub", no_argument, nullptr, kLeagueHub},
+    {"league-add", no_argument, nullptr, kLeagueAdd},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -60,6 +68,16 @@ long leadingNumber(std::string_view text, long most) {
         if (value > most) return -1;
     }
     return digits == 0 ? -1 : value;
+}
+
+// The league's commands, one option each.
+CommandLine::Action leagueAction(int code) {
+    switch (code) {
+        case kLeagueKeygen: return CommandLine::Action::LeagueKeygen;
+        case kLeagueImport: return CommandLine::Action::LeagueImport;
+        case kLeagueHub: return CommandLine::Action::LeagueHub;
+        default: return CommandLine::Action::LeagueAdd;
+    }
 }
 
 CommandLine refused(std::string error) {
@@ -155,6 +173,12 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                 if (*optarg == '\0') return refused("--connect needs the BBS's HOST:PORT");
                 line.options.connectAddress = optarg;
                 break;
+            case kLeagueKeygen:
+            case kLeagueImport:
+            case kLeagueHub:
+            case kLeagueAdd:
+                if (line.action == CommandLine::Action::Run) line.action = leagueAction(code);
+                break;
             case ':': return refused("option '" + offendingWord(argc, argv) + "' needs a value");
             default: return refused("unknown option '" + offendingWord(argc, argv) + "'");
         }
@@ -171,6 +195,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     for (int i = optind; i < argc; ++i) {
         if (i > optind) line.commandTail += ' ';
         line.commandTail += argv[i];
+        line.operands.emplace_back(argv[i]);
     }
     return line;
 }

@@ -2,6 +2,7 @@
 // The door's command line: GNU-style options, then the command tail (the
 // drop file and the configuration file).
 #include <string>
+#include <vector>
 
 #include "door/door_options.h"
 
@@ -9,15 +10,20 @@ namespace dw {
 
 struct CommandLine {
     enum class Action {
-        Run,      // play the call
-        Help,     // -h or --help
-        Version,  // -V or --version
-        Refused,  // an option that is unknown, lacks its value or has a wrong one
+        Run,           // play the call
+        Help,          // -h or --help
+        Version,       // -V or --version
+        Refused,       // an option that is unknown, lacks its value or has a wrong one
+        LeagueKeygen,  // --league-keygen [KEYFILE]
+        LeagueImport,  // --league-import [LEAGUEFILE [RECEIVED]]
+        LeagueHub,     // --league-hub [LEAGUEFILE [RECEIVED]]
+        LeagueAdd,     // --league-add ADDRESS PUBLIC-KEY [LEAGUEFILE]
     };
     Action action = Action::Run;
     DoorOptions options;
-    std::string commandTail;  // the operands joined by single blanks
-    std::string error;        // the one line for standard error when refused
+    std::string commandTail;            // the operands joined by single blanks
+    std::vector<std::string> operands;  // the same one by one, for the league's commands
+    std::string error;                  // the one line for standard error when refused
 };
 
 // Reads argv as getopt_long does (options may follow the operands; `--`

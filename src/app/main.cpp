@@ -6,10 +6,24 @@
 
 #include "app/command_line.h"
 #include "app/door.h"
+#include "app/league_command.h"
 #include "app/usage_text.h"
 #include "platform/posix/posix_platform.h"
 
 namespace {
+
+// The league's commands run without a call: no console is taken over.
+int runLeague(dw::LeagueCommand command, const dw::CommandLine& line) {
+    try {
+        dw::PosixPlatform platform(false, false);
+        std::string out;
+        dw::runLeagueCommand(platform, command, line.operands, out);
+        std::fwrite(out.data(), 1, out.size(), stdout);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "ductwright: %s\n", failure.what());
+    }
+    return 0;
+}
 
 // The usage lines alone: the first paragraph of the help text.
 std::string_view usageLines() {
@@ -29,6 +43,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "ductwright: %s\n", line.error.c_str());
             std::fwrite(usageLines().data(), 1, usageLines().size(), stderr);
             return 0;
+        case dw::CommandLine::Action::LeagueKeygen: return runLeague(dw::LeagueCommand::Keygen, line);
+        case dw::CommandLine::Action::LeagueImport: return runLeague(dw::LeagueCommand::Import, line);
+        case dw::CommandLine::Action::LeagueHub: return runLeague(dw::LeagueCommand::Hub, line);
+        case dw::CommandLine::Action::LeagueAdd: return runLeague(dw::LeagueCommand::AddMember, line);
         case dw::CommandLine::Action::Run: break;
     }
     // The BBS may hang up the line once the door has closed the link, while

@@ -110,6 +110,7 @@ void readDoor32(const Lines& line, CallerInfo& c, Reading reading) {
     const std::int32_t emulation = nearestInteger(decimalValue(line(10)));
     c.graphicsFlag = emulation >= 0 && emulation <= 2 ? std::to_string(emulation) : "1";
     c.telnetLink = commType == 2;
+    if (handle >= 3) c.socketHandle = handle;
     if (commType == 0) {
         c.portText = "0";
         return;

@@ -11,7 +11,7 @@ std::optional<LinkRequest> chooseLink(const CallerInfo& caller, const DoorOption
         return LinkRequest{Kind::Connection, port, caller.telnetLink, options.connectAddress};
     }
     if (options.callerOnStandardIo) {
-        return LinkRequest{Kind::StandardIo, port, false, {}, options.login == LoginMode::Telnet};
+        return LinkRequest{Kind::StandardIo, port, false, {}, options.login == LoginMode::Telnet, caller.socketHandle};
     }
     if (caller.link) return caller.link;
     if (port == 0) return std::nullopt;

@@ -17,6 +17,10 @@ struct LinkRequest {
     std::string device;   // the serial device's path; for a Connection the BBS's HOST:PORT
     // A raw TCP connection whose telnet session the door opens itself.
     bool telnetSession = false;
+    // With StandardIo: the caller's socket that the BBS relays to the
+    // terminal or pipe and hands down as well (DOOR32.SYS's handle); a
+    // hang-up shuts it down. -1: none.
+    int relayedSocket = -1;
 };
 
 }  // namespace dw

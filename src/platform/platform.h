@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/date_time.h"
 #include "platform/link_device.h"
@@ -99,6 +100,20 @@ public:
     // lock held elsewhere is waited for a few seconds at most, and a stop
     // request ends the wait at once.
     virtual std::unique_ptr<FileLock> lockFile(const std::string& path) = 0;
+
+    // The names of the regular files in folder, sorted, dot names left
+    // out (they are temporaries); empty when it cannot be read.
+    virtual std::vector<std::string> listFiles(const std::string& /*folder*/) { return {}; }
+    // Renames a file, never over one that exists; false when it cannot.
+    virtual bool moveFile(const std::string& /*from*/, const std::string& /*to*/) { return false; }
+    virtual bool removeFile(const std::string& /*path*/) { return false; }
+    // Creates a folder; true when it is there afterwards.
+    virtual bool makeFolder(const std::string& /*path*/) { return false; }
+    // The permission bits of a regular file; nullopt when there is none.
+    virtual std::optional<unsigned> filePermissions(const std::string& /*path*/) { return std::nullopt; }
+    // Creates a new file that only its owner may read or write (0600);
+    // false when it exists already or cannot be written whole.
+    virtual bool createPrivateFile(const std::string& /*path*/, std::string_view /*bytes*/) { return false; }
 
     // The folder the door runs in: the node folder with DUCTW.DAT.
     virtual std::string currentFolder() = 0;

@@ -19,6 +19,7 @@ DataFileProblem saveDayResult(Platform& platform, VisitRecords& records, const D
     values.callerRow = search.row;
     recordDayResult(table, values, records.calendar, dayEnd, search.found);
     if (problem == DataFileProblem::None) problem = file.saveScoreTable(table);
+    if (problem == DataFileProblem::None && records.afterDaySave) records.afterDaySave();
     return problem;
 }
 

@@ -1,12 +1,15 @@
 #include "screens/end_of_visit.h"
 
+#include "league/league_board.h"
 #include "records/day_save.h"
 #include "screens/bulletins.h"
+#include "screens/league_screen.h"
 #include "screens/message_rows.h"
 #include "screens/score_board.h"
 #include "screens/yes_no_prompt.h"
 #include "term/colour_code_printer.h"
 #include "term/local_report.h"
+#include "text/upper_case.h"
 
 namespace dw {
 
@@ -59,6 +62,14 @@ void offerScores(Kit& kit, const VisitRecords& records, int row, int column) {
     if (!answerYesNo(kit)) return;
     showScores(kit, records);
     printWithCodes(kit.out, "@X0DP@X05ress @X0DA@X05ny @X0DK@X05ey", 20, kMessageColumn + 30);
+    if (!records.showLeagueBoard) {
+        kit.input.waitKey();
+        return;
+    }
+    printWithCodes(kit.out, "@X0DL@X05 for the League Board", 21, kMessageColumn + 30);
+    if (upperCase(kit.input.waitKey()) != kLeagueBoardKey) return;
+    records.showLeagueBoard();
+    printWithCodes(kit.out, "@X0DP@X05ress @X0DA@X05ny @X0DK@X05ey", kLeagueBoardLines + 1, kMessageColumn + 30);
     kit.input.waitKey();
 }
 

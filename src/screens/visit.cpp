@@ -4,10 +4,12 @@
 #include "door/leave_notice.h"
 #include "records/day_rules.h"
 #include "records/day_save.h"
+#include "screens/bulletins.h"
 #include "screens/day_ladder.h"
 #include "screens/end_of_visit.h"
 #include "screens/goodbye.h"
 #include "screens/instructions.h"
+#include "screens/league_screen.h"
 #include "screens/load_end.h"
 #include "screens/main_menu.h"
 #include "screens/open_player_records.h"
@@ -24,6 +26,7 @@ Visit::Visit(Kit& kit, Supervisor& supervisor, const StartedCall& call)
     records_.calendar = visitCalendar(kit.platform.now());
     visit_.gamesPerTurn = call.config.gamesPerTurn;
     visit_.turnsPerCall = call.config.turnsPerCall;
+    joinLeague(kit_, records_);
 }
 
 void Visit::run() {
@@ -34,7 +37,7 @@ void Visit::run() {
             for (;;) step = runStep(step);
         } catch (const LeaveCall&) {
             leaveHandler();
-            step = Step::LeakTest;
+            step = visit_.loadBegun ? Step::LeakTest : Step::LeaveUnplayed;
         }
     }
 }
@@ -61,6 +64,7 @@ Visit::Step Visit::runStep(Step step) {
         case Step::EndOfPlay: return endOfPlay();
         case Step::SaveAfterCarrierLoss: return saveAfterCarrierLoss();
         case Step::AfterSave: afterSave(kit_, call_.config, records_); return Step::Goodbye;
+        case Step::LeaveUnplayed: leaveUnplayed();
         case Step::Goodbye: sayGoodbye(kit_, supervisor_, call_.config);
     }
     return Step::Goodbye;
@@ -103,6 +107,7 @@ Visit::Step Visit::alreadyPlayed() {
 }
 
 Visit::Step Visit::startDay() {
+    visit_.loadBegun = false;
     visit_.missedDayNumber = 0;
     if (visit_.MissedDayOffset > 0) {
         visit_.missedDayNumber = records_.calendar.todayNumber - visit_.MissedDayOffset;
@@ -123,12 +128,19 @@ Visit::Step Visit::menu() {
                 if (visit_.earlierDayUnsaved) saveBeforeUnplayedDay();
                 return Step::Goodbye;
             case '3':
+                visit_.loadBegun = true;
                 kit_.out.kitClearScreen();
                 drawFrame(kit_.out);
                 return Step::Load;
+            case 'L':
+                // Offered only under the score board of a BBS in a league.
+                records_.showLeagueBoard();
+                printWithCodes(kit_.out, "@X0DP@X05ress @X0DA@X05ny @X0DK@X05ey", 23, 32);
+                kit_.input.waitKey();
+                [[fallthrough]];
             case '2':
                 showScores(kit_, records_);
-                validKeys = drawMenuForm(kit_, MenuForm::AfterScores);
+                validKeys = drawScoresMenu();
                 break;
             case '1':
                 showInstructions(kit_);
@@ -159,6 +171,17 @@ Visit::Step Visit::endOfPlay() {
     return Step::Goodbye;
 }
 
+// The call ended before the day's first load began: the caller played
+// nothing, so the day stays open. A day played before it in this call is
+// saved, with the bulletins; then the door ends at once.
+void Visit::leaveUnplayed() {
+    if (visit_.earlierDayUnsaved) {
+        saveBeforeUnplayedDay();
+        writeBulletins(kit_, call_.config, records_);
+    }
+    supervisor_.returnToBbs();
+}
+
 Visit::Step Visit::saveAfterCarrierLoss() {
     const DayEnd dayEnd{visit_.playEndState, visit_.missedDayNumber};
     playSaved();
@@ -176,6 +199,13 @@ void Visit::saveBeforeUnplayedDay() {
     const DayEnd dayEnd{PlayEndState::Stopped, 0};
     reportToSysop(kit_, problemLine(saveDayResult(kit_.platform, records_, dayEnd)));
     playSaved();
+}
+
+// Form B under the score board; in a league also the key to the league board.
+std::string Visit::drawScoresMenu() {
+    if (!records_.showLeagueBoard) return drawMenuForm(kit_, MenuForm::AfterScores);
+    printWithCodes(kit_.out, "@X0D    L -  League Board       ", 22, 44);
+    return drawMenuForm(kit_, MenuForm::AfterScores) + kLeagueBoardKey;
 }
 
 void Visit::playSaved() {

@@ -26,6 +26,9 @@ import time
 import unittest
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
+import suite_outcome  # noqa: E402
+
 BUILD = Path(os.environ.get("DW_BUILD_DIR", "build")).resolve()
 SOURCE = Path(os.environ.get("DW_SOURCE_DIR", Path(__file__).resolve().parents[2])).resolve()
 VERSION = "6.17"
@@ -436,9 +439,10 @@ def words(text):
     return re.sub(r"-\s+", "-", text).split()
 
 
-@unittest.skipUnless(shutil.which("man"), "man is not installed")
 class ManualPage(Prefix, unittest.TestCase):
     def render(self):
+        if not shutil.which("man"):
+            self.fail("man is not installed (./scripts/test installs man-db)")
         env = dict(os.environ, MANWIDTH="80", LC_ALL="C", MAN_KEEP_FORMATTING="")
         done = subprocess.run(["man", "--warnings", "-E", "ascii", "-l",
                                str(self.prefix / "share/man/man6/ductwright.6.gz")],
@@ -608,4 +612,4 @@ class DebianPackage(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[1:])
+    suite_outcome.run(sys.argv)

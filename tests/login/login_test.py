@@ -23,7 +23,9 @@ import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
 from png_image import PngImage  # noqa: E402
+import suite_outcome  # noqa: E402
 
 BUILD = Path(os.environ.get("DW_BUILD_DIR", "build")).resolve()
 SOURCE = Path(os.environ.get("DW_SOURCE_DIR", Path(__file__).resolve().parents[2])).resolve()
@@ -46,6 +48,12 @@ def row_text(*fields):
     for column, text in fields:
         row[column - 1:column - 1 + len(text)] = list(text)
     return "".join(row).rstrip()
+
+
+def cells(rows, row, column, width=5):
+    """The text of a screen's row from a column on (both counted from 1), blanks at the row's end kept."""
+    line = rows[row - 1] if row <= len(rows) else ""
+    return line.ljust(80)[column - 1:column - 1 + width]
 
 
 def free_port():
@@ -389,13 +397,18 @@ class HostileInput(unittest.TestCase):
 class SilentCaller(unittest.TestCase):
     def test_a_connection_that_sends_nothing_is_ended_within_a_minute(self):
         node = Node(self)
+        # The door's minute runs from after the connection was made to before
+        # the prompt was seen: bounds that a loaded machine meets too.
+        connecting = time.monotonic()
         caller = TelnetCaller(node.port)
         self.addCleanup(caller.close)
-        start = time.monotonic()
         caller.expect(NAME_PROMPT)
+        prompted = time.monotonic()
         self.assertEqual(caller.expect(b"Goodbye.\r\n", seconds=90), b"\r\nTime is up. Goodbye.\r\n")
+        ended = time.monotonic()
         caller.wait_closed()
-        self.assertLess(time.monotonic() - start, 62)
+        self.assertGreaterEqual(ended - connecting, 59.5)
+        self.assertLess(ended - prompted, 60 + 15)
         self.assertTrue(any(line.endswith("node 7: login timed out") for line in node.door_log()), node.log())
 
 
@@ -569,6 +582,15 @@ class Browser(unittest.TestCase):
             time.sleep(0.1)
         raise AssertionError("no %r in the page's terminal:\n%s" % (text, "\n".join(self.rows())))
 
+    def wait_for_rows(self, holds, what, seconds=WAIT_SECONDS):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            rows = self.rows()
+            if holds(rows):
+                return rows
+            time.sleep(0.1)
+        raise AssertionError("never %s in the page's terminal:\n%s" % (what, "\n".join(self.rows())))
+
     def keys_until(self, keys, text):
         self.browser.type(keys)
         return self.wait_for_row(text)
@@ -594,9 +616,13 @@ class Browser(unittest.TestCase):
         self.assertEqual(title[20], row_text((2, "\u2593" * 31), (33, " Version 6.17 "), (47, "\u2593" * 32)))
 
         before = self.keys_until("3", "Grid Row(A-J)")
+        self.assertEqual(cells(before, 6, 2, 14), "Pipes Used: 0 ")
+        offered = (cells(before, 8, 21), cells(before, 9, 21))
         self.keys_until("b0", "Sure  (Y/N)")
-        after = self.keys_until("y", "Grid Row(A-J)")
-        self.assertNotEqual(after, before)  # the piece is on the grid and the next one is up
+        self.keys_until("y", "Grid Row(A-J)")
+        # The piece that was offered now lies in B0 (rows 4 and 5 from column 28), one pipe used.
+        after = self.wait_for_rows(lambda rows: cells(rows, 6, 2, 14) == "Pipes Used: 1 ", "one pipe used")
+        self.assertEqual((cells(after, 4, 28), cells(after, 5, 28)), offered)
         self.browser.screenshot(self.shots / "web-game.png")
 
         for keys, wanted in (("xy", "Play Another One?"), ("n", "WANT TO SEE THE SCORES?")):
@@ -687,4 +713,4 @@ class Browser(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[1:])
+    suite_outcome.run(sys.argv)

@@ -47,6 +47,7 @@ public:
         return !machine_.carrier_;
     }
     void setDtr(bool high) override { machine_.dtrHigh_ = high; }
+    bool hasDtrLine() const override { return machine_.dtrLine; }
     void discardInput() override { machine_.inbound_.clear(); }
     int waitDescriptor() const override { return -1; }
 
@@ -111,6 +112,10 @@ void SimulatedPlatform::callerWhenIdle(std::string bytes, std::int64_t delayMill
 
 void SimulatedPlatform::carrierDropWhenIdle(std::int64_t delayMillis) {
     idle_.push_back({delayMillis * 1000, Event{EventKind::CarrierDrop, {}, {}, StopRequest::None}});
+}
+
+void SimulatedPlatform::stopRequestWhenIdle(StopRequest request, std::int64_t delayMillis) {
+    idle_.push_back({delayMillis * 1000, Event{EventKind::Stop, {}, {}, request}});
 }
 
 void SimulatedPlatform::deliver(Event& event) {
@@ -300,6 +305,37 @@ bool SimulatedPlatform::writeFileAtomic(const std::string& path, std::string_vie
 int SimulatedPlatform::writeCount(const std::string& path) const {
     const auto found = writeCounts_.find(path);
     return found == writeCounts_.end() ? 0 : found->second;
+}
+
+std::vector<std::string> SimulatedPlatform::listFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    const std::string prefix = folder + "/";
+    for (const auto& entry : files) {
+        const std::string& path = entry.first;
+        if (path.rfind(prefix, 0) != 0 || path.find('/', prefix.size()) != std::string::npos) continue;
+        if (path[prefix.size()] != '.') names.push_back(path.substr(prefix.size()));
+    }
+    return names;
+}
+
+bool SimulatedPlatform::moveFile(const std::string& from, const std::string& to) {
+    const auto found = files.find(from);
+    if (readOnlyFolder || found == files.end() || files.contains(to)) return false;
+    files[to] = found->second;
+    files.erase(from);
+    return true;
+}
+
+std::optional<unsigned> SimulatedPlatform::filePermissions(const std::string& path) {
+    if (!files.contains(path)) return std::nullopt;
+    const auto mode = modes.find(path);
+    return mode == modes.end() ? 0600U : mode->second;
+}
+
+bool SimulatedPlatform::createPrivateFile(const std::string& path, std::string_view bytes) {
+    if (readOnlyFolder || files.contains(path)) return false;
+    files[path] = std::string(bytes);
+    return true;
 }
 
 std::unique_ptr<FileLock> SimulatedPlatform::lockFile(const std::string& /*path*/) {

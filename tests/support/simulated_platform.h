@@ -35,6 +35,7 @@ public:
     void localTextWhenIdle(const std::string& text, std::int64_t delayMillis = 100);
     void callerWhenIdle(std::string bytes, std::int64_t delayMillis = 100);
     void carrierDropWhenIdle(std::int64_t delayMillis = 100);
+    void stopRequestWhenIdle(StopRequest request, std::int64_t delayMillis = 100);
     // The caller's terminal answers: once a send holds trigger, reply
     // arrives delayMillis later. Each answer is given once, in order.
     void answerWhenSent(std::string trigger, std::string reply, std::int64_t delayMillis = 20);
@@ -66,11 +67,13 @@ public:
     bool dtrHigh() const { return dtrHigh_; }
     std::map<std::string, std::string> files;
     bool failWrites = false;  // every writeFileAtomic fails, as on a full disk
+    std::map<std::string, unsigned> modes;  // permission bits by path; 0600 when not named
     std::string linkFailure;  // when set, openLink fails and says this
     bool readOnlyFolder = false;  // the node folder refuses new files (writes fail too)
     std::vector<std::string> logLines;  // the sysop's log, in order
     bool keepCallerBytes = true;  // off: what the caller is sent is not kept
     std::optional<ConsoleSize> console;  // the sysop's terminal, when the test gives it a size
+    bool dtrLine = true;          // the link has a modem's DTR line; off: a socket or a pipe
 
     // --- Platform --------------------------------------------------------
     std::uint32_t biosTicks() override;
@@ -88,6 +91,13 @@ public:
     std::optional<std::string> readFile(const std::string& path, std::size_t mostBytes) override;
     bool writeFileAtomic(const std::string& path, std::string_view bytes) override;
     std::unique_ptr<FileLock> lockFile(const std::string& path) override;
+    // Folders are the paths' prefixes; every file is private unless modes says otherwise.
+    std::vector<std::string> listFiles(const std::string& folder) override;
+    bool moveFile(const std::string& from, const std::string& to) override;
+    bool removeFile(const std::string& path) override { return files.erase(path) == 1; }
+    bool makeFolder(const std::string& /*path*/) override { return !readOnlyFolder; }
+    std::optional<unsigned> filePermissions(const std::string& path) override;
+    bool createPrivateFile(const std::string& path, std::string_view bytes) override;
     std::string currentFolder() override { return "/node"; }
     std::string folderWriteProblem(const std::string& folder) override;
     void logLine(std::string_view line) override { logLines.emplace_back(line); }

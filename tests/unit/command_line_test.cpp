@@ -46,6 +46,28 @@ TEST(CommandLine, ActionsAndTheCommandTail) {
     }
 }
 
+TEST(CommandLine, TheLeaguesCommandsKeepTheirOperandsApart) {
+    struct Case {
+        std::vector<std::string> words;
+        Action action;
+        std::vector<std::string> operands;
+    };
+    const Case cases[] = {
+        {{"--league-keygen"}, Action::LeagueKeygen, {}},
+        {{"--league-keygen", "my key"}, Action::LeagueKeygen, {"my key"}},
+        {{"--league-import", "/bbs/LEAGUE.CFG", "/in/x.dwl"}, Action::LeagueImport, {"/bbs/LEAGUE.CFG", "/in/x.dwl"}},
+        {{"/h/LEAGUE.CFG", "--league-hub"}, Action::LeagueHub, {"/h/LEAGUE.CFG"}},
+        {{"--league-add", "21:1/101", "KEY"}, Action::LeagueAdd, {"21:1/101", "KEY"}},
+        {{"--help", "--league-import"}, Action::Help, {}},
+        {{"--league-hub", "--league-import"}, Action::LeagueHub, {}},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parse(c.words);
+        EXPECT_EQ(line.action, c.action) << testing::PrintToString(c.words);
+        EXPECT_EQ(line.operands, c.operands) << testing::PrintToString(c.words);
+    }
+}
+
 TEST(CommandLine, WiringOptionsInAnyPlace) {
     const CommandLine line =
         parse({"/bbs/door32.sys", "--caller=stdio", "--serial", "/dev/ttyUSB0", "--sysop-shell", "--terminal=utf8"});

@@ -96,5 +96,26 @@ TEST(LinkChoice, TheBbsAddressWhateverTheDropFileSays) {
     }
 }
 
+// The socket DOOR32.SYS names goes with a caller on standard input and
+// output, so that a hang-up reaches it; a link of its own needs none.
+TEST(LinkChoice, TheNamedSocketGoesWithACallerOnStandardIo) {
+    CallerInfo local = callerOnPort("0");
+    local.socketHandle = 5;
+    DoorOptions stdio;
+    stdio.callerOnStandardIo = true;
+    const std::optional<LinkRequest> relayed = chooseLink(local, stdio);
+    ASSERT_TRUE(relayed);
+    EXPECT_EQ(relayed->relayedSocket, 5);
+    EXPECT_FALSE(chooseLink(local, {}));  // local mode: no link at all
+
+    CallerInfo telnet = callerOnPort("5");
+    telnet.socketHandle = 5;
+    telnet.link = LinkRequest{Kind::Descriptor, 5, true, {}};
+    const std::optional<LinkRequest> own = chooseLink(telnet, {});
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->relayedSocket, -1);
+    EXPECT_EQ(chooseLink(callerOnPort("0"), stdio)->relayedSocket, -1);
+}
+
 }  // namespace
 }  // namespace dw

@@ -25,7 +25,7 @@ std::unique_ptr<LinkDevice> PosixPlatform::openLink(const LinkRequest& request, 
             keyboard_ = false;
             screen_ = false;
             callerOnStandardIo_ = true;
-            link = openDescriptorLink(STDIN_FILENO, STDOUT_FILENO);
+            link = openDescriptorLink(STDIN_FILENO, STDOUT_FILENO, request.relayedSocket);
             if (!link) failure = "standard input and output cannot be read and written";
             break;
         case LinkRequest::Kind::SerialDevice:

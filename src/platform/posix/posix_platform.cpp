@@ -12,6 +12,7 @@
 
 #include "platform/posix/monotonic_clock.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/posix_folders.h"
 #include "platform/posix/process_signals.h"
 
 namespace dw {
@@ -48,12 +49,15 @@ std::uint32_t ticksSinceMidnight(int secondsOfDay, int microseconds) {
 
 // Without a local console the caller is on standard input and output from
 // the start, so a refusal before the link opens is kept from the caller too.
-PosixPlatform::PosixPlatform(bool localConsole)
+// A terminal there is the caller's: raw all the same, so that every key
+// comes as it is typed, but never read as the sysop's nor painted on. With
+// neither, the terminal is the sysop's shell's and is left as it is.
+PosixPlatform::PosixPlatform(bool localConsole, bool callerOnStandardIo)
     : steadyOrigin_(monotonicMicros()),
-      callerOnStandardIo_(!localConsole),
+      callerOnStandardIo_(callerOnStandardIo),
       signals_(SignalCleanUp{TerminalMode::restoreForSignal, leaveScreenAtExit}),
-      terminal_(localConsole ? STDIN_FILENO : -1, STDOUT_FILENO) {
-    keyboard_ = terminal_.isTerminal();
+      terminal_(localConsole || callerOnStandardIo ? STDIN_FILENO : -1, localConsole ? STDOUT_FILENO : -1) {
+    keyboard_ = localConsole && terminal_.isTerminal();
     screen_ = localConsole && isatty(STDOUT_FILENO) == 1;
 
     gLive = this;
@@ -97,6 +101,9 @@ void PosixPlatform::leaveScreenAtExit() {
 // pending ESC must be settled.
 void PosixPlatform::waitForActivity(LinkDevice* link, int timeoutMillis) {
     flushLinks();
+    // A write that just failed (EPIPE, ECONNRESET, EIO) shows on no poll:
+    // the caller is gone, and the carrier watch must hear of it now.
+    if (link != nullptr && link->carrierLost()) return;
     readKeyboard();
     std::int64_t now = monotonicMillis();
     if (decoder_.peek(now) || stopPending()) return;
@@ -157,6 +164,24 @@ void PosixPlatform::removeStaleTemporaries(const std::string& path) { posixfiles
 
 // The pauses between tries sleep on the self-pipe, so SIGHUP or SIGTERM
 // ends the wait at once.
+std::vector<std::string> PosixPlatform::listFiles(const std::string& folder) { return posixfolders::listFiles(folder); }
+
+bool PosixPlatform::moveFile(const std::string& from, const std::string& to) {
+    return posixfolders::moveFile(from, to);
+}
+
+bool PosixPlatform::removeFile(const std::string& path) { return posixfolders::removeFile(path); }
+
+bool PosixPlatform::makeFolder(const std::string& path) { return posixfolders::makeFolder(path); }
+
+std::optional<unsigned> PosixPlatform::filePermissions(const std::string& path) {
+    return posixfolders::filePermissions(path);
+}
+
+bool PosixPlatform::createPrivateFile(const std::string& path, std::string_view bytes) {
+    return posixfolders::createPrivateFile(path, bytes);
+}
+
 std::unique_ptr<FileLock> PosixPlatform::lockFile(const std::string& path) {
     return posixfiles::lockFile(path, [this](int millis) {
         sleep(millis);

@@ -27,9 +27,13 @@ std::uint32_t ticksSinceMidnight(int secondsOfDay, int microseconds);
 // One at a time: it owns the process's signals and terminal.
 class PosixPlatform : public Platform {
 public:
-    // With localConsole false the process's terminal is left alone (no
-    // keys, no screen), for a caller who is on standard input and output.
-    explicit PosixPlatform(bool localConsole = true);
+    // With localConsole false the process's terminal is the caller's, who is
+    // on standard input and output: it goes raw, but no key is read from it
+    // and nothing is painted there.
+    explicit PosixPlatform(bool localConsole = true) : PosixPlatform(localConsole, !localConsole) {}
+    // With neither, the terminal is left alone and the log still goes to
+    // standard error: a command the sysop runs without a call.
+    PosixPlatform(bool localConsole, bool callerOnStandardIo);
     ~PosixPlatform() override;
     PosixPlatform(const PosixPlatform&) = delete;
     PosixPlatform& operator=(const PosixPlatform&) = delete;
@@ -52,6 +56,12 @@ public:
     bool writeFileAtomic(const std::string& path, std::string_view bytes) override;
     void removeStaleTemporaries(const std::string& path) override;
     std::unique_ptr<FileLock> lockFile(const std::string& path) override;
+    std::vector<std::string> listFiles(const std::string& folder) override;
+    bool moveFile(const std::string& from, const std::string& to) override;
+    bool removeFile(const std::string& path) override;
+    bool makeFolder(const std::string& path) override;
+    std::optional<unsigned> filePermissions(const std::string& path) override;
+    bool createPrivateFile(const std::string& path, std::string_view bytes) override;
     std::string currentFolder() override;
     std::string folderWriteProblem(const std::string& folder) override;
     void logLine(std::string_view line) override;

@@ -11,9 +11,16 @@
 
 namespace dw::e2e {
 
+// Who plays: the caller over the link, or the sysop at the console of a
+// door started with no drop file.
+enum class VisitSide { Caller, Console };
+
 class CallerVisit {
 public:
-    explicit CallerVisit(DoorSession& door) : door_(door) {}
+    explicit CallerVisit(DoorSession& door, VisitSide side = VisitSide::Caller) : door_(door), side_(side) {}
+
+    // The screen of the one who plays.
+    const VtermScreen& screen() const { return side_ == VisitSide::Caller ? door_.caller() : door_.console(); }
 
     // The main menu over the title screen.
     void reachMenu();
@@ -44,9 +51,14 @@ public:
     std::optional<int> loadScore() const;
 
 private:
+    void type(std::string_view keys);
     void typeAndExpect(std::string_view keys, std::string_view answer);
+    // Keys that use a pipe, or none for the first prompt of a load.
+    void typeAndExpectRowPrompt(std::string_view keys, int pipesMore);
 
     DoorSession& door_;
+    VisitSide side_;
+    int pipesUsed_ = 0;
 };
 
 // Waits up to a few seconds for the console to show what the caller sees on

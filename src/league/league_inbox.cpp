@@ -1,0 +1,162 @@
+#include "league/league_inbox.h"
+
+#include <algorithm>
+
+#include "league/ftn_address.h"
+#include "league/league_check.h"
+#include "league/league_store.h"
+
+namespace dw {
+
+namespace {
+
+struct Received {
+    std::string name;
+    std::string bytes;
+    std::size_t size = 0;
+    bool members = false;
+    std::uint64_t sequence = 0;
+};
+
+Received readReceived(Platform& platform, const std::string& folder, const std::string& name) {
+    Received file;
+    file.name = name;
+    file.bytes = platform.readFile(folder + "/" + name, kMostLeagueFileBytes + 1).value_or("");
+    file.size = file.bytes.size();
+    std::string problem;
+    const auto message = parseLeagueBody(splitSignedFile(file.bytes).body, problem);
+    if (message) {
+        file.members = message->kind == LeagueKind::Members;
+        file.sequence = message->sequence;
+    }
+    return file;
+}
+
+// Lists first, so that a member who joined in the same batch is known;
+// then each sender's files oldest first, so that any order of arrival
+// takes the same newest one.
+bool takenBefore(const Received& a, const Received& b) {
+    if (a.members != b.members) return a.members;
+    if (a.sequence != b.sequence) return a.sequence < b.sequence;
+    return a.name < b.name;
+}
+
+class Inbox {
+public:
+    Inbox(Platform& platform, const LeagueConfig& config)
+        : platform_(platform), config_(config), store_(platform, config) {}
+
+    InboxReport run();
+
+private:
+    void take(const Received& file);
+    void refuse(const Received& file, const LeagueVerdict& verdict);
+    void forward(const Received& file, const std::string& sender);
+    std::string inboundPath(const std::string& name) const { return config_.inbound + "/" + name; }
+
+    Platform& platform_;
+    const LeagueConfig& config_;
+    LeagueStore store_;
+    std::string hubKey_;
+    LeagueState state_;
+    MembersList members_;
+    bool membersChanged_ = false;
+    bool stateChanged_ = false;
+    std::vector<std::string> done_;  // taken or already held: removed once the state is written
+    InboxReport report_;
+};
+
+InboxReport Inbox::run() {
+    std::string error;
+    hubKey_ = hubPublicKey(platform_, config_, error);
+    const auto held = hubKey_.empty() ? nullptr : store_.lock();
+    if (!held) {
+        platform_.logLine("League inbox not read: " +
+                          (hubKey_.empty() ? error : config_.ownFile(kLeagueLockName) + " cannot be locked"));
+        report_.failed = true;
+        return report_;
+    }
+    state_ = store_.loadState();
+    members_ = store_.loadMembers(hubKey_);
+    std::vector<Received> files;
+    for (const std::string& name : platform_.listFiles(config_.inbound)) {
+        if (isLeagueFileName(name)) files.push_back(readReceived(platform_, config_.inbound, name));
+    }
+    std::sort(files.begin(), files.end(), takenBefore);
+    for (const Received& file : files) take(file);
+
+    bool written = !membersChanged_ || store_.writeMembers(members_.bytes);
+    written = written && (!stateChanged_ || store_.writeState(state_));
+    if (!written) {
+        platform_.logLine("League file " + config_.ownFile(kLeagueStateName) + " cannot be written: nothing taken");
+        report_.failed = true;
+        return report_;
+    }
+    for (const std::string& name : done_) platform_.removeFile(inboundPath(name));
+    if ((stateChanged_ || membersChanged_) && !config_.isHub()) store_.writeBulletins(state_);
+    return report_;
+}
+
+void Inbox::take(const Received& file) {
+    const std::map<std::string, std::uint64_t> taken = takenSequences(state_);
+    const LeagueCheckContext context{config_.league,    config_.hubAddress, hubKey_,
+                                     &members_.members, members_.sequence,  &taken};
+    const LeagueVerdict verdict = checkLeagueFile(file.bytes, file.size, context);
+    const auto held = state_.standings.find(verdict.message.from);
+    if (verdict.refusal == Refusal::Replayed &&
+        (file.bytes == members_.bytes || (held != state_.standings.end() && held->second.bytes == file.bytes))) {
+        // The very file already held (a second run, a second copy): nothing to say.
+        done_.push_back(file.name);
+        return;
+    }
+    if (verdict.refusal != Refusal::None) return refuse(file, verdict);
+    const LeagueMessage& message = verdict.message;
+    if (message.kind == LeagueKind::Members) {
+        members_ = {message.sequence, message.members, file.bytes};
+        membersChanged_ = true;
+    } else {
+        takeStanding(state_, {message.sequence, file.bytes, message});
+        stateChanged_ = true;
+        if (config_.isHub()) forward(file, message.from);
+    }
+    ++report_.taken;
+    platform_.logLine("League file " + inboundPath(file.name) + " taken from " + message.from + ", sequence " +
+                      std::to_string(message.sequence));
+    done_.push_back(file.name);
+}
+
+void Inbox::refuse(const Received& file, const LeagueVerdict& verdict) {
+    ++report_.refused;
+    const std::string aside = config_.inbound + "/refused";
+    std::string target = aside + "/" + file.name;
+    bool moved = platform_.makeFolder(aside);
+    // Never over an earlier refused file of the same name.
+    for (int k = 1; moved && !platform_.moveFile(inboundPath(file.name), target); ++k) {
+        moved = k < 1000;
+        target = aside + "/" + file.name + "." + std::to_string(k);
+    }
+    platform_.logLine("League file " + inboundPath(file.name) + " refused, " + refusalText(verdict) + "; " +
+                      (moved ? "moved to " + target : "left where it is"));
+}
+
+void Inbox::forward(const Received& file, const std::string& sender) {
+    for (const LeagueMember& member : members_.members) {
+        if (member.address == sender) continue;
+        const std::string box = memberBox(config_, member.address);
+        if (platform_.makeFolder(box) && platform_.writeFileAtomic(box + "/" + file.name, file.bytes)) {
+            ++report_.forwarded;
+        } else {
+            platform_.logLine("League file " + file.name + " cannot be forwarded to " + box);
+        }
+    }
+}
+
+}  // namespace
+
+InboxReport runLeagueInbox(Platform& platform, const LeagueConfig& config) { return Inbox(platform, config).run(); }
+
+std::string memberBox(const LeagueConfig& config, const std::string& address) {
+    return config.outbound + "/" + addressStem(address);
+}
+
+}  // namespace dw

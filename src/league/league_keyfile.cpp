@@ -1,0 +1,16 @@
+#include "league/league_keyfile.h"
+
+#include "league/league_keys.h"
+
+namespace dw {
+
+std::string writeLeagueKeyFile(Platform& platform, const std::string& path, std::string& error) {
+    const LeagueKeyPair pair = makeLeagueKeyPair();
+    if (!platform.createPrivateFile(path, keyText(pair.secretKey) + "\n")) {
+        error = path + " cannot be created (it must not exist yet)";
+        return {};
+    }
+    return keyText(pair.publicKey);
+}
+
+}  // namespace dw

@@ -1,0 +1,14 @@
+#pragma once
+// A BBS's key pair on disk: the secret key alone in a new file of mode
+// 0600 (never over an existing one), the public key handed to the hub.
+#include <string>
+
+#include "platform/platform.h"
+
+namespace dw {
+
+// The public key as text for the hub's sysop; empty with error set when
+// the secret key's file cannot be created.
+std::string writeLeagueKeyFile(Platform& platform, const std::string& path, std::string& error);
+
+}  // namespace dw

@@ -1,0 +1,98 @@
+#include "league/league_store.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "league/ftn_address.h"
+#include "league/league_board.h"
+#include "league/league_keys.h"
+#include "records/serial_date.h"
+
+namespace dw {
+
+namespace {
+
+constexpr std::size_t kMostStateBytes = std::size_t{64} * 1024 * 1024;
+
+std::string boardFile(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += line + "\r\n";
+    return bytes;
+}
+
+}  // namespace
+
+std::unique_ptr<FileLock> LeagueStore::lock() { return platform_.lockFile(config_.ownFile(kLeagueLockName)); }
+
+LeagueState LeagueStore::loadState() {
+    const std::optional<std::string> bytes = platform_.readFile(config_.ownFile(kLeagueStateName), kMostStateBytes);
+    return bytes ? decodeLeagueState(*bytes) : LeagueState{};
+}
+
+bool LeagueStore::writeState(const LeagueState& state) {
+    return platform_.writeFileAtomic(config_.ownFile(kLeagueStateName), encodeLeagueState(state));
+}
+
+MembersList LeagueStore::loadMembers(const std::string& hubKey) {
+    MembersList list;
+    const std::optional<std::string> bytes =
+        platform_.readFile(config_.ownFile(kLeagueMembersName), kMostLeagueFileBytes + 1);
+    if (!bytes || bytes->size() > kMostLeagueFileBytes) return list;
+    const SignedParts parts = splitSignedFile(*bytes);
+    std::string problem;
+    const std::optional<LeagueMessage> message = parseLeagueBody(parts.body, problem);
+    if (!parts.wellFormed || !message || message->kind != LeagueKind::Members || message->from != config_.hubAddress ||
+        !signatureHolds(parts.body, parts.signature, hubKey)) {
+        return list;
+    }
+    return {message->sequence, message->members, *bytes};
+}
+
+bool LeagueStore::writeMembers(const std::string& bytes) {
+    return platform_.writeFileAtomic(config_.ownFile(kLeagueMembersName), bytes);
+}
+
+void LeagueStore::writeBulletins(const LeagueState& state) {
+    if (config_.asciiBulletin.empty() && config_.ansiBulletin.empty()) return;
+    const std::int64_t week = currentWeek();
+    const LeagueRanking ranking = rankLeague(state, week);
+    const std::pair<const std::string*, bool> bulletins[] = {{&config_.asciiBulletin, false},
+                                                             {&config_.ansiBulletin, true}};
+    for (const auto& [path, codes] : bulletins) {
+        if (path->empty()) continue;
+        if (!platform_.writeFileAtomic(*path, boardFile(leagueBoardLines(codes, config_.league, ranking, week)))) {
+            platform_.logLine("League bulletin " + *path + " cannot be written");
+        }
+    }
+}
+
+std::int64_t LeagueStore::currentWeek() { return wholeDay(visitCalendar(platform_.now()).thisWeekStart); }
+
+std::uint64_t LeagueStore::nextSequence(std::uint64_t last) {
+    const double seconds = std::floor(serialDateOf(platform_.now()) * 86400.0);
+    const auto clock = seconds > 0 ? static_cast<std::uint64_t>(seconds) : 0;
+    return std::max(last + 1, clock);
+}
+
+std::string standingFileName(const std::string& address, std::int64_t week) {
+    return addressStem(address) + "-" + std::to_string(week) + kLeagueFileExtension;
+}
+
+std::string membersFileName(const std::string& hubAddress) {
+    return "members-" + addressStem(hubAddress) + kLeagueFileExtension;
+}
+
+bool isLeagueFileName(const std::string& name) {
+    const std::string_view extension = kLeagueFileExtension;
+    if (name.size() <= extension.size()) return false;
+    std::string tail = name.substr(name.size() - extension.size());
+    for (char& c : tail) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return tail == extension;
+}
+
+std::string hubPublicKey(Platform& platform, const LeagueConfig& config, std::string& error) {
+    if (!config.hubKey.empty()) return config.hubKey;
+    return publicKeyOf(readSecretKey(platform, config, error));
+}
+
+}  // namespace dw

@@ -1,0 +1,160 @@
+#include "support/league_system.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "league/ftn_address.h"
+#include "support/door_run.h"
+
+namespace dw::e2e {
+
+namespace {
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+int freeLoopbackPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        if (fd >= 0) ::close(fd);
+        throw std::runtime_error("no loopback port");
+    }
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+ProgramRun runToEnd(const std::vector<std::string>& command, const std::string& folder,
+                    std::chrono::milliseconds timeout) {
+    static int serial = 0;
+    const std::string stem = folder + "/.run" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+    const int out = ::open((stem + ".out").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    Launch launch;
+    launch.command = command;
+    launch.folder = folder;
+    launch.console = false;
+    launch.standardIo = out;
+    launch.errorPath = stem + ".err";
+    ProgramRun run;
+    {
+        harness::ChildProcess child(launch);
+        const auto giveUp = std::chrono::steady_clock::now() + timeout;
+        while (!(run.status = child.poll()) && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        // A program still running here is killed by PID, with the
+        // processes it started (binkd's sessions) in its own group.
+        if (!run.status) ::kill(-child.pid(), SIGKILL);
+    }
+    ::close(out);
+    run.out = fileText(stem + ".out");
+    run.errors = fileText(stem + ".err");
+    ::unlink((stem + ".out").c_str());
+    ::unlink((stem + ".err").c_str());
+    return run;
+}
+
+LeagueSystem::LeagueSystem(std::string address, std::string bbsName, bool hub, int port)
+    : address_(std::move(address)), bbsName_(std::move(bbsName)), hub_(hub), port_(port) {
+    if (!hub_) writeSampleConfig(node_);
+    for (const char* folder : {"in", "out", "bink", "bink/outbound", "bink/temp", "bink/nonsecure"}) {
+        ::mkdir(node_.pathOf(folder).c_str(), 0755);
+    }
+    const ProgramRun keygen = runToEnd({kDoorProgram, "--league-keygen", "LEAGUE.KEY"}, node_.path());
+    const std::size_t at = keygen.out.find("public key: ");
+    if (at == std::string::npos) throw std::runtime_error("--league-keygen said: " + keygen.out + keygen.errors);
+    publicKey_ = keygen.out.substr(at + 12, keygen.out.find('\n', at) - at - 12);
+}
+
+LeagueSystem::~LeagueSystem() { stopDaemon(); }
+
+void LeagueSystem::writeLeagueFile(const std::string& hubKey) {
+    std::string text = "# " + bbsName_ + "\nleague = " + std::string(kLeagueName) + "\nbbs = " + bbsName_ +
+                       "\naddress = " + address_ + "\nhub = " + kHubAddress + "\n";
+    if (!hubKey.empty()) text += "hub-key = " + hubKey + "\n";
+    text += "outbound = out\ninbound = in\nsecret-key = LEAGUE.KEY\n";
+    if (!hub_) text += "ascii-bulletin = LEAGUE.ASC\nansi-bulletin = LEAGUE.ANS\n";
+    node_.write("LEAGUE.CFG", text);
+}
+
+void LeagueSystem::writeBinkdConfig(const std::vector<const LeagueSystem*>& links, const std::string& extra) {
+    const std::string root = node_.path();
+    std::string text = "domain fidonet " + root + "/bink/outbound 21\naddress " + address_ +
+                       "@fidonet\nsysname \"" + bbsName_ + "\"\nsysop \"Sysop\"\nlocation \"Loopback\"\n" +
+                       "nodeinfo TCP,BINKP\nbindaddr 127.0.0.1\nlisten 127.0.0.1:" + std::to_string(port_) + "\nlog " + root +
+                       "/bink/binkd.log\nloglevel 4\nconlog 0\ninbound " + root + "/in\ninbound-nonsecure " + root +
+                       "/bink/nonsecure\ntemp-inbound " + root + "/bink/temp\npid-file " + root +
+                       "/bink/binkd.pid\n";
+    for (const LeagueSystem* other : links) {
+        const std::string password = "pw" + addressStem(hub_ ? other->address_ : address_);
+        if (hub_) {
+            text += "node " + other->address_ + " - " + password + " - " + root + "/out/" +
+                    addressStem(other->address_) + " " + root + "/in\n";
+        } else {
+            text += "node " + other->address_ + " 127.0.0.1:" + std::to_string(other->port_) + " " + password +
+                    " - " + root + "/out " + root + "/in\n";
+        }
+    }
+    const char* command = hub_ ? "--league-hub" : "--league-import";
+    text += "exec \"" + std::string(kDoorProgram) + " " + command + " " + root + "/LEAGUE.CFG *F\" *.dwl\n" + extra;
+    node_.write("binkd.conf", text);
+}
+
+bool LeagueSystem::startDaemon() {
+    stopDaemon();
+    ::unlink(node_.pathOf("bink/binkd.log").c_str());
+    Launch launch;
+    launch.command = {kBinkd, "-s", node_.pathOf("binkd.conf")};
+    launch.folder = node_.path();
+    launch.console = false;
+    launch.errorPath = node_.besidePath("binkd-daemon.err");
+    daemon_ = std::make_unique<harness::ChildProcess>(launch);
+    // Listening once its log says so; a port taken meanwhile ends it.
+    for (int k = 0; k < 500; ++k) {
+        if (fileText(node_.pathOf("bink/binkd.log")).find("servmgr listen on") != std::string::npos) return true;
+        if (daemon_->poll()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    stopDaemon();
+    return false;
+}
+
+void LeagueSystem::killDaemon() {
+    if (daemon_) ::kill(-daemon_->pid(), SIGKILL);
+    stopDaemon();
+}
+
+void LeagueSystem::stopDaemon() {
+    if (!daemon_) return;
+    if (!daemon_->poll()) ::kill(-daemon_->pid(), SIGTERM);
+    for (int k = 0; k < 300 && !daemon_->poll(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Its session processes share its group, whose id is its PID.
+    ::kill(-daemon_->pid(), SIGKILL);
+    daemon_.reset();
+}
+
+ProgramRun LeagueSystem::pollHub() {
+    return runToEnd({kBinkd, "-p", "-P", kHubAddress, node_.pathOf("binkd.conf")}, node_.path());
+}
+
+}  // namespace dw::e2e
