@@ -26,9 +26,10 @@ public:
     // receives anything.
     bool open(const std::optional<LinkRequest>& request);
     const std::string& openFailure() const { return openFailure_; }
-    // With 1, bytes that cannot be sent for lack of carrier are dropped and
-    // the kit raises nothing itself; the only mode the door uses.
-    // Everything for the caller goes out here, in the caller's terminal profile.
+    // Everything for the caller goes out here, in the caller's terminal
+    // profile. Bytes that cannot be sent for lack of carrier are dropped,
+    // and nothing is sent once the line is hung up: the carrier check, not
+    // the send, ends the call.
     void sendText(std::string_view text);
     void setTerminalProfile(TerminalProfile profile) { translation_.setProfile(profile); }
     TerminalProfile terminalProfile() const { return translation_.profile(); }

@@ -57,8 +57,8 @@ public:
 
 private:
     void clearVideo();
-    // The profile for this caller: AVATAR callers and local mode keep
-    // today's bytes, whatever was asked for.
+    // The profile for this caller: AVATAR callers and local mode keep the
+    // BBS profile, whatever was asked for.
     TerminalProfile callerProfile(const std::optional<LinkRequest>& link);
     void reportSmallConsole();
 

@@ -3,7 +3,7 @@
 // sends, by two cursor-position reports: one after a UTF-8 character (one
 // column moved means a UTF-8 terminal) and one after a clear from row 3,
 // column 3 (a BBS terminal homes the cursor, a VT leaves it). A terminal
-// that does not answer within kProbeTicks keeps today's bytes.
+// that does not answer within kProbeTicks keeps the BBS profile.
 #include <string_view>
 
 #include "platform/platform.h"

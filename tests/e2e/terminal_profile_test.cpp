@@ -49,7 +49,7 @@ struct VtCase {
 class TerminalProfileVt : public testing::TestWithParam<VtCase> {};
 
 // A VT that does not home on a clear: with the VT profile each page's
-// heading is on the top row; today's bytes leave it where the cursor was.
+// heading is on the top row; the BBS profile leaves it where the cursor was.
 TEST_P(TerminalProfileVt, InstructionHeadingsOnTheirRows) {
     const VtCase& c = GetParam();
     SocketCall call({std::string("--terminal=") + c.profile}, CallerTerminal::Vt437);

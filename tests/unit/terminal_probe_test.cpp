@@ -15,7 +15,7 @@ TEST(TerminalProbe, ProfileFromTheTwoReports) {
         TerminalProfile expected;
     };
     const Case cases[] = {
-        {{0, 0}, {0, 0}, TerminalProfile::Bbs},    // no answer: today's bytes
+        {{0, 0}, {0, 0}, TerminalProfile::Bbs},    // no answer: the BBS profile
         {{5, 2}, {1, 1}, TerminalProfile::Utf8},   // one column: UTF-8
         {{5, 2}, {3, 3}, TerminalProfile::Utf8},   // a UTF-8 terminal is homed anyway
         {{5, 3}, {1, 1}, TerminalProfile::Bbs},    // two glyphs, and the clear homes
