@@ -8,10 +8,22 @@
 namespace dw {
 namespace {
 
-enum OptionCode : int { kCaller = 256, kSerial, kSysopShell, kTerminal, kLogin, kMinutes, kNode };
+enum OptionCode : int {
+    kCaller = 256,
+    kSerial,
+    kSysopShell,
+    kTerminal,
+    kLogin,
+    kMinutes,
+    kNode,
+    kNewPlayers,
+    kNewPlayersPerAddress,
+};
 
 // The most minutes a login caller may be given: one day.
 constexpr long kMostLoginMinutes = 1440;
+// The most new players an hour a sysop may allow.
+constexpr long kMostNewPlayers = 100'000;
 
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -23,6 +35,8 @@ constexpr option kLongOptions[] = {
     {"login", optional_argument, nullptr, kLogin},
     {"minutes", required_argument, nullptr, kMinutes},
     {"node", required_argument, nullptr, kNode},
+    {"new-players", required_argument, nullptr, kNewPlayers},
+    {"new-players-per-address", required_argument, nullptr, kNewPlayersPerAddress},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -46,6 +60,12 @@ long leadingNumber(std::string_view text, long most) {
         if (value > most) return -1;
     }
     return digits == 0 ? -1 : value;
+}
+
+// A whole decimal number from 0 to most, or -1.
+long wholeNumber(std::string_view text, long most) {
+    const long value = leadingNumber(text, most);
+    return value >= 0 && text.size() == std::to_string(value).size() ? value : -1;
 }
 
 CommandLine refused(std::string error) {
@@ -130,6 +150,15 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                 const long node = leadingNumber(optarg, 99'999'999);
                 if (node < 0) return refused("--node takes a number, not '" + std::string(optarg) + "'");
                 line.options.node = static_cast<int>(node);
+                break;
+            }
+            case kNewPlayers:
+            case kNewPlayersPerAddress: {
+                const long most = wholeNumber(optarg, kMostNewPlayers);
+                const char* name = code == kNewPlayers ? "--new-players" : "--new-players-per-address";
+                if (most < 0) return refused(std::string(name) + " takes 0 to 100000, not '" + optarg + "'");
+                int& limit = code == kNewPlayers ? line.options.newPlayers.overall : line.options.newPlayers.perAddress;
+                limit = static_cast<int>(most);
                 break;
             }
             case ':': return refused("option '" + offendingWord(argc, argv) + "' needs a value");

@@ -13,6 +13,13 @@ enum class LoginMode {
     Raw,     // bytes as they are, as a browser's WebSocket bridge passes them
 };
 
+// New players of the login mode an hour may bring: from one address, and
+// from anywhere.
+struct RegistrationLimits {
+    int perAddress = 3;
+    int overall = 10;
+};
+
 struct DoorOptions {
     // The caller is on standard input and output whatever the drop file
     // says, and the console is not the sysop's: nothing is painted there and
@@ -29,6 +36,7 @@ struct DoorOptions {
     LoginMode login = LoginMode::None;
     // What a caller who logged in may play, in minutes.
     int loginMinutes = 30;
+    RegistrationLimits newPlayers;
     // The node's number in the sysop's log; -1 when it has none.
     int node = -1;
 };

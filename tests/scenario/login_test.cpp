@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/door.h"
-#include "door/users_file.h"
+#include "door/player_names.h"
+#include "door/users_import.h"
 #include "platform/password_hash.h"
 #include "support/visit_run.h"
 
@@ -32,8 +33,20 @@ struct LoginNode : Node {
         const std::string& all = machine.callerReceived();
         return all.substr(0, all.find("\x1b[0m\x1b[2J", kStart.size()));
     }
+    std::unique_ptr<PlayerStore> store() {
+        std::string failure;
+        std::unique_ptr<PlayerStore> opened = machine.openPlayerStore(kPlayerStoreName, failure);
+        EXPECT_NE(opened, nullptr) << failure;
+        return opened;
+    }
     void addPlayer(const std::string& name, const std::string& password) {
-        machine.files[kUsersFileName] += name + "\t" + hashPassword(password) + "\n";
+        const StoredPlayer player{nameKey(name), name, hashPassword(password), 0};
+        ASSERT_EQ(store()->add(player, "", {0, 0, 1'000'000}), PlayerStore::Added::Added);
+    }
+    std::optional<StoredPlayer> player(const std::string& name) {
+        StoredPlayer found;
+        if (store()->find(nameKey(name), found) != PlayerStore::Lookup::Found) return std::nullopt;
+        return found;
     }
 };
 
@@ -44,10 +57,14 @@ TEST(Login, NewPlayerRegistersPlaysAndIsSaved) {
                                      "ada lovelace\r\nNew player Ada Lovelace.\r\n"
                                      "Choose a password (4 or more characters): *******\r\n"
                                      "The same once more: *******\r\n");
-    const std::string& users = node.machine.files.at(kUsersFileName);
-    ASSERT_EQ(users.substr(0, 16), "Ada Lovelace\t$y$");
-    EXPECT_EQ(users.back(), '\n');
-    EXPECT_TRUE(passwordMatches("secret1", users.substr(13, users.size() - 14)));
+    const std::optional<StoredPlayer> ada = node.player("ada  LOVELACE");
+    ASSERT_TRUE(ada.has_value());
+    EXPECT_EQ(ada->name, "Ada Lovelace");
+    EXPECT_EQ(ada->key, "ADA LOVELACE");
+    EXPECT_EQ(ada->hash.substr(0, 3), "$y$");
+    EXPECT_TRUE(passwordMatches("secret1", ada->hash));
+    EXPECT_EQ(ada->registered, node.machine.wallSeconds() - node.machine.elapsedMillis() / 1000);
+    EXPECT_EQ(node.machine.files.count(kUsersFileName), 0u);
     EXPECT_EQ(node.table().row(3).name, "Ada Lovelace             ");
     EXPECT_EQ(node.machine.logLines.front(), kLogPrefix + " Ada Lovelace: registered a new player");
     EXPECT_NE(node.count("Ned Vantrel thanks you for playing Ductwright."), 0u);
@@ -58,10 +75,8 @@ TEST(Login, NewPlayerRegistersPlaysAndIsSaved) {
 TEST(Login, KnownPlayerInAnyCaseGivesThePassword) {
     LoginNode node;
     node.addPlayer("Ada Lovelace", "secret1");
-    const std::string users = node.machine.files.at(kUsersFileName);
-    EXPECT_EQ(node.login(join({{"ADA LOVELACE\r", "secret1\r", "3"}, loadKeys({"B0"}), {"n", "n"}})), 0);
-    EXPECT_EQ(node.loginBytes(), kStart + kNamePrompt + "ADA LOVELACE\r\nPassword: *******\r\n");
-    EXPECT_EQ(node.machine.files.at(kUsersFileName), users);
+    EXPECT_EQ(node.login(join({{" ADA   LOVELACE \r", "secret1\r", "3"}, loadKeys({"B0"}), {"n", "n"}})), 0);
+    EXPECT_EQ(node.loginBytes(), kStart + kNamePrompt + " ADA   LOVELACE \r\nPassword: *******\r\n");
     EXPECT_EQ(node.table().row(3).name, "Ada Lovelace             ");
     EXPECT_EQ(node.machine.logLines.front(), kLogPrefix + " Ada Lovelace: logged in");
 }
@@ -69,17 +84,21 @@ TEST(Login, KnownPlayerInAnyCaseGivesThePassword) {
 TEST(Login, ThreeWrongPasswordsEndTheCall) {
     LoginNode node;
     node.addPlayer("Ada Lovelace", "secret1");
-    const std::string users = node.machine.files.at(kUsersFileName);
     EXPECT_EQ(node.login({"ada lovelace\r", "secret\r", "Secret1\r", "secret12\r", "secret1\r"}), 0);
-    EXPECT_EQ(node.machine.callerReceived(), kStart + kNamePrompt +
-                                                 "ada lovelace\r\nPassword: ******\r\nWrong password.\r\n"
-                                                 "Password: *******\r\nWrong password.\r\n"
-                                                 "Password: ********\r\nWrong password.\r\n"
-                                                 "\r\nThree wrong passwords. Goodbye.\r\n");
-    EXPECT_EQ(node.machine.files.at(kUsersFileName), users);
+    EXPECT_EQ(node.machine.callerReceived(),
+              kStart + kNamePrompt +
+                  "ada lovelace\r\nPassword: ******\r\nWrong password.\r\n"
+                  "Password: *******\r\nToo many wrong passwords lately: yours is checked in 1 second.\r\n"
+                  "Wrong password.\r\n"
+                  "Password: ********\r\nToo many wrong passwords lately: yours is checked in 2 seconds.\r\n"
+                  "Wrong password.\r\n"
+                  "\r\nThree wrong passwords. Goodbye.\r\n");
     EXPECT_EQ(node.machine.files.count(kDataFileName), 0u);
     EXPECT_EQ(node.machine.logLines,
-              std::vector<std::string>{kLogPrefix + ": login refused: three wrong passwords for Ada Lovelace"});
+              (std::vector<std::string>{
+                  kLogPrefix + ": wrong password for Ada Lovelace: further guesses at this name wait 1 s, doubling up "
+                               "to 256 s",
+                  kLogPrefix.substr(0, 11) + "10:00:03 /node node 2: login refused: three wrong passwords for Ada Lovelace"}));
     EXPECT_FALSE(node.machine.linkOpen());
 }
 
@@ -96,6 +115,8 @@ TEST(Login, HostileNamesAreAskedAgain) {
         {"ab\x1b[2Jcd\r", "ab[2Jcd\r\n"},
         {std::string("a\0b\r", 4), "ab\r\n"},
         {"tab\there\r", "tabhere\r\n"},
+        {"Bob\xff\r", "Bob\xff\r\n"},
+        {"Bob\xff\xff\r", "Bob\xff\xff\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.typed));
@@ -153,7 +174,7 @@ TEST(Login, NewPasswordsThatDoNotAgree) {
                   "Choose a password (4 or more characters): ****\r\nThe same once more: ****\r\n"
                   "The two passwords differ.\r\n"
                   "\r\nNo password was chosen. Goodbye.\r\n");
-    EXPECT_EQ(node.machine.files.count(kUsersFileName), 0u);
+    EXPECT_EQ(node.player("Eve"), std::nullopt);
 }
 
 TEST(Login, SilentCallerIsSentAwayAfterAMinute) {
@@ -182,7 +203,7 @@ TEST(Login, HangUpDuringTheLoginSavesNothing) {
     node.machine.callerWhenIdle("carol");
     node.machine.carrierDropWhenIdle();
     EXPECT_EQ(node.login({}), 0);
-    EXPECT_EQ(node.machine.files.count(kUsersFileName), 0u);
+    EXPECT_EQ(node.player("Carol"), std::nullopt);
     EXPECT_EQ(node.machine.files.count(kDataFileName), 0u);
     EXPECT_EQ(node.machine.logLines.front(), kLogPrefix + ": carrier lost: the caller hung up");
 }
@@ -196,7 +217,7 @@ TEST(Login, PlayerListThatCannotBeWritten) {
     ASSERT_GE(all.size(), end.size());
     EXPECT_EQ(all.substr(all.size() - end.size()), end);
     EXPECT_EQ(node.machine.logLines.back(),
-              kLogPrefix + ": login refused: DUCTW.USR cannot be written; Eve not registered");
+              kLogPrefix + ": login refused: DUCTW.DB cannot be written; Eve not registered");
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ namespace dw::test {
 class SimulatedPlatform : public Platform {
 public:
     explicit SimulatedPlatform(DateTime start = {2026, 12, 17, 10, 0, 0, 0});
+    ~SimulatedPlatform() override;
+    SimulatedPlatform(const SimulatedPlatform&) = delete;
+    SimulatedPlatform& operator=(const SimulatedPlatform&) = delete;
 
     // --- scripting -------------------------------------------------------
     // Events at an absolute time, in milliseconds since the start.
@@ -69,6 +72,12 @@ public:
     std::string linkFailure;  // when set, openLink fails and says this
     bool readOnlyFolder = false;  // the node folder refuses new files (writes fail too)
     std::vector<std::string> logLines;  // the sysop's log, in order
+    // The caller's address, as the connection would give it.
+    std::string address;
+    // The real folder of the players' store, which SQLite keeps on disk: a
+    // fresh one of the machine's own unless two machines are to share one.
+    std::string storeFolder();
+    void shareStoreFolder(const std::string& folder) { storeFolder_ = folder; }
     bool keepCallerBytes = true;  // off: what the caller is sent is not kept
 
     // --- Platform --------------------------------------------------------
@@ -86,6 +95,8 @@ public:
     std::optional<std::string> readFile(const std::string& path, std::size_t mostBytes) override;
     bool writeFileAtomic(const std::string& path, std::string_view bytes) override;
     std::unique_ptr<FileLock> lockFile(const std::string& path) override;
+    std::string callerAddress() override { return address; }
+    std::unique_ptr<PlayerStore> openPlayerStore(const std::string& name, std::string& failure) override;
     std::string currentFolder() override { return "/node"; }
     std::string folderWriteProblem(const std::string& folder) override;
     void logLine(std::string_view line) override { logLines.emplace_back(line); }
@@ -128,6 +139,8 @@ private:
     static constexpr int kMostImmediateReturns = 100000;
     int immediateReturns_ = 0;
 
+    std::string storeFolder_;
+    bool ownsStoreFolder_ = false;
     DateTime start_;
     std::int64_t startMicrosOfDay_;
     std::int64_t nowMicros_ = 0;

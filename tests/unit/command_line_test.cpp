@@ -98,6 +98,26 @@ TEST(CommandLine, LoginModes) {
     EXPECT_EQ(parse({"DOOR.SYS"}).options.login, LoginMode::None);
 }
 
+TEST(CommandLine, NewPlayerLimits) {
+    struct Case {
+        std::vector<std::string> words;
+        int overall;
+        int perAddress;
+    };
+    const Case cases[] = {
+        {{"--login"}, 10, 3},
+        {{"--login", "--new-players=0"}, 0, 3},
+        {{"--login", "--new-players=100000", "--new-players-per-address=1"}, 100000, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        const CommandLine line = parse(c.words);
+        ASSERT_EQ(line.action, Action::Run);
+        EXPECT_EQ(line.options.newPlayers.overall, c.overall);
+        EXPECT_EQ(line.options.newPlayers.perAddress, c.perAddress);
+    }
+}
+
 TEST(CommandLine, RefusedWordsSayWhichOne) {
     struct Case {
         std::vector<std::string> words;
@@ -118,6 +138,9 @@ TEST(CommandLine, RefusedWordsSayWhichOne) {
         {{"--minutes=-5"}, "--minutes takes 1 to 1440, not '-5'"},
         {{"--node=first"}, "--node takes a number, not 'first'"},
         {{"--node"}, "option '--node' needs a value"},
+        {{"--new-players=100001"}, "--new-players takes 0 to 100000, not '100001'"},
+        {{"--new-players-per-address=-1"}, "--new-players-per-address takes 0 to 100000, not '-1'"},
+        {{"--new-players-per-address=2x"}, "--new-players-per-address takes 0 to 100000, not '2x'"},
     };
     for (const Case& c : cases) {
         const CommandLine line = parse(c.words);
