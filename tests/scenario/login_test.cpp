@@ -6,7 +6,7 @@
 #include "door/player_names.h"
 #include "door/users_import.h"
 #include "platform/password_hash.h"
-#include "support/visit_run.h"
+#include "support/login_node.h"
 
 namespace dw::test {
 namespace {
@@ -15,40 +15,6 @@ const std::string kStart = "\x1b[0m\x1b[2J\x1b[0m\x1b[2JWelcome to Ductwright.\r
 const std::string kNamePrompt = "\r\nYour name (1 to 25 characters): ";
 const std::string kBadName = "A name has 1 to 25 letters, digits, blanks or punctuation marks.\r\n";
 const std::string kLogPrefix = "2026-12-17 10:00:00 /node node 2";
-
-struct LoginNode : Node {
-    // One call in login mode typing keys; the caller's bytes of it are kept.
-    int login(const std::vector<std::string>& keys) {
-        machine.clearCallerReceived();
-        for (const std::string& key : keys) machine.callerWhenIdle(key);
-        DoorOptions options;
-        options.login = LoginMode::Raw;
-        options.callerOnStandardIo = true;
-        options.node = 2;
-        Door door(machine, "", options);
-        return door.run();
-    }
-    // The caller's bytes up to the first clear of the visit after the login.
-    std::string loginBytes() const {
-        const std::string& all = machine.callerReceived();
-        return all.substr(0, all.find("\x1b[0m\x1b[2J", kStart.size()));
-    }
-    std::unique_ptr<PlayerStore> store() {
-        std::string failure;
-        std::unique_ptr<PlayerStore> opened = machine.openPlayerStore(kPlayerStoreName, failure);
-        EXPECT_NE(opened, nullptr) << failure;
-        return opened;
-    }
-    void addPlayer(const std::string& name, const std::string& password) {
-        const StoredPlayer player{nameKey(name), name, hashPassword(password), 0};
-        ASSERT_EQ(store()->add(player, "", {0, 0, 1'000'000}), PlayerStore::Added::Added);
-    }
-    std::optional<StoredPlayer> player(const std::string& name) {
-        StoredPlayer found;
-        if (store()->find(nameKey(name), found) != PlayerStore::Lookup::Found) return std::nullopt;
-        return found;
-    }
-};
 
 TEST(Login, NewPlayerRegistersPlaysAndIsSaved) {
     LoginNode node;

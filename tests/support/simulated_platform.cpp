@@ -289,7 +289,7 @@ int SimulatedPlatform::countMatches(const std::string& path) {
 
 std::optional<std::string> SimulatedPlatform::readFile(const std::string& path, std::size_t mostBytes) {
     const auto found = files.find(path);
-    if (found == files.end()) return std::nullopt;
+    if (found == files.end() || unreadable.count(path) > 0) return std::nullopt;
     return found->second.substr(0, mostBytes);
 }
 

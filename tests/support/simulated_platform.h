@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,17 @@ public:
     // Called with the caller's bytes as the door takes them from the link.
     std::function<void(std::string_view)> onCallerBytesTaken;
 
+    // The line free for the next caller: what the last call left queued
+    // is forgotten and the carrier is up again.
+    void readyForAnotherCall() {
+        idle_.clear();
+        idleDueMicros_.reset();
+        inbound_.clear();
+        carrier_ = true;
+    }
+    // Time passes with nothing happening, as between two calls.
+    void passTime(std::int64_t millis) { nowMicros_ += millis * 1000; }
+
     // --- inspection ------------------------------------------------------
     std::int64_t elapsedMillis() const { return nowMicros_ / 1000; }
     const std::string& callerReceived() const { return received_; }
@@ -72,6 +84,7 @@ public:
     std::string linkFailure;  // when set, openLink fails and says this
     bool readOnlyFolder = false;  // the node folder refuses new files (writes fail too)
     std::vector<std::string> logLines;  // the sysop's log, in order
+    std::set<std::string> unreadable;  // files that exist but cannot be read
     // The caller's address, as the connection would give it.
     std::string address;
     // The real folder of the players' store, which SQLite keeps on disk: a
