@@ -78,7 +78,10 @@ std::unique_ptr<PlayerStore> PlayerStore::open(const std::string& path, std::str
     std::unique_ptr<PlayerStore> store(new PlayerStore(db));
     sqlite3_busy_timeout(db, kBusyMillis);
     sqlite3_extended_result_codes(db, 1);
-    if (!runSql(db, "PRAGMA journal_mode = WAL") || !store->createTables()) {
+    // The WAL is folded into the database every 100 pages and kept small
+    // after, so a flood of wrong passwords cannot grow it.
+    if (!runSql(db, "PRAGMA journal_mode = WAL") || !runSql(db, "PRAGMA wal_autocheckpoint = 100") ||
+        !runSql(db, "PRAGMA journal_size_limit = 524288") || !store->createTables()) {
         failure = path + ": " + sqlite3_errmsg(db);
         return nullptr;
     }

@@ -14,6 +14,8 @@ import re
 import select
 import shutil
 import socket
+import sqlite3
+import stat
 import subprocess
 import sys
 import tempfile
@@ -50,18 +52,18 @@ def free_port():
         return probe.getsockname()[1]
 
 
-def exec_start(service, instance):
+def exec_start(service, instance, options=()):
     """The door's command line in the unit, for one instance, with the built program and sample settings."""
     text = (BUILD / "systemd" / service).read_text()
     line = next(line for line in text.splitlines() if line.startswith("ExecStart="))
     words = line[len("ExecStart="):].replace("%i", instance).split()
-    return [str(DOOR)] + words[1:-1] + [str(SOURCE / "share" / "DUCTW.CFG")]
+    return [str(DOOR)] + words[1:-1] + list(options) + [str(SOURCE / "share" / "DUCTW.CFG")]
 
 
 class Node:
     """A node folder with systemd-socket-activate accepting on one port, each connection its own door."""
 
-    def __init__(self, test, service="ductwright@.service", instance="7-127.0.0.1:2323-127.0.0.1:40000"):
+    def __init__(self, test, service="ductwright@.service", instance="7-127.0.0.1:2323-127.0.0.1:40000", options=()):
         self.folder = Path(tempfile.mkdtemp(prefix="dw-login-"))
         test.addCleanup(shutil.rmtree, self.folder, True)
         self.port = free_port()
@@ -70,7 +72,7 @@ class Node:
         test.addCleanup(log.close)
         self.process = subprocess.Popen(
             ["systemd-socket-activate", "--listen=127.0.0.1:%d" % self.port, "--accept", "--inetd"]
-            + exec_start(service, instance),
+            + exec_start(service, instance, options),
             cwd=self.folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log)
         test.addCleanup(self.stop)
         # Connecting early would start a door; the listener says when it is there.
@@ -92,6 +94,14 @@ class Node:
         path = self.folder / name
         return path.read_bytes() if path.exists() else b""
 
+    def players(self):
+        """(name, hash) of every player in the store, by name."""
+        path = self.folder / "DUCTW.DB"
+        if not path.exists():
+            return []
+        with sqlite3.connect(path) as db:
+            return db.execute("SELECT name, hash FROM players ORDER BY name").fetchall()
+
     def wait_for(self, condition, message, seconds=WAIT_SECONDS):
         end = time.monotonic() + seconds
         while time.monotonic() < end:
@@ -107,8 +117,8 @@ class Node:
 class TelnetCaller:
     """A telnet client: it agrees to what the door offers, reports 80 x 25 and the terminal ANSI."""
 
-    def __init__(self, port):
-        self.socket = socket.create_connection(("127.0.0.1", port), timeout=WAIT_SECONDS)
+    def __init__(self, port, source="127.0.0.1"):
+        self.socket = socket.create_connection(("127.0.0.1", port), timeout=WAIT_SECONDS, source_address=(source, 0))
         self.data = bytearray()
         self.mark = 0
         self.received_negotiation = []
@@ -208,11 +218,12 @@ class TelnetCaller:
             self.receive(0.2)
 
 
-def register(caller, name, password="secret1"):
+def register(caller, name, password="secret1", telnet=True):
+    """Enter as telnet sends it (CR LF, CR NUL), or as a plain byte stream does (CR)."""
     caller.expect(NAME_PROMPT)
-    caller.type_and_expect(name + "\r\n", CHOOSE_PASSWORD)
-    caller.type_and_expect(password + "\r\0", b"The same once more: ")
-    caller.send(password + "\r\n")
+    caller.type_and_expect(name + ("\r\n" if telnet else "\r"), CHOOSE_PASSWORD)
+    caller.type_and_expect(password + ("\r\0" if telnet else "\r"), b"The same once more: ")
+    caller.send(password + ("\r\n" if telnet else "\r"))
 
 
 def play_one_load(caller):
@@ -289,9 +300,16 @@ class TelnetLogin(unittest.TestCase):
         caller.send(" ")
         caller.wait_closed()
 
-        users = node.read("DUCTW.USR")
-        self.assertRegex(users, rb"^Ada Lovelace\t\$y\$[^\t\n]+\n$")
-        self.assertNotIn(b"secret1", users)
+        [(name, hashed)] = node.players()
+        self.assertEqual(name, "Ada Lovelace")
+        self.assertRegex(hashed, r"^\$y\$[^\t\n]+$")
+        for suffix in ("", "-wal", "-shm"):
+            path = node.folder / ("DUCTW.DB" + suffix)
+            if path.exists():
+                self.assertEqual(stat.S_IMODE(path.stat().st_mode), 0o600, path)
+        self.assertFalse((node.folder / "DUCTW.USR").exists())
+        for path in node.folder.iterdir():
+            self.assertNotIn(b"secret1", path.read_bytes(), path)
         self.assertIn(b"Ada Lovelace", node.read("DUCTW.DAT"))
         self.assertIn(b"Ada Lovelace", node.read("DUCTW.ASC"))
         log = node.door_log()
@@ -305,21 +323,26 @@ class TelnetLogin(unittest.TestCase):
         register(first, "Ada Lovelace")
         first.type_and_expect("4", b"Returning you to")
         first.wait_closed()
-        users = node.read("DUCTW.USR")
+        players = node.players()
 
         second = TelnetCaller(node.port)
         self.addCleanup(second.close)
         second.expect(NAME_PROMPT)
         second.type_and_expect("ADA LOVELACE\r\n", b"Password: ")
-        for wrong in ("secret", "Secret1"):
-            self.assertEqual(second.type_and_expect(wrong + "\r\n", b"Password: "),
-                             b"*" * len(wrong) + b"\r\nWrong password.\r\nPassword: ")
+        # The wait, 1 s and then 2 s, is told of unless the clock's second turned meanwhile.
+        wait = rb"(Too many wrong passwords lately: yours is checked in %d seconds?\.\r\n)?"
+        self.assertEqual(second.type_and_expect("secret\r\n", b"Password: "), b"******\r\nWrong password.\r\nPassword: ")
+        self.assertRegex(second.type_and_expect("Secret1\r\n", b"Password: "),
+                         rb"^\*{7}\r\n" + wait % 1 + rb"Wrong password\.\r\nPassword: $")
         ending = second.type_and_expect("secret11\r\n", b"Goodbye.\r\n")
-        self.assertEqual(ending, b"********\r\nWrong password.\r\n\r\nThree wrong passwords. Goodbye.\r\n")
+        self.assertRegex(ending, rb"^\*{8}\r\n" + wait % 2 +
+                         rb"Wrong password\.\r\n\r\nThree wrong passwords\. Goodbye\.\r\n$")
         second.wait_closed()
-        self.assertEqual(node.read("DUCTW.USR"), users)
+        self.assertEqual(node.players(), players)
+        log = node.door_log()
         self.assertTrue(any(line.endswith("node 7: login refused: three wrong passwords for Ada Lovelace")
-                            for line in node.door_log()), node.log())
+                            for line in log), node.log())
+        self.assertEqual(len([line for line in log if "further guesses" in line]), 2, node.log())
 
     def test_two_players_at_once_are_both_saved(self):
         node = Node(self)
@@ -334,8 +357,7 @@ class TelnetLogin(unittest.TestCase):
             leave_without_scores(caller)
         for name in ("Grace Hopper", "Alan Turing"):
             node.wait_until_saved(name)
-        self.assertEqual(sorted(node.read("DUCTW.USR").splitlines()[i].split(b"\t")[0] for i in range(2)),
-                         [b"Alan Turing", b"Grace Hopper"])
+        self.assertEqual([name for name, _ in node.players()], ["Alan Turing", "Grace Hopper"])
 
     def test_hang_up_after_a_load_saves_it(self):
         node = Node(self)
@@ -376,6 +398,12 @@ class HostileInput(unittest.TestCase):
         caller.expect(NAME_PROMPT)
         self.assertEqual(caller.type_and_expect(b"a\0b\r\n", NAME_PROMPT),
                          b"ab\r\n" + BAD_NAME + b"\r\n" + NAME_PROMPT)
+        # 255 looks like a blank on the score board: "Taken Name" could be had twice.
+        self.assertEqual(caller.type_and_expect(b"Taken Name\xff\r\n", NAME_PROMPT),
+                         b"Taken Name\xff\r\n" + BAD_NAME + b"\r\n" + NAME_PROMPT)
+        self.assertEqual(caller.type_and_expect(b"no  one YET\r\n", NAME_PROMPT),
+                         b"no  one YET\r\nThat name marks a free row of the score board; choose another.\r\n\r\n"
+                         + NAME_PROMPT)
 
 
 class SilentCaller(unittest.TestCase):
@@ -395,7 +423,7 @@ class ManyCallers(unittest.TestCase):
     NODES = 64  # MaxConnections of ductwright.socket
 
     def test_every_connection_is_its_own_node(self):
-        node = Node(self)
+        node = Node(self, options=("--new-players=%d" % self.NODES, "--new-players-per-address=%d" % self.NODES))
 
         def visit(number):
             caller = TelnetCaller(node.port)
@@ -410,8 +438,195 @@ class ManyCallers(unittest.TestCase):
         with concurrent.futures.ThreadPoolExecutor(self.NODES) as pool:
             for result in [pool.submit(visit, n) for n in range(self.NODES)]:
                 result.result(timeout=WAIT_SECONDS * 3)
-        names = sorted(line.split(b"\t")[0] for line in node.read("DUCTW.USR").splitlines())
-        self.assertEqual(names, [b"Player %02d" % n for n in range(self.NODES)])
+        self.assertEqual([name for name, _ in node.players()], ["Player %02d" % n for n in range(self.NODES)])
+
+
+def expect_any(caller, wanted, deadline):
+    """The first of wanted to arrive after the last one found, or None when the call ends or time is up."""
+    while time.monotonic() < deadline and not caller.closed:
+        since = caller.text(caller.mark)
+        for option in wanted:
+            if option in since:
+                caller.mark = len(caller.data)
+                return option
+        caller.receive(min(0.2, max(0.01, deadline - time.monotonic())))
+    return None
+
+
+class Strangers(unittest.TestCase):
+    """Strangers from 32 addresses register and guess at once; a player is not locked out."""
+    STRANGERS = 32
+    SECONDS = 20
+
+    def test_strangers_register_and_guess_and_a_player_still_gets_in(self):
+        node = Node(self)
+        for name in ("Keeper", "Decoy"):
+            caller = TelnetCaller(node.port)
+            self.addCleanup(caller.close)
+            register(caller, name)
+            caller.type_and_expect("4", b"Returning you to")
+            caller.wait_closed()
+        stop = time.monotonic() + self.SECONDS
+        tally = {"registered": 0, "refused": 0, "guesses": 0}
+
+        def stranger(number):
+            source = "127.0.0.%d" % (2 + number)
+            round_number = 0
+            while time.monotonic() < stop:
+                round_number += 1
+                try:
+                    caller = TelnetCaller(node.port, source)
+                except OSError:
+                    continue
+                try:
+                    if expect_any(caller, [NAME_PROMPT], stop) is None:
+                        continue
+                    name = "Stranger %d-%d" % (number, round_number) if round_number % 2 else "Decoy"
+                    caller.send(name + "\r\n")
+                    answer = expect_any(caller, [b"Password: ", CHOOSE_PASSWORD, b"cannot register just now"], stop)
+                    if answer == CHOOSE_PASSWORD:
+                        caller.send("secret1\r\nsecret1\r\n")
+                        answer = expect_any(caller, [b"Your Choice ?", b"cannot register just now"], stop)
+                        if answer == b"Your Choice ?":
+                            tally["registered"] += 1
+                    if answer == b"cannot register just now":
+                        tally["refused"] += 1
+                    while answer == b"Password: " and time.monotonic() < stop:
+                        caller.send("guess%d\r\n" % tally["guesses"])
+                        tally["guesses"] += 1
+                        answer = expect_any(caller, [b"Password: "], stop)
+                finally:
+                    caller.close()
+
+        with concurrent.futures.ThreadPoolExecutor(self.STRANGERS) as pool:
+            for result in [pool.submit(stranger, n) for n in range(self.STRANGERS)]:
+                result.result(timeout=self.SECONDS + WAIT_SECONDS)
+
+        start = time.monotonic()
+        keeper = TelnetCaller(node.port)
+        self.addCleanup(keeper.close)
+        keeper.expect(NAME_PROMPT)
+        keeper.type_and_expect("keeper\r\n", b"Password: ")
+        keeper.type_and_expect("secret1\r\n", b"Your Choice ?")
+        self.assertLess(time.monotonic() - start, 2.0)
+        keeper.type_and_expect("4", b"Returning you to")
+        for suffix in ("", "-wal"):
+            path = node.folder / ("DUCTW.DB" + suffix)
+            self.assertLess(path.stat().st_size if path.exists() else 0, 1 << 20, path)
+        # 3 an hour from an address, 10 an hour in all: Keeper, Decoy and 8 strangers.
+        self.assertEqual(len(node.players()), 10)
+        self.assertEqual(tally["registered"], 8)
+        self.assertGreater(tally["refused"], 0)
+        log = node.door_log()
+        print("%(registered)d strangers registered, %(refused)d refused, %(guesses)d guesses;" % tally,
+              "%d log lines" % len(log), file=sys.stderr)
+        # One line per address and name as its wait starts, not one per guess.
+        self.assertLessEqual(len([line for line in log if "further guesses" in line]), self.STRANGERS + 1)
+
+
+class SshCaller:
+    """The OpenSSH client as a caller's program: keys in on its standard input, the door's bytes out."""
+
+    def __init__(self, command):
+        self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE)
+        self.data = bytearray()
+        self.mark = 0
+        self.closed = False
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+        self.process.wait()
+        for stream in (self.process.stdin, self.process.stdout, self.process.stderr):
+            stream.close()
+
+    def send(self, text):
+        self.process.stdin.write(text.encode("latin-1"))
+        self.process.stdin.flush()
+
+    def receive(self, seconds):
+        if select.select([self.process.stdout], [], [], seconds)[0]:
+            raw = os.read(self.process.stdout.fileno(), 65536)
+            self.closed = not raw
+            self.data += raw
+
+    text = TelnetCaller.text
+    expect = TelnetCaller.expect
+    type_and_expect = TelnetCaller.type_and_expect
+    wait_closed = TelnetCaller.wait_closed
+
+
+class Ssh(unittest.TestCase):
+    """The door behind OpenSSH's sshd as the README's recipe sets it up, on a loopback port of its own."""
+
+    def start_sshd(self, folder, node_folder):
+        sshd = "/usr/sbin/sshd"
+        if not (os.access(sshd, os.X_OK) and shutil.which("ssh") and shutil.which("ssh-keygen")):
+            self.skipTest("openssh-server or openssh-client is not installed")
+        if os.geteuid() != 0:
+            self.skipTest("sshd must start as root")
+        for key in ("host_key", "caller_key"):
+            subprocess.run(["ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-f", str(folder / key)], check=True)
+        shutil.copy(folder / "caller_key.pub", folder / "authorized_keys")
+        os.makedirs("/run/sshd", mode=0o755, exist_ok=True)  # sshd's own privilege separation folder
+        port = free_port()
+        command = "cd %s && exec %s --login=raw --node=1 %s 2>>%s" % (
+            node_folder, DOOR, SOURCE / "share" / "DUCTW.CFG", node_folder / "ssh.log")
+        config = folder / "sshd_config"
+        config.write_text("\n".join([
+            "Port %d" % port, "ListenAddress 127.0.0.1", "HostKey %s" % (folder / "host_key"),
+            "PidFile %s" % (folder / "sshd.pid"), "AuthorizedKeysFile %s" % (folder / "authorized_keys"),
+            "StrictModes no", "UsePAM no", "PasswordAuthentication no", "KbdInteractiveAuthentication no",
+            "PermitRootLogin prohibit-password", "AllowUsers %s" % self.user(),
+            "DisableForwarding yes", "PermitTunnel no", "PermitUserEnvironment no",
+            "ForceCommand %s" % command, ""]))
+        log = open(folder / "sshd.log", "wb")
+        self.addCleanup(log.close)
+        process = subprocess.Popen([sshd, "-D", "-e", "-f", str(config)], stdin=subprocess.DEVNULL,
+                                   stdout=log, stderr=log)
+        self.addCleanup(process.wait)
+        self.addCleanup(process.terminate)
+        end = time.monotonic() + WAIT_SECONDS
+        while not Browser.accepts(port):
+            if process.poll() is not None:
+                self.skipTest("sshd cannot start here: %s" % (folder / "sshd.log").read_text(errors="replace"))
+            if time.monotonic() > end:
+                raise AssertionError("sshd does not listen: %s" % (folder / "sshd.log").read_text(errors="replace"))
+            time.sleep(0.05)
+        return port
+
+    @staticmethod
+    def user():
+        import pwd
+        return pwd.getpwuid(os.geteuid()).pw_name
+
+    def test_a_new_player_registers_over_ssh_plays_and_is_on_the_board(self):
+        folder = Path(tempfile.mkdtemp(prefix="dw-ssh-"))
+        self.addCleanup(shutil.rmtree, folder, True)
+        node_folder = folder / "node"
+        node_folder.mkdir()
+        port = self.start_sshd(folder, node_folder)
+        caller = SshCaller(["ssh", "-F", "/dev/null", "-T", "-p", str(port), "-i", str(folder / "caller_key"),
+                            "-o", "IdentitiesOnly=yes", "-o", "BatchMode=yes", "-o", "StrictHostKeyChecking=no",
+                            "-o", "UserKnownHostsFile=/dev/null", "-o", "LogLevel=ERROR",
+                            "%s@127.0.0.1" % self.user()])
+        self.addCleanup(caller.close)
+        register(caller, "ada lovelace", telnet=False)
+        play_one_load(caller)
+        caller.type_and_expect("n", b"WANT TO SEE THE SCORES?")
+        board = caller.type_and_expect("y", b"Press Any Key")
+        self.assertIn(b"Ada Lovelace", board)
+        caller.send(" ")
+        caller.wait_closed()
+        self.assertEqual(caller.process.wait(timeout=WAIT_SECONDS), 0)
+        # The sysop's log went to its file, none of it to the caller.
+        self.assertEqual(caller.process.stderr.read(), b"")
+        log = (node_folder / "ssh.log").read_text()
+        self.assertRegex(log, r" node 1 Ada Lovelace: registered a new player\n")
+        self.assertIn(b"Ada Lovelace", (node_folder / "DUCTW.DAT").read_bytes())
+        with sqlite3.connect(node_folder / "DUCTW.DB") as db:
+            self.assertEqual(db.execute("SELECT name FROM players").fetchall(), [("Ada Lovelace",)])
 
 
 class Chromium:
@@ -555,7 +770,7 @@ class Browser(unittest.TestCase):
             self.keys_until(keys, wanted)
         board = self.keys_until("y", "Press Any Key")
         self.assertTrue(any("Ada Lovelace" in row for row in board), "\n".join(board))
-        self.assertIn(b"Ada Lovelace\t$y$", node.read("DUCTW.USR"))
+        self.assertEqual([name for name, _ in node.players()], ["Ada Lovelace"])
 
     @staticmethod
     def accepts(port):
