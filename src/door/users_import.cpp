@@ -40,6 +40,8 @@ OpenedPlayers openPlayers(Platform& platform) {
     if (!store->importPlayers(kUsersFileName, players, platform.wallSeconds())) {
         return {nullptr, std::string("login refused: ") + kUsersFileName + " cannot be taken into " + kPlayerStoreName};
     }
+    // Registrations that were killed while they rewrote the file left these.
+    platform.removeStaleTemporaries(kUsersFileName);
     return {std::move(store), std::to_string(players.size()) + " players taken from " + kUsersFileName + " into " +
                                   kPlayerStoreName + "; " + kUsersFileName + " is no longer read"};
 }
