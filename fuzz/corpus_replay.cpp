@@ -1,7 +1,8 @@
 // A fuzz target without libFuzzer: runs it once over each input of the
 // folders it is given, in name order. The tests of every build replay the
 // seed corpora this way, so each target keeps compiling and its seeds keep
-// holding under the sanitizers between fuzzing runs.
+// holding between fuzzing runs: the asan preset's replays run under
+// AddressSanitizer and UBSan, the default preset's without them.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>

@@ -1,11 +1,13 @@
 // DUCTW.DAT as any bytes: the decoder, the start-up steps that create,
 // load and roll the file over, the save of a day, and the score board
-// drawn from whatever was loaded (NaN dates, extreme scores, odd names).
+// drawn from whatever was loaded (NaN dates, extreme scores, odd names),
+// its bulletin file always the board's lines.
 // The file is always left whole: unchanged, or 75 records.
 #include <cstdint>
 #include <string>
 
 #include "fuzz_input.h"
+#include "line_ends.h"
 #include "records/data_file.h"
 #include "records/day_save.h"
 #include "records/records_start_up.h"
@@ -28,7 +30,7 @@ void drawBoards(const dw::VisitRecords& records) {
         const auto lines = dw::scoreBoardLines(mode, records.values.championName, records.values.championScore,
                                                records.table, records.calendar.thisWeekStart);
         dw::fuzz::require(lines.size() == static_cast<std::size_t>(dw::kScoreBoardLines));
-        static_cast<void>(dw::scoreBoardFile(lines));
+        dw::fuzz::require(dw::fuzz::crLfLines(dw::scoreBoardFile(lines)) == dw::kScoreBoardLines);
     }
 }
 

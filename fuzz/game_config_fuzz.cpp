@@ -1,6 +1,8 @@
 // The configuration reader on any DUCTW.CFG, and where its texts end up:
 // the bulletins written at its paths and the goodbye with its greeting,
-// BBS name and colour codes.
+// BBS name and colour codes: each bulletin written is the score board's
+// lines, and the goodbye names the BBS.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -8,10 +10,29 @@
 #include "door/game_config.h"
 #include "door/supervisor.h"
 #include "fuzz_input.h"
+#include "line_ends.h"
 #include "repeat_limits.h"
 #include "screens/bulletins.h"
 #include "screens/goodbye.h"
+#include "screens/score_board.h"
 #include "support/open_kit.h"
+
+namespace {
+
+// Letters, digits, blanks and punctuation, no colour code: shown as it is.
+bool plainText(const std::string& text) {
+    return text.find('@') == std::string::npos &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
+// Row 11 of the goodbye: "Returning you to " and the BBS name, as far as row 11 reaches.
+bool goodbyeNames(const dw::VideoMemory& screen, const std::string& bbsName) {
+    const std::string row = dw::test::screenRow(screen, 11);
+    const std::string wanted = ("Returning you to " + bbsName).substr(0, row.size());
+    return row.compare(0, wanted.size(), wanted) == 0;
+}
+
+}  // namespace
 
 // First byte: bit 0 sets the day to Christmas Eve (the holiday greeting);
 // the rest: the file.
@@ -39,10 +60,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     VisitRecords records;
     records.calendar = visitCalendar(machine.now());
     records.table = blankTable(records.calendar.thisWeekStart, records.calendar.visitNow);
-    writeBulletins(kit, config, records);
+    const BulletinsWritten written = writeBulletins(kit, config, records);
+    if (!written.failed) {
+        for (const std::string& path : {config.asciiBulletinPath, config.ansiBulletinPath}) {
+            fuzz::require(bulletinOff(path) || fuzz::crLfLines(machine.files[path]) == kScoreBoardLines);
+        }
+    }
     try {
         sayGoodbye(kit, supervisor, config);
     } catch (const DoorExit&) {
     }
+    kit.present();
+    fuzz::require(!plainText(config.bbsName) || goodbyeNames(machine.presentedScreen(), config.bbsName));
     return 0;
 }

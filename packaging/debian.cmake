@@ -35,13 +35,12 @@ set(docdir ${CMAKE_INSTALL_DATADIR}/doc/ductwright)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${changelog}.gz DESTINATION ${docdir}
         COMPONENT debian EXCLUDE_FROM_ALL)
 install(TARGETS ductwright RUNTIME DESTINATION games COMPONENT debian EXCLUDE_FROM_ALL)
-dw_install_service_units(systemd-package /usr/games/ductwright /usr/share/ductwright/DUCTW.CFG
-                         COMPONENT debian EXCLUDE_FROM_ALL)
-set(webLinks ${CMAKE_BINARY_DIR}/packaging/web)
-file(MAKE_DIRECTORY ${webLinks})
-file(CREATE_LINK ../../nodejs/xterm/lib ${webLinks}/xterm SYMBOLIC)
-file(CREATE_LINK ../../javascript/xterm/xterm.css ${webLinks}/xterm.css SYMBOLIC)
-install(FILES ${webLinks}/xterm ${webLinks}/xterm.css DESTINATION ${CMAKE_INSTALL_DATADIR}/ductwright/web
+dw_install_named_files(systemd-package /usr/games/ductwright /usr/share/ductwright /etc/ductwright
+                       /etc/ductwright/DUCTW.CFG COMPONENT debian EXCLUDE_FROM_ALL)
+# The account and the node folder, made by postinst through systemd.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/sysusers.conf DESTINATION lib/sysusers.d RENAME ductwright.conf
+        COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/tmpfiles.conf DESTINATION lib/tmpfiles.d RENAME ductwright.conf
         COMPONENT debian EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)
@@ -55,12 +54,17 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Ductwright is a single-player pipe puzzle that a BBS runs as a door, one caller\n at a time, from its drop file; it keeps weekly scores and writes bulletins.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${DW_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The web page's terminal and the bridge it speaks through.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libjs-xterm, node-xterm, websockify")
+# The web page's bridge to the browser's port.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "websockify")
+# postinst makes the account with systemd-sysusers, as debhelper's packages do.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "systemd | systemd-standalone-sysusers | systemd-sysusers")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian/conffiles
+    ${CMAKE_CURRENT_LIST_DIR}/debian/postinst ${CMAKE_CURRENT_LIST_DIR}/debian/postrm)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Refuses to make a package whose Depends would be missing.
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_checks.cmake)
+set(CPACK_DW_WEB_PAGE ${DW_WEB_PAGE})
 include(CPack)

@@ -16,6 +16,9 @@ enum OptionCode : int {
     kLogin,
     kMinutes,
     kNode,
+    kAlias,
+    kNoAvatar,
+    kConnect,
     kNewPlayers,
     kNewPlayersPerAddress,
 };
@@ -35,6 +38,9 @@ constexpr option kLongOptions[] = {
     {"login", optional_argument, nullptr, kLogin},
     {"minutes", required_argument, nullptr, kMinutes},
     {"node", required_argument, nullptr, kNode},
+    {"alias", no_argument, nullptr, kAlias},
+    {"no-avatar", no_argument, nullptr, kNoAvatar},
+    {"connect", required_argument, nullptr, kConnect},
     {"new-players", required_argument, nullptr, kNewPlayers},
     {"new-players-per-address", required_argument, nullptr, kNewPlayersPerAddress},
     {nullptr, 0, nullptr, 0},
@@ -115,6 +121,8 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                 line.options.serialDevice = optarg;
                 break;
             case kSysopShell: line.options.sysopShell = true; break;
+            case kAlias: line.options.aliasName = true; break;
+            case kNoAvatar: line.options.noAvatar = true; break;
             case kTerminal: {
                 bool known = false;
                 for (const ProfileName& p : kProfiles) {
@@ -142,6 +150,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                     return refused("--minutes takes 1 to 1440, not '" + std::string(optarg) + "'");
                 }
                 line.options.loginMinutes = static_cast<int>(minutes);
+                line.options.mostDropFileMinutes = static_cast<int>(minutes);
                 break;
             }
             case kNode: {
@@ -152,6 +161,12 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                 line.options.node = static_cast<int>(node);
                 break;
             }
+            case kConnect:
+                // The address is checked where the door connects, so that a
+                // bad one ends the call with the connection's error line.
+                if (*optarg == '\0') return refused("--connect needs the BBS's HOST:PORT");
+                line.options.connectAddress = optarg;
+                break;
             case kNewPlayers:
             case kNewPlayersPerAddress: {
                 const long most = wholeNumber(optarg, kMostNewPlayers);
@@ -164,6 +179,10 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
             case ':': return refused("option '" + offendingWord(argc, argv) + "' needs a value");
             default: return refused("unknown option '" + offendingWord(argc, argv) + "'");
         }
+    }
+    if (!line.options.connectAddress.empty() &&
+        (line.options.callerOnStandardIo || line.options.login != LoginMode::None)) {
+        return refused("--connect names the caller's connection: it does not go with --caller or --login");
     }
     if (line.options.login != LoginMode::None) {
         // The caller is the connection itself; the console is nobody's.

@@ -34,6 +34,12 @@ struct CallerInfo {
     std::string minutesLeft;   // decimal text
     // The connection, when the drop file names more than a port number.
     std::optional<LinkRequest> link;
+    // DOOR32.SYS comm type 2: the BBS speaks telnet on the caller's link.
+    bool telnetLink = false;
+    // DOOR32.SYS's handle when it is 3 and up, whatever the comm type: the
+    // caller's socket, which a BBS that relays its caller to a terminal
+    // hands down beside it. -1: none.
+    int socketHandle = -1;
 };
 
 }  // namespace dw

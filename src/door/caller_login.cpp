@@ -180,9 +180,13 @@ std::optional<std::string> CallerLogin::nextKey() {
         const std::int64_t left = ticksLeft();
         if (left <= 0) return std::nullopt;
         kit_.present();
-        // Whole milliseconds that cover the ticks left.
-        kit_.platform.waitForActivity(kit_.port.device(),
-                                      static_cast<int>((left * 86'400'000 + kTicksPerDay - 1) / kTicksPerDay));
+        // Whole milliseconds that cover the ticks left; a held ESC is
+        // decided sooner.
+        int millis = static_cast<int>((left * 86'400'000 + kTicksPerDay - 1) / kTicksPerDay);
+        if (const auto escape = kit_.keys.decisionTick()) {
+            millis = std::min(millis, kit_.platform.millisUntilTick(*escape));
+        }
+        kit_.platform.waitForActivity(kit_.port.device(), millis);
         supervision_.watchCarrier();
     }
 }

@@ -7,6 +7,7 @@
 
 #include "door/caller_info.h"
 #include "door/command_tail.h"
+#include "door/door_options.h"
 #include "platform/platform.h"
 
 namespace dw {
@@ -18,7 +19,8 @@ struct DropFileResult {
 
 // Reads the drop file the tail names. A file that is missing, matched more
 // than once, of no known kind, unreadable or too short gives the error line.
-// userName comes as the drop file has it; it is proper-cased later.
-DropFileResult readCallerInfo(Platform& platform, const CommandTail& tail);
+// userName comes as the drop file has it; it is proper-cased later. The
+// options pick the alias line for the name and cap the minutes.
+DropFileResult readCallerInfo(Platform& platform, const CommandTail& tail, const DoorOptions& options = {});
 
 }  // namespace dw

@@ -7,8 +7,11 @@ namespace dw {
 std::optional<LinkRequest> chooseLink(const CallerInfo& caller, const DoorOptions& options) {
     using Kind = LinkRequest::Kind;
     const int port = integerValue(caller.portText);
+    if (!options.connectAddress.empty()) {
+        return LinkRequest{Kind::Connection, port, caller.telnetLink, options.connectAddress};
+    }
     if (options.callerOnStandardIo) {
-        return LinkRequest{Kind::StandardIo, port, false, {}, options.login == LoginMode::Telnet};
+        return LinkRequest{Kind::StandardIo, port, false, {}, options.login == LoginMode::Telnet, caller.socketHandle};
     }
     if (caller.link) return caller.link;
     if (port == 0) return std::nullopt;

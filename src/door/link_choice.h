@@ -8,7 +8,8 @@
 
 namespace dw {
 
-// None for a local call. A COM port 1 to 4 opens a serial device only when
+// With --connect the BBS's listening socket, whatever the drop file says
+// (telnet when DOOR32.SYS says comm type 2). None for a local call. A COM port 1 to 4 opens a serial device only when
 // the sysop named one: on a Linux BBS it is otherwise the caller on
 // standard input and output, even when that is a terminal, since BBSes run
 // doors on pseudo-terminals and the machine's own serial ports are seldom

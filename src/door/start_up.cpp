@@ -61,7 +61,7 @@ std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
         tail.dropFilePath.clear();
         drop.caller = loginCaller(options_);
     } else {
-        drop = readCallerInfo(kit_.platform, tail);
+        drop = readCallerInfo(kit_.platform, tail, options_);
     }
     if (!drop.caller) {
         showError(drop.errorLine);

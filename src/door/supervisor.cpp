@@ -127,12 +127,16 @@ void Supervisor::inactivityCheck() {
     }
 }
 
+// What the caller was sent goes out before the line drops, and nothing
+// after it: the save that follows runs on the local screen alone. Only a
+// modem's DTR is held low for the modem to see; a socket is gone at once.
 void Supervisor::hangUp() {
     hungUp_ = true;
     kit_.status.statusMessage(kit_.state.texts[text::kHangingUp]);
     if (kit_.state.localMode) return;
     kit_.port.setDtr(false);
-    kit_.input.waitTicks(kit_.state.settings[setting::kHangUpTicks]);
+    kit_.port.stopSending();
+    if (kit_.port.hasDtrLine()) kit_.input.waitTicks(kit_.state.settings[setting::kHangUpTicks]);
     kit_.port.setDtr(true);
 }
 

@@ -84,12 +84,12 @@ std::string SysopChat::nextKey() {
     }
     // The caller's byte is only taken when the sysop typed nothing, so a key
     // from each side at once loses neither.
-    if (kit_.port.bytesWaiting() > 0) {
+    if (kit_.keys.keyWaiting()) {
         if (speaker_ != Speaker::Caller) {
             kit_.out.kitPrint(texts[text::kChatCallerColour]);
             speaker_ = Speaker::Caller;
         }
-        return std::string(1, static_cast<char>(kit_.port.readByte()));
+        return std::string(1, *kit_.keys.readKey());
     }
     return {};
 }

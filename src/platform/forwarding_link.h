@@ -16,6 +16,7 @@ public:
     std::size_t receive(char* buffer, std::size_t max) override { return link_->receive(buffer, max); }
     bool carrierLost() override { return link_->carrierLost(); }
     void setDtr(bool high) override { link_->setDtr(high); }
+    bool hasDtrLine() const override { return link_->hasDtrLine(); }
     void discardInput() override { link_->discardInput(); }
     int waitDescriptor() const override { return link_->waitDescriptor(); }
 

@@ -19,6 +19,10 @@ public:
     virtual bool carrierLost() = 0;
     // Lowers (false) or raises (true) DTR; lowering hangs the caller up.
     virtual void setDtr(bool high) = 0;
+    // True when DTR is a modem's line, which a hang-up holds low a while
+    // for the modem to see; a socket hangs up at once, and a pipe or a
+    // pseudo-terminal has no such line.
+    virtual bool hasDtrLine() const { return false; }
     // Discards input the operating system holds and not yet received.
     virtual void discardInput() = 0;
     // The descriptor an idle wait can sleep on, or -1.

@@ -36,6 +36,12 @@ struct PcEnvironment {
     bool fossilDriver = false;
 };
 
+// The size of the terminal the sysop's console is painted on.
+struct ConsoleSize {
+    int rows = 25;
+    int columns = 80;
+};
+
 // A request to end the call that came from outside (SIGHUP, SIGTERM, SIGINT).
 enum class StopRequest { None, HangUp, Terminate };
 
@@ -66,6 +72,11 @@ public:
 
     // Sysop's screen: shows the cells and cursor (only what changed).
     virtual void present(const VideoMemory& screen) = 0;
+    // The next present sends every cell, for a screen that something
+    // outside the door may have drawn on.
+    virtual void repaintConsole() {}
+    // True once after each change of the terminal's size (SIGWINCH).
+    virtual bool consoleResized() { return false; }
 
     // Caller's link, as start-up chose it. Null when it cannot be opened,
     // and then failure says why, naming the device or descriptor.
@@ -122,6 +133,9 @@ public:
 
     // The answers of the multitasker, adapter, DESQview and FOSSIL probes.
     virtual PcEnvironment probeEnvironment() { return {}; }
+    // The terminal the console is painted on; nothing when it is painted
+    // nowhere or its size is unknown.
+    virtual std::optional<ConsoleSize> consoleSize() { return std::nullopt; }
 
     // A stop asked for from outside (a signal); once asked it stays, since
     // the call is ending.

@@ -45,7 +45,7 @@ int readColumnNumber(Kit& kit) {
         }
         // The same text at the same place: a flood of wrong keys needs it
         // written once, after the last of them.
-        if (kit.port.bytesWaiting() == 0 && !kit.input.biosKeyWaiting()) {
+        if (!kit.keys.keyWaiting() && !kit.input.biosKeyWaiting()) {
             printWithCodes(kit.out, "Enter A Number (0-9)", 22, 3);
         }
     }

@@ -4,6 +4,7 @@
 #include "door/leave_notice.h"
 #include "records/day_save.h"
 #include "records/records_start_up.h"
+#include "screens/bulletins.h"
 #include "screens/day_ladder.h"
 #include "screens/end_of_visit.h"
 #include "screens/goodbye.h"
@@ -33,7 +34,7 @@ void Visit::run() {
             for (;;) step = runStep(step);
         } catch (const LeaveCall&) {
             leaveHandler();
-            step = Step::LeakTest;
+            step = visit_.loadBegun ? Step::LeakTest : Step::LeaveUnplayed;
         }
     }
 }
@@ -60,6 +61,7 @@ Visit::Step Visit::runStep(Step step) {
         case Step::EndOfPlay: return endOfPlay();
         case Step::SaveAfterCarrierLoss: return saveAfterCarrierLoss();
         case Step::AfterSave: afterSave(kit_, call_.config, records_); return Step::Goodbye;
+        case Step::LeaveUnplayed: leaveUnplayed();
         case Step::Goodbye: sayGoodbye(kit_, supervisor_, call_.config);
     }
     return Step::Goodbye;
@@ -107,6 +109,7 @@ Visit::Step Visit::alreadyPlayed() {
 }
 
 Visit::Step Visit::startDay() {
+    visit_.loadBegun = false;
     visit_.missedDayNumber = 0;
     if (visit_.MissedDayOffset > 0) {
         visit_.missedDayNumber = records_.calendar.todayNumber - visit_.MissedDayOffset;
@@ -132,6 +135,7 @@ Visit::Step Visit::menu() {
                 if (visit_.earlierDayUnsaved) saveBeforeUnplayedDay();
                 return Step::Goodbye;
             case '3':
+                visit_.loadBegun = true;
                 kit_.out.kitClearScreen();
                 drawFrame(kit_.out);
                 return Step::Load;
@@ -166,6 +170,17 @@ Visit::Step Visit::endOfPlay() {
     playSaved();
     dw::endOfPlay(kit_, call_.config, records_, dayEnd, [this] { drawSidePanel(kit_.out, sidePanel()); });
     return Step::Goodbye;
+}
+
+// The call ended before the day's first load began: the caller played
+// nothing, so the day stays open. A day played before it in this call is
+// saved, with the bulletins; then the door ends at once.
+void Visit::leaveUnplayed() {
+    if (visit_.earlierDayUnsaved) {
+        saveBeforeUnplayedDay();
+        writeBulletins(kit_, call_.config, records_);
+    }
+    supervisor_.returnToBbs();
 }
 
 Visit::Step Visit::saveAfterCarrierLoss() {

@@ -2,7 +2,8 @@
 // One caller's visit as a loop of named steps, from the day check to the
 // goodbye. Each step returns the next. A forced end of the call is taken
 // once: the leave handler runs and the visit goes on at the leak test, so
-// the board in play is scored and saved.
+// the board in play is scored and saved; before the day's first load
+// nothing of that day is written.
 #include "door/start_up.h"
 #include "door/supervisor.h"
 #include "game/load.h"
@@ -37,6 +38,7 @@ private:
         EndOfPlay,             // thanks, save, bulletins, scores offer
         SaveAfterCarrierLoss,  // the save without questions
         AfterSave,             // nothing scored: bulletins and the offer
+        LeaveUnplayed,         // a forced end before the day's first load
         Goodbye,               // back to the BBS
     };
 
@@ -49,6 +51,7 @@ private:
     Step loadEnd();
     Step endOfPlay();
     Step saveAfterCarrierLoss();
+    [[noreturn]] void leaveUnplayed();
     void playSaved();
     void saveBeforeUnplayedDay();
     void leaveHandler();

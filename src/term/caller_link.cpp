@@ -8,12 +8,13 @@ bool CallerLink::open(const std::optional<LinkRequest>& request) {
     close();
     openFailure_.clear();
     if (!request) return true;
+    sending_ = true;
     device_ = platform_.openLink(*request, openFailure_);
     return device_ != nullptr;
 }
 
 void CallerLink::sendText(std::string_view text) {
-    if (!device_ || text.empty()) return;
+    if (!device_ || !sending_ || text.empty()) return;
     if (!translation_.active()) {
         device_->send(text);
         return;

@@ -40,6 +40,9 @@ public:
     bool carrierLost();
     void purgeInput();
     void setDtr(bool high);
+    bool hasDtrLine() const { return device_ && device_->hasDtrLine(); }
+    // The line is hung up: from now on nothing more reaches the caller.
+    void stopSending() { sending_ = false; }
     void close();
 
     bool isOpen() const { return device_ != nullptr; }
@@ -52,6 +55,7 @@ private:
     Platform& platform_;
     std::unique_ptr<LinkDevice> device_;
     std::string openFailure_;
+    bool sending_ = true;
     TerminalTranslation translation_;
     std::array<std::uint8_t, kReceiveCapacity> buffer_{};
     std::size_t head_ = 0;

@@ -4,6 +4,7 @@
 #include "text/text_integer.h"
 
 #include <algorithm>
+#include <string>
 
 namespace dw {
 
@@ -31,7 +32,8 @@ TerminalProfile Kit::callerProfile(const std::optional<LinkRequest>& link) {
     if (wantedProfile_ != TerminalProfile::Auto) return wantedProfile_;
     // Only an ANSI terminal understands the question; on other links the
     // answer could come too late or cost a caller on a modem the wait.
-    const bool askable = link && (link->telnet || link->kind == LinkRequest::Kind::StandardIo);
+    const bool askable = link && (link->telnet || link->kind == LinkRequest::Kind::StandardIo ||
+                                  link->kind == LinkRequest::Kind::Connection);
     if (state.emulation != Emulation::Ansi || !askable) return TerminalProfile::Bbs;
     return probeTerminal(platform, port);
 }
@@ -39,6 +41,15 @@ TerminalProfile Kit::callerProfile(const std::optional<LinkRequest>& link) {
 std::int32_t Kit::minutesAllowed() const {
     // A day is more than any call is given; more would overflow the ticks.
     return std::min(integerValue(state.texts[text::kMinutesLeft]), kMostMinutes);
+}
+
+// The console shows the top left of the 80 x 25 screen; a sysop whose
+// terminal is smaller learns once why a row or a column is missing.
+void Kit::reportSmallConsole() {
+    const std::optional<ConsoleSize> size = platform.consoleSize();
+    if (!size || (size->rows >= VideoMemory::kRows && size->columns >= VideoMemory::kColumns)) return;
+    log.write("The console is " + std::to_string(size->columns) + " x " + std::to_string(size->rows) +
+              ", smaller than the door's 80 x 25: what lies outside it is not shown.");
 }
 
 void Kit::openDoorKit(const DoorTexts& texts, const DoorSettings& settings, LinkKind& linkKind,
@@ -59,6 +70,7 @@ void Kit::openDoorKit(const DoorTexts& texts, const DoorSettings& settings, Link
     state.environment = platform.probeEnvironment();
     state.avatarLocal = state.settings[setting::kAvatarLocal] != 0;
     screen.reset(state.screenRows, state.avatarLocal);
+    reportSmallConsole();
 
     state.inactivitySeconds = state.settings[setting::kInactivitySeconds];
     state.emulation = emulationFromLevel(integerValue(state.texts[text::kGraphicsFlag]));

@@ -3,6 +3,7 @@
 // the input, the status line and the clock, composed around a Platform.
 #include "platform/platform.h"
 #include "term/call_supervision.h"
+#include "term/caller_keys.h"
 #include "term/caller_link.h"
 #include "term/kit_clock.h"
 #include "term/kit_input.h"
@@ -31,8 +32,8 @@ public:
 
     void setSupervision(CallSupervision* supervision);
     // The caller's terminal profile the sysop asked for, applied at link
-    // start. Auto asks an ANSI caller's terminal where the link is telnet
-    // or standard input and output.
+    // start. Auto asks an ANSI caller's terminal where the link is telnet,
+    // standard input and output or a connection the door made.
     void setTerminalProfile(TerminalProfile wanted) { wantedProfile_ = wanted; }
     // The caller's allowance from DoorTexts entry 35, counted from now.
     void startClock();
@@ -47,10 +48,11 @@ public:
     KitClock clock;
     LocalScreen screen{video};
     CallerLink port{platform};
+    CallerKeys keys{platform, port};
     KitOutput out{port, screen};
     StatusLine status{platform, video, state, clock, out};
     ScreenRepaint repaint{out, screen, video, status};
-    KitInput input{platform, port, video, state, status, repaint};
+    KitInput input{platform, port, keys, video, state, status, repaint};
     SysopLog log{platform};
 
 private:
@@ -58,6 +60,7 @@ private:
     // The profile for this caller: AVATAR callers and local mode keep
     // today's bytes, whatever was asked for.
     TerminalProfile callerProfile(const std::optional<LinkRequest>& link);
+    void reportSmallConsole();
 
     CallSupervision* supervision_ = nullptr;
     TerminalProfile wantedProfile_ = TerminalProfile::Bbs;

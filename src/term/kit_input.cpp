@@ -17,7 +17,7 @@ void KitInput::pollSysopKeys() {
 std::size_t KitInput::keyPending() {
     pollSysopKeys();
     if (biosKeyWaiting()) return 1;
-    return port_.bytesWaiting();
+    return keys_.keyWaiting() ? 1 : 0;
 }
 
 std::string KitInput::readKeyNow() {
@@ -25,27 +25,34 @@ std::string KitInput::readKeyNow() {
     std::string key;
     if (const auto local = platform_.readKey()) {
         key = keyText(*local);
-    } else if (port_.bytesWaiting() > 0) {
-        key.assign(1, static_cast<char>(port_.readByte()));
+    } else if (const auto caller = keys_.readKey()) {
+        key.assign(1, *caller);
     }
     if (key.size() == 1 && key[0] == kRedrawKey) {
-        repaint_.redraw();
+        redraw();
         return {};
     }
     return key;
 }
 
+void KitInput::redraw() {
+    platform_.repaintConsole();
+    repaint_.redraw();
+}
+
 void KitInput::releaseTimeSlice() {
     platform_.present(video_);
     // Nothing is due before the next change of the clock or of the
-    // inactivity count; keys, caller bytes and a hang-up wake the wait.
+    // inactivity count, or the end of an ESC's wait; keys, caller bytes and a hang-up wake the wait.
     const std::int64_t now = platform_.steadyTicks();
     std::int64_t due = clock_.nextChangeTick(now);
+    if (const auto escape = keys_.decisionTick()) due = std::min(due, *escape);
     if (supervision_) {
         if (const auto inactivity = supervision_->nextInactivityTick()) due = std::min(due, *inactivity);
     }
     platform_.waitForActivity(port_.device(), platform_.millisUntilTick(std::max(due, now + 1)));
     if (supervision_) supervision_->watchCarrier();
+    if (platform_.consoleResized()) redraw();
 }
 
 std::size_t KitInput::waitForInput() {
@@ -87,7 +94,7 @@ std::string KitInput::pollPromptKey() {
 }
 
 void KitInput::purgeInput() {
-    port_.purgeInput();
+    keys_.purge();
     while (platform_.readKey()) {
     }
 }

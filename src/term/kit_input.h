@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "term/call_supervision.h"
+#include "term/caller_keys.h"
 #include "term/caller_link.h"
 #include "term/clock_check.h"
 #include "term/kit_state.h"
@@ -19,15 +20,24 @@ public:
     // Ctrl-R from either side: the key that redraws the whole screen.
     static constexpr char kRedrawKey = 18;
 
-    KitInput(Platform& platform, CallerLink& port, VideoMemory& video, KitState& state, ClockCheck& clock,
-             ScreenRepaint& repaint)
-        : platform_(platform), port_(port), video_(video), state_(state), clock_(clock), repaint_(repaint) {}
+    KitInput(Platform& platform, CallerLink& port, CallerKeys& keys, VideoMemory& video, KitState& state,
+             ClockCheck& clock, ScreenRepaint& repaint)
+        : platform_(platform),
+          port_(port),
+          keys_(keys),
+          video_(video),
+          state_(state),
+          clock_(clock),
+          repaint_(repaint) {}
 
     void setSupervision(CallSupervision* supervision) { supervision_ = supervision; }
 
     std::size_t keyPending();
     // The redraw key is acted on here and read as no key at all.
     std::string readKeyNow();
+    // Both screens drawn whole again from the local screen's cells: the
+    // caller's and every cell of the sysop's.
+    void redraw();
     std::size_t waitForInput();
     // True while waitForInput waits for a key.
     bool inKeyWait() const { return inKeyWait_; }
@@ -45,7 +55,8 @@ public:
     void waitTicks(int count);
 
     // Gives the machine back its time until a key, a caller byte or the
-    // next tick; the sysop's screen is brought up to date first.
+    // next tick; the sysop's screen is brought up to date first. A change
+    // of the console's size meanwhile redraws both screens.
     void releaseTimeSlice();
     // A pause of about seconds that a local key ends early (the key stays).
     void pauseSeconds(int seconds);
@@ -55,6 +66,7 @@ private:
 
     Platform& platform_;
     CallerLink& port_;
+    CallerKeys& keys_;
     VideoMemory& video_;
     KitState& state_;
     ClockCheck& clock_;

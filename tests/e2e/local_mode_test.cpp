@@ -1,4 +1,5 @@
-// The sysop plays at the console alone: no drop file, no link.
+// The sysop at the console alone, no drop file and no link: Alt-J and the
+// shell. The whole visit at the console is in visit_test.cpp.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,39 +12,6 @@
 
 namespace dw::e2e {
 namespace {
-
-TEST(LocalModeE2e, SysopPlaysAVisitAtTheConsole) {
-    NodeFolder node;
-    writeSampleConfig(node);
-    DoorSession door(doorLaunch(node, {}));
-
-    door.expectConsoleText("Your Choice ?");
-    door.typeAtConsole("3");
-    door.expectConsoleText(kRowPrompt);
-    // Typed ahead: the door takes the keys in order as each prompt comes.
-    // Rows A and J are never the start pipe's, so all three are laid.
-    door.typeAtConsole("a0yj9ya9yxy");
-    door.expectConsoleText("Play Another One? ");
-    EXPECT_EQ(door.console().text(6, 2, 16), "Pipes Used: 3   ");
-    const std::optional<int> score = shownLoadScore(door.console());
-    ASSERT_TRUE(score.has_value()) << door.dumpScreens();
-
-    // "n" ends the play; the "y" behind it cuts the pauses short and then
-    // answers the question about the scores.
-    door.typeAtConsole("ny");
-    door.expectConsoleText("Press Any Key");
-    // One key for the score board, one that cuts the goodbye's pauses short.
-    door.typeAtConsole("  ");
-    const std::optional<int> status = door.waitForExit();
-    ASSERT_TRUE(exitedWithZero(status)) << "the door " << describeStatus(status) << "\n" << doorErrors(node);
-
-    SavedPlayer saved;
-    ASSERT_TRUE(playedToday(node, "Unknown", saved));
-    EXPECT_EQ(saved.weekScore, *score);
-    EXPECT_TRUE(node.read("DUCTW.ASC").has_value());
-    EXPECT_TRUE(node.read("DUCTW.ANS").has_value());
-    EXPECT_EQ(modeDifferences(door.process().consoleModeAtStart(), *door.process().consoleMode()), "");
-}
 
 struct ShellCase {
     const char* name;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "support/door_run.h"
@@ -28,6 +29,16 @@ OwnedFd holdLock(const NodeFolder& node) {
     EXPECT_GE(fd.get(), 0);
     EXPECT_EQ(flock(fd.get(), LOCK_EX | LOCK_NB), 0);
     return fd;
+}
+
+// Whether the process has a descriptor open on path.
+bool holdsOpen(pid_t pid, const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path wanted = std::filesystem::weakly_canonical(path, error);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        if (std::filesystem::read_symlink(entry.path(), error) == wanted) return true;
+    }
+    return false;
 }
 
 TEST(StuckFilesE2e, AStuckLockIsGivenUpAfterABoundedWait) {
@@ -52,7 +63,10 @@ TEST(StuckFilesE2e, AStopSignalEndsTheLockWaitAtOnce) {
         writeSampleConfig(node);
         const OwnedFd held = holdLock(node);
         DoorSession door(doorLaunch(node, {}));
-        door.waitUntil([] { return false; }, 1s);  // in the wait by now
+        // In the wait: the door has the lock file open and no menu yet.
+        ASSERT_TRUE(door.waitUntil([&] { return holdsOpen(door.process().pid(), node.pathOf("DUCTW.LCK")); }))
+            << door.dumpScreens();
+        EXPECT_FALSE(door.console().find("Your Choice ?").has_value()) << door.dumpScreens();
         door.process().signal(signalNumber);
         const steady_clock::time_point signalled = steady_clock::now();
         const std::optional<int> status = door.waitForExit(5s);

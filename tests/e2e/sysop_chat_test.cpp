@@ -19,9 +19,7 @@ TEST(SysopChatE2e, BothScreensComeBackAfterChat) {
     DoorSession& door = *call.door;
     CallerVisit visit(door);
 
-    visit.reachMenu();
-    visit.startLoad();
-    visit.place(GridCell{0, 0});
+    visit.playFirstPiece();
     visit.finishLoad();
     ASSERT_TRUE(consoleShowsCallerScreen(door)) << "before chat";
     const std::string callerBefore = door.caller().dump(1, kWindowRows);

@@ -27,7 +27,6 @@ constexpr char kEcho = 1, kSuppressGoAhead = 3, kTerminalType = 24, kIs = 0, kSe
 // What the client answers when asked for its terminal type: its TERM, whose
 // letters are keys of the game (A is a row).
 constexpr const char* kClientTerminal = "ansi";
-constexpr milliseconds kAnswerTime{500};
 
 void sendToClient(int connection, std::string_view bytes) {
     ASSERT_EQ(send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
@@ -62,14 +61,6 @@ public:
                    screen.text(20, 2, 19) == kRowPrompt && screen.cursor() == std::pair{20, 21};
         };
         expect(painted, counter);
-    }
-    // Reads both programs' terminals for this long.
-    void pump(milliseconds time) {
-        const auto never = [&] {
-            client_.readWaiting();
-            return false;
-        };
-        door_.waitUntil(never, time);
     }
     // A kill or a placement: one pipe more used.
     void usePipe(const std::string& keys) {
@@ -126,13 +117,13 @@ TEST(TelnetE2e, TelnetClientPlaysThroughADoor32Socket) {
     visit.expectConsole("Your Choice ?");
     client.typeAtConsole("3");
     visit.expectRowPrompt(0);
-    // Asked again at the row prompt, the client's answer would choose row A.
-    const std::string before = door.console().dump(1, 23);
+    // Asked again at the row prompt: the client answers as the question
+    // arrives, ahead of the key typed after it. Had the answer reached the
+    // game, its "a" would choose row A and that key would use no pipe; and
+    // every later step waits for exactly one pipe more.
     sendToClient(connection.get(), std::string{kIac, kSb, kTerminalType, kSend, kIac, kSe});
     connection.reset();
-    visit.pump(kAnswerTime);
-    EXPECT_TRUE(door.console().dump(1, 23) == before) << "the client's answer reached the game:\n"
-                                                      << before << "became\n" << door.console().dump(1, 23);
+    visit.usePipe("k");
 
     const std::optional<StartPipe> start = findStartPipe(door.console());
     ASSERT_TRUE(start.has_value()) << door.dumpScreens();

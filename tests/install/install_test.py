@@ -26,6 +26,9 @@ import time
 import unittest
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
+import suite_outcome  # noqa: E402
+
 BUILD = Path(os.environ.get("DW_BUILD_DIR", "build")).resolve()
 SOURCE = Path(os.environ.get("DW_SOURCE_DIR", Path(__file__).resolve().parents[2])).resolve()
 VERSION = "6.17"
@@ -33,20 +36,23 @@ WAIT_SECONDS = 60  # sanitizer builds start slowly on a busy machine
 
 SAMPLE_DROP_FILES = ["CALLINFO.BBS", "CHAIN.TXT", "DOOR.SYS", "DOOR32.SYS", "DORINFO1.DEF",
                      "INFO.BBS", "PCBOARD.SYS", "SFDOORS.DAT"]
-INSTALLED_FILES = sorted(["bin/ductwright", "share/ductwright/DUCTW.CFG", "share/ductwright/README",
-                          "share/man/man6/ductwright.6.gz", "share/ductwright/web/index.html",
-                          "share/ductwright/web/xterm", "share/ductwright/web/xterm.css"]
+# The files under the prefix that `cmake --install` writes; the configuration
+# the units read is a copy of the sample, in etc/.
+INSTALLED_FILES = sorted(["bin/ductwright", "etc/ductwright/DUCTW.CFG", "share/ductwright/DUCTW.CFG",
+                          "share/ductwright/README", "share/man/man6/ductwright.6.gz"]
+                         + ["share/ductwright/web/" + name for name in ("index.html", "ductwright.js", "xterm.css")]
                          + ["lib/systemd/system/" + unit for unit in ("ductwright.socket", "ductwright@.service",
                                                                       "ductwright-web.socket",
                                                                       "ductwright-web@.service")]
                          + ["share/ductwright/dropfiles/" + name for name in SAMPLE_DROP_FILES])
-# The package's files under /usr: a game's program in games/, and Debian's own two files.
-PACKAGED_FILES = sorted(["games/ductwright", "share/doc/ductwright/changelog.Debian.gz",
-                         "share/doc/ductwright/copyright"]
-                        + [name for name in INSTALLED_FILES if name != "bin/ductwright"])
+# The package's files: a game's program in /usr/games, Debian's own two
+# files, the account and the node folder for systemd, and the conffile.
+PACKAGED_FILES = sorted(["/usr/games/ductwright", "/usr/share/doc/ductwright/changelog.Debian.gz",
+                         "/usr/share/doc/ductwright/copyright", "/usr/lib/sysusers.d/ductwright.conf",
+                         "/usr/lib/tmpfiles.d/ductwright.conf", "/etc/ductwright/DUCTW.CFG"]
+                        + ["/usr/" + name for name in INSTALLED_FILES
+                           if name not in ("bin/ductwright", "etc/ductwright/DUCTW.CFG")])
 PACKAGE_VERSION = VERSION + "-1"
-# The web page's links to Debian's xterm.js.
-LINKED_FILES = {"share/ductwright/web/xterm", "share/ductwright/web/xterm.css"}
 
 
 def install(prefix):
@@ -185,7 +191,7 @@ class DoorRun:
     pseudo-terminal; or, with caller_on_stdio "socket" or "pty", the caller
     on that as standard input and output (how a BBS connects a native door)."""
 
-    def __init__(self, argv, node, caller_on_stdio=None):
+    def __init__(self, argv, node, caller_on_stdio=None, console_rows=25):
         self.errors = tempfile.TemporaryFile()
         if caller_on_stdio == "socket":
             ours, theirs = socket.socketpair()
@@ -195,7 +201,7 @@ class DoorRun:
             self.screen = Screen("cp437")
         else:
             self.fd, terminal = pty.openpty()
-            fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+            fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", console_rows, 80, 0, 0))
             env = dict(os.environ, TERM="xterm")
             self.proc = subprocess.Popen(argv, cwd=node, stdin=terminal, stdout=terminal,
                                          stderr=self.errors, env=env, start_new_session=True)
@@ -369,6 +375,17 @@ class InstalledDoor(Prefix, unittest.TestCase):
                 self.assertEqual(int(week_start) % 7, 1, "weekStart is a Sunday (day 0 was a Saturday)")
         self.assertTrue((node / "DUCTW.LCK").exists())
 
+    def test_a_console_of_80_x_24_is_named_once_on_the_sysops_log(self):
+        door = DoorRun([self.program], self.node(), console_rows=24)
+        door.wait_for({19: MENU_ROW})
+        door.send(b"4")
+        door.wait_for(GOODBYE_ROWS)
+        self.assertEqual(door.finish(), 0, door.stderr())
+        lines = [line for line in door.stderr().splitlines() if "console" in line]
+        self.assertEqual(len(lines), 1, door.stderr())
+        self.assertRegex(lines[0], r"^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d \S+ Unknown: The console is 80 x 24, smaller "
+                                   r"than the door's 80 x 25: what lies outside it is not shown\.$")
+
     def test_every_sample_drop_file_starts_a_local_call(self):
         samples = {"DORINFO1.DEF": ("Rosa O'Hara", 30), "DOOR.SYS": ("Mary-Kate Brennan", 45),
                    "DOOR32.SYS": ("Ada Lovelace", 40), "INFO.BBS": ("Peter Van Dyke", 38),
@@ -422,9 +439,10 @@ def words(text):
     return re.sub(r"-\s+", "-", text).split()
 
 
-@unittest.skipUnless(shutil.which("man"), "man is not installed")
 class ManualPage(Prefix, unittest.TestCase):
     def render(self):
+        if not shutil.which("man"):
+            self.fail("man is not installed (./scripts/test installs man-db)")
         env = dict(os.environ, MANWIDTH="80", LC_ALL="C", MAN_KEEP_FORMATTING="")
         done = subprocess.run(["man", "--warnings", "-E", "ascii", "-l",
                                str(self.prefix / "share/man/man6/ductwright.6.gz")],
@@ -503,30 +521,26 @@ class DebianPackage(unittest.TestCase):
         self.assertRegex(control[-1], r"^Installed-Size: [0-9]+$")
         self.assertEqual(control[:-1], [
             "Architecture: " + output("dpkg", "--print-architecture").strip(),
-            "Depends: " + depends,
+            "Depends: systemd | systemd-standalone-sysusers | systemd-sysusers, " + depends,
             "Description: pipe-laying puzzle door for BBS software",
             " Ductwright is a single-player pipe puzzle that a BBS runs as a door, one caller",
             " at a time, from its drop file; it keeps weekly scores and writes bulletins.",
             "Maintainer: " + cache_value("DW_PACKAGE_MAINTAINER"),
             "Package: ductwright",
             "Priority: optional",
-            "Recommends: libjs-xterm, node-xterm, websockify",
+            "Recommends: websockify",
             "Section: games",
             "Version: " + PACKAGE_VERSION])
 
-    def test_contents_are_the_installed_files_under_usr_owned_by_root(self):
+    def test_contents_are_the_installed_files_under_usr_and_the_conffile_owned_by_root(self):
         # A link's line ends in "name -> target".
         entries = [line.split(" -> ")[0].split() for line in output("dpkg", "-c", self.package).splitlines()]
         found = [(mode, owner, path) for mode, owner, _, _, _, path in entries]
-        folders = {"./usr/"} | {"./usr/%s/" % "/".join(name.split("/")[:end])
-                                for name in PACKAGED_FILES for end in range(1, name.count("/") + 1)}
-
-        def mode(name):
-            if name == "games/ductwright":
-                return "-rwxr-xr-x"
-            return "lrwxrwxrwx" if name in LINKED_FILES else "-rw-r--r--"
+        folders = {"./%s/" % "/".join(name.split("/")[1:end]) for name in PACKAGED_FILES
+                   for end in range(2, name.count("/") + 1)}
         expected = ([("drwxr-xr-x", "root/root", folder) for folder in folders]
-                    + [(mode(name), "root/root", "./usr/" + name) for name in PACKAGED_FILES])
+                    + [("-rwxr-xr-x" if name == "/usr/games/ductwright" else "-rw-r--r--", "root/root", "." + name)
+                       for name in PACKAGED_FILES])
         self.assertEqual(sorted(found), sorted(expected))
 
     def test_documents_are_compressed_as_debian_does_and_hold_their_sources(self):
@@ -558,6 +572,15 @@ class DebianPackage(unittest.TestCase):
                          (0, "W: ductwright: initial-upload-closes-no-bugs"
                              " [usr/share/doc/ductwright/changelog.Debian.gz:1]\n"))
 
+    def test_packaged_readme_names_the_packages_own_paths(self):
+        readme = (self.root / "usr/share/ductwright/README").read_text()
+        self.assertNotIn("/usr/local", readme)
+        self.assertIn("ductwright /usr/share/ductwright/dropfiles/DOOR.SYS", readme)
+        self.assertIn("read /etc/ductwright/DUCTW.CFG,", readme)
+        self.assertNotIn("/dev/ttyS", readme)
+        self.assertEqual((self.root / "etc/ductwright/DUCTW.CFG").read_bytes(),
+                         (SOURCE / "share" / "DUCTW.CFG").read_bytes())
+
     def test_packaged_program_is_stripped(self):
         sections = output("readelf", "-S", "-W", str(self.program))
         self.assertIn(" .text ", sections)
@@ -574,11 +597,9 @@ class DebianPackage(unittest.TestCase):
         for flags in program_sources:
             self.assertTrue({"-fstack-protector-strong", "-Wformat", "-Werror=format-security"} <= set(flags), flags)
             self.assertTrue(any(re.match(r"-D_FORTIFY_SOURCE=[23]$", flag) for flag in flags), flags)
-        # Every libc call the program makes is proven in bounds when compiled,
-        # so no checked (_chk) variant is left for hardening-check to find;
-        # the flag above is the evidence. Debian 12's C start files carry no
-        # control-flow marks, so no program links with them there.
-        skips = ["--nofortify"]
+        # Debian 12's C start files carry no control-flow marks, so no
+        # program links with them there.
+        skips = []
         if not any("-fcf-protection" in flag for flag in program_sources[0]):
             skips.append("--nocfprotection")
         done = subprocess.run(["hardening-check"] + skips + [str(self.program)], capture_output=True, text=True)
@@ -586,10 +607,9 @@ class DebianPackage(unittest.TestCase):
         found = dict(line.strip().split(": ", 1) for line in done.stdout.splitlines()[1:])
         features = ["Position Independent Executable", "Stack protected", "Read-only relocations", "Immediate binding"]
         self.assertEqual({name: found[name] for name in features}, dict.fromkeys(features, "yes"))
-        # With --nofortify the check is skipped; it still reports what it saw.
-        self.assertIn(found["Fortify Source functions"],
-                      ["yes", "yes (some protected functions found)", "no, only unprotected functions found! (ignored)"])
+        # Fortify's checked calls are there where the compiler cannot prove a bound.
+        self.assertIn(found["Fortify Source functions"], ["yes", "yes (some protected functions found)"])
 
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[1:])
+    suite_outcome.run(sys.argv)

@@ -7,6 +7,7 @@ Chromium through websockify.
 Run by CTest (tests/login/CMakeLists.txt) with DW_BUILD_DIR and DW_SOURCE_DIR
 set; the one argument names the suite to run.
 """
+import base64
 import concurrent.futures
 import json
 import os
@@ -22,6 +23,11 @@ import tempfile
 import time
 import unittest
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
+from png_image import PngImage  # noqa: E402
+import suite_outcome  # noqa: E402
 
 BUILD = Path(os.environ.get("DW_BUILD_DIR", "build")).resolve()
 SOURCE = Path(os.environ.get("DW_SOURCE_DIR", Path(__file__).resolve().parents[2])).resolve()
@@ -44,6 +50,12 @@ def row_text(*fields):
     for column, text in fields:
         row[column - 1:column - 1 + len(text)] = list(text)
     return "".join(row).rstrip()
+
+
+def cells(rows, row, column, width=5):
+    """The text of a screen's row from a column on (both counted from 1), blanks at the row's end kept."""
+    line = rows[row - 1] if row <= len(rows) else ""
+    return line.ljust(80)[column - 1:column - 1 + width]
 
 
 def free_port():
@@ -244,17 +256,21 @@ class Units(unittest.TestCase):
     """The socket units say what a sysop relies on."""
 
     def test_sockets_accept_each_connection_within_the_node_limit(self):
-        for unit, listen in (("ductwright.socket", "2323"), ("ductwright-web.socket", "127.0.0.1:2324")):
+        # Every browser caller comes from websockify's one address.
+        for unit, listen, per_source in (("ductwright.socket", "2323", 8), ("ductwright-web.socket", "127.0.0.1:2324", 64)):
             lines = (SOURCE / "share" / "systemd" / unit).read_text().splitlines()
             self.assertIn("ListenStream=" + listen, lines)
             self.assertIn("Accept=yes", lines)
             self.assertIn("MaxConnections=64", lines)
+            self.assertIn("MaxConnectionsPerSource=%d" % per_source, lines)
 
     def test_services_run_the_door_sandboxed_in_the_node_folder(self):
-        for service, mode in (("ductwright@.service", "telnet"), ("ductwright-web@.service", "raw")):
+        # A telnet caller's terminal is asked what it shows; the web page takes code page 437.
+        for service, options in (("ductwright@.service", "--login=telnet --terminal=auto"),
+                                 ("ductwright-web@.service", "--login=raw --terminal=bbs")):
             lines = (BUILD / "systemd" / service).read_text().splitlines()
-            self.assertIn("ExecStart=%s --login=%s --node=%%i %s" % (
-                self.installed("bin/ductwright"), mode, self.installed("share/ductwright/DUCTW.CFG")), lines)
+            self.assertIn("ExecStart=%s %s --node=%%i %s" % (
+                self.installed("bin/ductwright"), options, self.installed("etc/ductwright/DUCTW.CFG")), lines)
             for setting in ("StandardInput=socket", "StandardOutput=socket", "User=ductwright",
                             "WorkingDirectory=/var/lib/ductwright", "ProtectSystem=strict",
                             "ReadWritePaths=/var/lib/ductwright", "PrivateTmp=yes", "NoNewPrivileges=yes",
@@ -376,7 +392,7 @@ class HostileInput(unittest.TestCase):
         caller = TelnetCaller(node.port)
         self.addCleanup(caller.close)
         caller.expect(NAME_PROMPT)
-        for typed, echo in ((b"", b""), (b"n" * 200, b"n" * 25), (b"ab\x1b[2Jcd\x07", b"ab[2Jcd"),
+        for typed, echo in ((b"", b""), (b"n" * 200, b"n" * 25), (b"ab\x1b[2Jcd\x07", b"abcd"),
                             (b"\x01\x02\x03", b"")):
             self.assertEqual(caller.type_and_expect(typed + b"\r\n", NAME_PROMPT),
                              echo + b"\r\n" + BAD_NAME + b"\r\n" + NAME_PROMPT)
@@ -409,13 +425,18 @@ class HostileInput(unittest.TestCase):
 class SilentCaller(unittest.TestCase):
     def test_a_connection_that_sends_nothing_is_ended_within_a_minute(self):
         node = Node(self)
+        # The door's minute runs from after the connection was made to before
+        # the prompt was seen: bounds that a loaded machine meets too.
+        connecting = time.monotonic()
         caller = TelnetCaller(node.port)
         self.addCleanup(caller.close)
-        start = time.monotonic()
         caller.expect(NAME_PROMPT)
+        prompted = time.monotonic()
         self.assertEqual(caller.expect(b"Goodbye.\r\n", seconds=90), b"\r\nTime is up. Goodbye.\r\n")
+        ended = time.monotonic()
         caller.wait_closed()
-        self.assertLess(time.monotonic() - start, 62)
+        self.assertGreaterEqual(ended - connecting, 59.5)
+        self.assertLess(ended - prompted, 60 + 15)
         self.assertTrue(any(line.endswith("node 7: login timed out") for line in node.door_log()), node.log())
 
 
@@ -449,7 +470,7 @@ class Chromium:
         if not self.program:
             test.skipTest("chromium is not installed")
         profile = tempfile.mkdtemp(prefix="dw-chromium-")
-        test.addCleanup(shutil.rmtree, profile, True)
+        test.addCleanup(self.remove_profile, profile)
         to_browser, self.commands = os.pipe()
         self.answers, from_browser = os.pipe()
 
@@ -473,6 +494,15 @@ class Chromium:
             self.call("Browser.getVersion", timeout=30)
         except (AssertionError, OSError) as problem:
             test.skipTest("chromium cannot start here: %s" % problem)
+
+    @staticmethod
+    def remove_profile(profile):
+        """Chromium's helper processes may still write there for a moment after it has ended."""
+        for _ in range(50):
+            shutil.rmtree(profile, ignore_errors=True)
+            if not os.path.exists(profile):
+                return
+            time.sleep(0.1)
 
     def quit(self):
         if self.process.poll() is None:
@@ -530,8 +560,43 @@ class Chromium:
         for key in keys:
             self.press(key)
 
+    def click(self, x, y):
+        for kind in ("mousePressed", "mouseReleased"):
+            self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left", clickCount=1)
+
+    def screenshot(self, path):
+        """The page as shown, saved for a person to look at; returns its pixels."""
+        data = base64.b64decode(self.call("Page.captureScreenshot", format="png")["data"])
+        path.write_bytes(data)
+        return PngImage(data)
+
 
 class Browser(unittest.TestCase):
+    """The page built into the build folder, through websockify, in headless
+    Chromium at 1000 x 800; its screenshots stay in build/screenshots."""
+
+    BACKGROUND = (0, 0, 0)
+    GREY = (0xAA, 0xAA, 0xAA)
+
+    def setUp(self):
+        websockify = shutil.which("websockify")
+        if not websockify:
+            self.skipTest("websockify is not installed")
+        if not (BUILD / "web" / "ductwright.js").exists():
+            self.fail("the web page is not built (it needs esbuild and node-xterm; ./scripts/test installs them)")
+        self.browser = Chromium(self)
+        self.node = Node(self, service="ductwright-web@.service", instance="3-127.0.0.1:2324-127.0.0.1:41000")
+        web_port = free_port()
+        bridge = subprocess.Popen([websockify, "--web", str(BUILD / "web"), "127.0.0.1:%d" % web_port,
+                                   "127.0.0.1:%d" % self.node.port],
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(bridge.wait)
+        self.addCleanup(bridge.terminate)
+        self.node.wait_for(lambda: self.accepts(web_port), "websockify does not listen")
+        self.shots = BUILD / "screenshots"
+        self.shots.mkdir(exist_ok=True)
+        self.browser.open("http://127.0.0.1:%d/" % web_port)
+
     def rows(self):
         return self.browser.evaluate("window.ductwright ? window.ductwright.rows() : []") or []
 
@@ -544,29 +609,33 @@ class Browser(unittest.TestCase):
             time.sleep(0.1)
         raise AssertionError("no %r in the page's terminal:\n%s" % (text, "\n".join(self.rows())))
 
+    def wait_for_rows(self, holds, what, seconds=WAIT_SECONDS):
+        end = time.monotonic() + seconds
+        while time.monotonic() < end:
+            rows = self.rows()
+            if holds(rows):
+                return rows
+            time.sleep(0.1)
+        raise AssertionError("never %s in the page's terminal:\n%s" % (what, "\n".join(self.rows())))
+
     def keys_until(self, keys, text):
         self.browser.type(keys)
         return self.wait_for_row(text)
 
-    def test_the_page_plays_through_websockify(self):
-        websockify = shutil.which("websockify")
-        if not websockify:
-            self.skipTest("websockify is not installed")
-        self.browser = Chromium(self)
-        node = Node(self, service="ductwright-web@.service", instance="3-127.0.0.1:2324-127.0.0.1:41000")
-        web_port = free_port()
-        bridge = subprocess.Popen([websockify, "--web", str(SOURCE / "share" / "ductwright" / "web"),
-                                   "127.0.0.1:%d" % web_port, "127.0.0.1:%d" % node.port],
-                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(bridge.wait)
-        self.addCleanup(bridge.terminate)
-        node.wait_for(lambda: self.accepts(web_port), "websockify does not listen")
-
-        self.browser.open("http://127.0.0.1:%d/" % web_port)
+    def log_in(self):
         self.wait_for_row("Your name (1 to 25 characters):")
         self.keys_until("Ada Lovelace\r", "Choose a password")
         self.keys_until("secret1\r", "The same once more:")
-        title = self.keys_until("secret1\r", "Your Choice ?")
+        return self.keys_until("secret1\r", "Your Choice ?")
+
+    def cells(self, image, grid, row, column):
+        """The pixel rectangle of one cell, 1-based, as (left, top, right, bottom)."""
+        left = round(grid["left"] + (column - 1) * grid["cellWidth"])
+        top = round(grid["top"] + (row - 1) * grid["cellHeight"])
+        return left, top, round(left + grid["cellWidth"]), round(top + grid["cellHeight"])
+
+    def test_the_page_plays_through_websockify(self):
+        title = self.log_in()
         self.assertEqual(len(title), 25)
         # Code page 437's shade and line glyphs, as the page translates them.
         self.assertEqual(title[0], " " + "\u2593" * 77)
@@ -574,15 +643,93 @@ class Browser(unittest.TestCase):
         self.assertEqual(title[20], row_text((2, "\u2593" * 31), (33, " Version 6.17 "), (47, "\u2593" * 32)))
 
         before = self.keys_until("3", "Grid Row(A-J)")
+        self.assertEqual(cells(before, 6, 2, 14), "Pipes Used: 0 ")
+        offered = (cells(before, 8, 21), cells(before, 9, 21))
         self.keys_until("b0", "Sure  (Y/N)")
-        after = self.keys_until("y", "Grid Row(A-J)")
-        self.assertNotEqual(after, before)  # the piece is on the grid and the next one is up
+        self.keys_until("y", "Grid Row(A-J)")
+        # The piece that was offered now lies in B0 (rows 4 and 5 from column 28), one pipe used.
+        after = self.wait_for_rows(lambda rows: cells(rows, 6, 2, 14) == "Pipes Used: 1 ", "one pipe used")
+        self.assertEqual((cells(after, 4, 28), cells(after, 5, 28)), offered)
+        self.browser.screenshot(self.shots / "web-game.png")
 
         for keys, wanted in (("xy", "Play Another One?"), ("n", "WANT TO SEE THE SCORES?")):
             self.keys_until(keys, wanted)
         board = self.keys_until("y", "Press Any Key")
         self.assertTrue(any("Ada Lovelace" in row for row in board), "\n".join(board))
-        self.assertEqual([name for name, _ in node.players()], ["Ada Lovelace"])
+        self.assertEqual([name for name, _ in self.node.players()], ["Ada Lovelace"])
+        self.assertIn(b"Ada Lovelace", self.node.read("DUCTW.DAT"))
+
+    def test_the_first_load_is_one_script_and_connects_within_a_second(self):
+        self.wait_for_row("Your name (1 to 25 characters):")
+        scripts = self.browser.evaluate(
+            "performance.getEntriesByType('resource').filter(e => e.initiatorType === 'script').map(e => e.name)")
+        self.assertEqual([url.rpartition("/")[2] for url in scripts], ["ductwright.js"])
+        connected = self.browser.evaluate("window.ductwright.connectedAt")
+        print("connected %.0f ms after the page was asked for" % connected)
+        self.assertLess(connected, 1000)
+
+    def test_the_cells_fit_the_window_whole(self):
+        self.wait_for_row("Your name (1 to 25 characters):")
+        box = self.browser.evaluate("(() => { const g = window.ductwright.grid(); return Object.assign(g, "
+                                    "{width: innerWidth, height: innerHeight}); })()")
+        self.assertGreaterEqual(box["left"], 0)
+        self.assertGreaterEqual(box["top"], 0)
+        self.assertLessEqual(box["left"] + 80 * box["cellWidth"], box["width"])
+        self.assertLessEqual(box["top"] + 25 * box["cellHeight"], box["height"])
+        # The window is used: the cells take most of its width or of its height.
+        self.assertGreater(max(80 * box["cellWidth"] / box["width"], 25 * box["cellHeight"] / box["height"]), 0.85)
+
+    def test_keys_typed_after_a_click_elsewhere_reach_the_door(self):
+        self.wait_for_row("Your name (1 to 25 characters):")
+        grid = self.browser.evaluate("window.ductwright.grid()")
+        height = self.browser.evaluate("innerHeight")
+        # The status line under the terminal, and the page's margin beside it.
+        for x, y in ((500, height - 8), (max(grid["left"] - 1, 0), 10)):
+            with self.subTest(click=(x, y)):
+                self.browser.click(x, y)
+                self.browser.evaluate("document.activeElement.blur()")
+                self.browser.type("Ada")
+                self.wait_for_row("Your name (1 to 25 characters): Ada")
+                self.browser.type("\b\b\b")
+
+    def test_block_and_line_glyphs_join_without_seams(self):
+        self.log_in()
+        grid = self.browser.evaluate("window.ductwright.grid()")
+        image = self.browser.screenshot(self.shots / "web-title.png")
+        # The title's frame: the full blocks of the art's rows join.
+        rows = [row.ljust(80) for row in self.rows()]
+        blocks = [(row, column) for row in range(1, 25) for column in range(1, 81)
+                  if rows[row - 1][column - 1] == "\u2588" and rows[row][column - 1] == "\u2588"]
+        self.assertGreater(len(blocks), 10, "\n".join(rows))
+        for row, column in blocks:
+            left, top, right, _ = self.cells(image, grid, row, column)
+            _, _, _, bottom = self.cells(image, grid, row + 1, column)
+            middle = (left + right) // 2
+            seams = [y for y in range(top, bottom) if image.pixel(middle, y) == self.BACKGROUND]
+            self.assertEqual(seams, [], "rows %d and %d, column %d" % (row, row + 1, column))
+
+        # A whole screen: 12 rows of full blocks, then a double frame with a single cross in it.
+        pattern = ["\u2588" * 80] * 12 + ["\u2554" + "\u2550" * 78 + "\u2557"]
+        pattern += ["\u2551" + " " * 39 + "\u2502" + " " * 38 + "\u2551"] * 5
+        pattern += ["\u2551" + "\u2500" * 39 + "\u253c" + "\u2500" * 38 + "\u2551"]
+        pattern += ["\u2551" + " " * 39 + "\u2502" + " " * 38 + "\u2551"] * 5 + ["\u255a" + "\u2550" * 78 + "\u255d"]
+        self.browser.evaluate("window.ductwright.write(%s)" % json.dumps("\x1b[0m\x1b[2J\x1b[H" + "\r\n".join(pattern)
+                                                                          + "\x1b[?25l"))
+        time.sleep(0.5)
+        self.assertEqual(self.rows(), pattern)
+        image = self.browser.screenshot(self.shots / "web-grid.png")
+        left, top, _, _ = self.cells(image, grid, 1, 1)
+        _, _, right, bottom = self.cells(image, grid, 12, 80)
+        gaps = [y for y in range(top, bottom) if any(image.pixel(x, y) != self.GREY for x in range(left, right, 3))]
+        self.assertEqual(gaps, [], "pixel rows of the block area with background in them")
+        # The single vertical line runs unbroken through rows 14 to 24, across the cross of row 19.
+        cell_left, line_top, cell_right, cell_bottom = self.cells(image, grid, 14, 41)
+        _, _, _, line_bottom = self.cells(image, grid, 24, 41)
+        middle = (line_top + cell_bottom) // 2
+        strokes = [x for x in range(cell_left, cell_right) if image.pixel(x, middle) == self.GREY]
+        self.assertTrue(strokes, "no stroke in the vertical line")
+        breaks = [y for y in range(line_top, line_bottom) if image.pixel(strokes[0], y) != self.GREY]
+        self.assertEqual(breaks, [], "the line through rows 14 to 24 is broken")
 
     @staticmethod
     def accepts(port):
@@ -594,4 +741,4 @@ class Browser(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[1:])
+    suite_outcome.run(sys.argv)

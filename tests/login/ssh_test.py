@@ -19,6 +19,7 @@ import unittest
 from pathlib import Path
 
 from login_test import DOOR, SOURCE, WAIT_SECONDS, Browser, TelnetCaller, free_port, play_one_load, register
+import suite_outcome  # noqa: E402 (found through the path login_test sets)
 
 
 class SshCaller:
@@ -126,4 +127,4 @@ class Ssh(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[1:])
+    suite_outcome.run(sys.argv)

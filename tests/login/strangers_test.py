@@ -12,6 +12,7 @@ import time
 import unittest
 
 from login_test import CHOOSE_PASSWORD, NAME_PROMPT, WAIT_SECONDS, Node, TelnetCaller, register
+import suite_outcome  # noqa: E402 (found through the path login_test sets)
 
 
 def expect_any(caller, wanted, deadline):
@@ -98,4 +99,4 @@ class Strangers(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[1:])
+    suite_outcome.run(sys.argv)

@@ -134,16 +134,24 @@ TEST(BbsWiring, LocalModeFromABbsOffersNoShell) {
 // A silent caller at a polling prompt is warned after 90 s and hung up
 // after 120 s, then the call is saved and ends at once.
 TEST(BbsWiring, InactivityAtTheMenuAndThePlacingPrompts) {
-    const std::vector<std::string> silentAt[] = {{}, {"3"}, {"3", "b"}, {"3", "b", "0"}};
-    for (const auto& keys : silentAt) {
-        SCOPED_TRACE(testing::PrintToString(keys));
+    struct SilentAt {
+        std::vector<std::string> keys;
+        const char* flags;  // row 3's day flags afterwards
+    } cases[] = {
+        {{}, "00000000"},  // the menu, before any load: nothing saved, the day stays open
+        {{"3"}, "00002000"},  // in a load: saved, today counts as played
+        {{"3", "b"}, "00002000"},
+        {{"3", "b", "0"}, "00002000"},
+    };
+    for (const SilentAt& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.keys));
         Node node;
-        EXPECT_EQ(node.call(keys), 0);
+        EXPECT_EQ(node.call(c.keys), 0);
         EXPECT_EQ(node.count("\a\r\n\r\n**** Warning - User inactivity timeout in 30 seconds.\r\n"), 1u);
         EXPECT_EQ(node.count("\r\n**** User inactivity timeout, Hanging Up...\r\n"), 1u);
         EXPECT_GT(node.machine.elapsedMillis(), 120'000);
         EXPECT_LT(node.machine.elapsedMillis(), 135'000);
-        EXPECT_EQ(node.table().row(3).dayFlags, "00002000");  // saved: today counts as played
+        EXPECT_EQ(node.table().row(3).dayFlags, c.flags);
         EXPECT_EQ(node.machine.logLines.back().substr(20),
                   "/node John Smith: inactivity: the caller was hung up after 120 seconds");
     }

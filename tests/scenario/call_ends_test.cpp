@@ -51,7 +51,7 @@ void expectSavedCutShort(const QuitQuestion& call) {
     EXPECT_EQ(row.name, kJohn);
     EXPECT_EQ(row.dayFlags, "00002000");         // the day counts as played
     EXPECT_EQ(row.weekScore, 0);                 // a load cut short adds nothing to the week
-    EXPECT_GE(row.bestScore, 0);
+    EXPECT_EQ(row.bestScore, 0);                 // a new player whose one load laid nothing
     EXPECT_NE(call.node.machine.files.find("DUCTW.ANS"), call.node.machine.files.end());
 }
 

@@ -124,22 +124,22 @@ const Stream kMenuStreams[] = {
 class HostileCallerAtTheMenu : public ::testing::TestWithParam<Stream> {};
 
 // The menu waits for a key or the time limit only; a stream of junk every
-// 100 ms for the whole call changes nothing, and the limit's end saves
-// the day as played (the limit is told again at the key wait after the
-// save when the junk answers nothing there either).
-TEST_P(HostileCallerAtTheMenu, EndsAtTheTimeLimitAndSaves) {
+// 100 ms for the whole call changes nothing. The limit hangs up before any
+// load was played, so the caller is told once and nothing is saved: the
+// file holds no row of the caller's and the day stays open.
+TEST_P(HostileCallerAtTheMenu, EndsAtTheTimeLimitWithTheDayOpen) {
     HostileNode node(GetParam().telnet);
     std::mt19937 random(1996);
     for (std::int64_t at = 3'000; at < 140'000; at += 100) node.callerBytesAt(at, GetParam().piece(random));
 
     EXPECT_EQ(node.call(), 0);
-    EXPECT_GE(node.count(kTimeLimit), 1u);
+    EXPECT_EQ(node.count(kTimeLimit), 1u);
     EXPECT_GE(node.elapsedMillis(), 120'000);
     EXPECT_LT(node.elapsedMillis(), 135'000);
     EXPECT_FALSE(node.linkOpen());
     const PlayerRecord row = node.callerRow();
-    EXPECT_EQ(row.name, kJohn);
-    EXPECT_EQ(row.dayFlags, "00002000");
+    EXPECT_NE(row.name, kJohn);
+    EXPECT_EQ(row.dayFlags, "00000000");
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, HostileCallerAtTheMenu, ::testing::ValuesIn(kMenuStreams),

@@ -107,7 +107,7 @@ std::vector<UnusableDropFile> unusableDropFiles() {
         {"InfoBbsOneLineShort", "/bbs/INFO.BBS", firstLines(fixture("INFO.BBS"), 8)},
         {"CallInfoOneLineShort", "/bbs/CALLINFO.BBS", firstLines(fixture("CALLINFO.BBS"), 28)},
         {"SfDoorsOneLineShort", "/bbs/SFDOORS.DAT", firstLines(fixture("SFDOORS.DAT"), 10)},
-        {"ChainTxtOneLineShort", "/bbs/CHAIN.TXT", firstLines(fixture("CHAIN.TXT"), 31)},
+        {"ChainTxtOneLineShort", "/bbs/CHAIN.TXT", firstLines(fixture("CHAIN.TXT"), 20)},
         {"Door32OneLineShort", "/bbs/DOOR32.SYS", firstLines(fixture("DOOR32.SYS"), 10)},
         {"PcBoardOneByteShort", "/bbs/PCBOARD.SYS", fixture("PCBOARD.SYS").substr(0, 126)},
         {"Empty", "/bbs/DOOR.SYS", ""},

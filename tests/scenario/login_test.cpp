@@ -78,7 +78,8 @@ TEST(Login, HostileNamesAreAskedAgain) {
         {"\r", "\r\n"},
         {"    \r", "    \r\n"},
         {std::string(200, 'w') + "\r", std::string(25, 'w') + "\r\n"},
-        {"ab\x1b[2Jcd\r", "ab[2Jcd\r\n"},
+        // The escape sequence is dropped whole; the control byte refuses.
+        {"ab\x1b[2Jc\x01" "d\r", "abcd\r\n"},
         {std::string("a\0b\r", 4), "ab\r\n"},
         {"tab\there\r", "tabhere\r\n"},
         {"Bob\xff\r", "Bob\xff\r\n"},

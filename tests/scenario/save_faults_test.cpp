@@ -169,12 +169,14 @@ TEST_F(SaveFaults, FullDiskLeavesTheFileAsItWas) {
     }
 }
 
+constexpr int kSavesInARow = 70;
+
 std::string playerName(int number) { return "Player " + std::to_string(number); }
 
 // Each save adds one player; after a save has completed its number goes
 // down the pipe.
 [[noreturn]] void saveOneAfterAnother(const std::string& folder, int reportFd) {
-    for (int number = 1; number <= 70; ++number) {
+    for (int number = 1; number <= kSavesInARow; ++number) {
         if (saveVisit(folder, kThursday, playerName(number), number * 10) != DataFileProblem::None) _exit(1);
         const auto byte = static_cast<unsigned char>(number);
         if (::write(reportFd, &byte, 1) != 1) _exit(2);
@@ -198,7 +200,7 @@ TEST_F(SaveFaults, KilledAtAnyMomentTheFileIsWholeWithEverySave) {
                                         std::chrono::steady_clock::now() - start));
     }
     const std::string folder = dir_;
-    int kills = 0;
+    int killedMidSaves = 0;
     for (int trial = 0; trial < 150; ++trial) {
         SCOPED_TRACE(trial);
         put(tableWith({}));
@@ -217,11 +219,13 @@ TEST_F(SaveFaults, KilledAtAnyMomentTheFileIsWholeWithEverySave) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        if (WIFSIGNALED(status)) ++kills;
+        // The child never ends by itself but on a failed save.
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saving child ended: " << status;
         int completed = 0;
         unsigned char byte = 0;
         while (::read(report[0], &byte, 1) == 1) completed = byte;
         ::close(report[0]);
+        if (completed < kSavesInARow) ++killedMidSaves;
 
         const auto table = decodeScoreTable(data());
         ASSERT_TRUE(table) << "torn file after " << completed << " saves";
@@ -241,7 +245,7 @@ TEST_F(SaveFaults, KilledAtAnyMomentTheFileIsWholeWithEverySave) {
         EXPECT_NE(posixfiles::lockFile(path(kDataLockName)), nullptr);
         EXPECT_LT(std::chrono::steady_clock::now() - lockStart, std::chrono::seconds(1));
     }
-    EXPECT_GT(kills, 100);
+    EXPECT_GT(killedMidSaves, 100);  // most kills land in the saves, not after the last
 }
 
 // The simulated machine whose n-th file step fails: a read finds nothing,

@@ -27,9 +27,14 @@ TEST(Visit, NewPlayerPlaysTwoLoadsAndSeesTheScores) {
     const PlayerRecord& row = table.row(3);
     EXPECT_EQ(row.name, kJohn);
     EXPECT_EQ(row.dayFlags, "00002000");
-    EXPECT_EQ(row.weekScore, row.bestScore);  // one day played: the week is that day
+    // The pieces laid at B0, C1 and J9 never meet the fluid: both loads
+    // score nothing, so the week and the best are 0 and the week's leader
+    // in row 2 stays nobody.
+    EXPECT_EQ(row.weekScore, 0);
+    EXPECT_EQ(row.bestScore, 0);
     EXPECT_EQ(table.row(4).name.substr(0, 10), "No One Yet");
-    EXPECT_EQ(table.row(2).weekScore, row.weekScore > 0 ? row.weekScore : 0);
+    EXPECT_EQ(table.row(2).name, "No One Yet               ");
+    EXPECT_EQ(table.row(2).weekScore, 0);
 
     // Both bulletins, 19 lines each, match the file.
     for (const char* bulletin : {"DUCTW.ASC", "DUCTW.ANS"}) {

@@ -50,6 +50,7 @@ public:
         return !machine_.carrier_;
     }
     void setDtr(bool high) override { machine_.dtrHigh_ = high; }
+    bool hasDtrLine() const override { return machine_.dtrLine; }
     void discardInput() override { machine_.inbound_.clear(); }
     int waitDescriptor() const override { return -1; }
 
@@ -114,6 +115,10 @@ void SimulatedPlatform::callerWhenIdle(std::string bytes, std::int64_t delayMill
 
 void SimulatedPlatform::carrierDropWhenIdle(std::int64_t delayMillis) {
     idle_.push_back({delayMillis * 1000, Event{EventKind::CarrierDrop, {}, {}, StopRequest::None}});
+}
+
+void SimulatedPlatform::stopRequestWhenIdle(StopRequest request, std::int64_t delayMillis) {
+    idle_.push_back({delayMillis * 1000, Event{EventKind::Stop, {}, {}, request}});
 }
 
 void SimulatedPlatform::deliver(Event& event) {

@@ -39,6 +39,7 @@ public:
     void localTextWhenIdle(const std::string& text, std::int64_t delayMillis = 100);
     void callerWhenIdle(std::string bytes, std::int64_t delayMillis = 100);
     void carrierDropWhenIdle(std::int64_t delayMillis = 100);
+    void stopRequestWhenIdle(StopRequest request, std::int64_t delayMillis = 100);
     // The caller's terminal answers: once a send holds trigger, reply
     // arrives delayMillis later. Each answer is given once, in order.
     void answerWhenSent(std::string trigger, std::string reply, std::int64_t delayMillis = 20);
@@ -92,6 +93,8 @@ public:
     std::string storeFolder();
     void shareStoreFolder(const std::string& folder) { storeFolder_ = folder; }
     bool keepCallerBytes = true;  // off: what the caller is sent is not kept
+    std::optional<ConsoleSize> console;  // the sysop's terminal, when the test gives it a size
+    bool dtrLine = true;          // the link has a modem's DTR line; off: a socket or a pipe
 
     // --- Platform --------------------------------------------------------
     std::uint32_t biosTicks() override;
@@ -101,6 +104,7 @@ public:
     std::optional<LocalKey> peekKey() override;
     std::optional<LocalKey> readKey() override;
     void present(const VideoMemory& screen) override;
+    std::optional<ConsoleSize> consoleSize() override { return console; }
     std::unique_ptr<LinkDevice> openLink(const LinkRequest& request, std::string& failure) override;
     void waitForActivity(LinkDevice* link, int timeoutMillis) override;
     void sleep(int millis) override;

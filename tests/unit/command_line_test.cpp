@@ -63,6 +63,17 @@ TEST(CommandLine, WiringOptionsInAnyPlace) {
     EXPECT_EQ(plain.options.terminal, TerminalProfile::Bbs);
 }
 
+// The address is taken as written; the door checks it when it connects.
+TEST(CommandLine, ConnectTakesTheBbsAddress) {
+    const CommandLine line = parse({"--connect=127.0.0.1:40123", "DOOR32.SYS"});
+    ASSERT_EQ(line.action, Action::Run);
+    EXPECT_EQ(line.options.connectAddress, "127.0.0.1:40123");
+    EXPECT_FALSE(line.options.callerOnStandardIo);
+    EXPECT_EQ(line.commandTail, "DOOR32.SYS");
+    EXPECT_EQ(parse({"--connect", "nonsense", "DOOR32.SYS"}).options.connectAddress, "nonsense");
+    EXPECT_EQ(parse({"DOOR32.SYS"}).options.connectAddress, "");
+}
+
 TEST(CommandLine, TerminalProfilesByName) {
     EXPECT_EQ(parse({"--terminal=bbs"}).options.terminal, TerminalProfile::Bbs);
     EXPECT_EQ(parse({"--terminal=vt"}).options.terminal, TerminalProfile::Vt);
@@ -118,6 +129,24 @@ TEST(CommandLine, NewPlayerLimits) {
     }
 }
 
+// The drop file's options: the alias for the name, AVATAR taken as ANSI,
+// and --minutes capping the minutes a drop file gives.
+TEST(CommandLine, DropFileOptions) {
+    const CommandLine plain = parse({"DOOR32.SYS"});
+    EXPECT_FALSE(plain.options.aliasName);
+    EXPECT_FALSE(plain.options.noAvatar);
+    EXPECT_EQ(plain.options.mostDropFileMinutes, 1440);
+    const CommandLine line = parse({"--alias", "DOOR32.SYS", "--minutes=25", "--no-avatar"});
+    ASSERT_EQ(line.action, Action::Run);
+    EXPECT_TRUE(line.options.aliasName);
+    EXPECT_TRUE(line.options.noAvatar);
+    EXPECT_EQ(line.options.mostDropFileMinutes, 25);
+    EXPECT_EQ(line.options.loginMinutes, 25);
+    EXPECT_EQ(line.options.login, LoginMode::None);
+    EXPECT_EQ(line.commandTail, "DOOR32.SYS");
+    EXPECT_EQ(parse({"--alias=yes"}).error, "unknown option '--alias'");
+}
+
 TEST(CommandLine, RefusedWordsSayWhichOne) {
     struct Case {
         std::vector<std::string> words;
@@ -138,6 +167,11 @@ TEST(CommandLine, RefusedWordsSayWhichOne) {
         {{"--minutes=-5"}, "--minutes takes 1 to 1440, not '-5'"},
         {{"--node=first"}, "--node takes a number, not 'first'"},
         {{"--node"}, "option '--node' needs a value"},
+        {{"--connect="}, "--connect needs the BBS's HOST:PORT"},
+        {{"--connect=127.0.0.1:2323", "--caller=stdio"},
+         "--connect names the caller's connection: it does not go with --caller or --login"},
+        {{"--login", "--connect=127.0.0.1:2323"},
+         "--connect names the caller's connection: it does not go with --caller or --login"},
         {{"--new-players=100001"}, "--new-players takes 0 to 100000, not '100001'"},
         {{"--new-players-per-address=-1"}, "--new-players-per-address takes 0 to 100000, not '-1'"},
         {{"--new-players-per-address=2x"}, "--new-players-per-address takes 0 to 100000, not '2x'"},

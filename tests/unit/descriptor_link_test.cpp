@@ -13,6 +13,7 @@
 #include <chrono>
 #include <string>
 
+#include "platform/posix/descriptor_io.h"
 #include "support/link_peer.h"
 
 namespace dw {
@@ -83,9 +84,11 @@ TEST_F(DescriptorLinkTest, CarriesEveryByteValueBothWays) {
 
 TEST_F(DescriptorLinkTest, ReceiveReturnsAtOnceWhenNothingWaits) {
     char buffer[16];
+    // A wait for input would last until the peer sent something: never
+    // here. A second is what the busiest machine needs for one read.
     const auto start = Clock::now();
     EXPECT_EQ(link_->receive(buffer, sizeof buffer), 0u);
-    EXPECT_LT(Clock::now() - start, 100ms);
+    EXPECT_LT(Clock::now() - start, 1s);
     EXPECT_FALSE(link_->carrierLost());
 }
 
@@ -123,16 +126,19 @@ TEST_F(DescriptorLinkTest, GivesUpOnAPeerThatNeverReadsAndRecoversWhenItDoes) {
     ASSERT_EQ(setsockopt(peer_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small), 0);
     const std::string flood(1 << 20, 'f');
 
+    // A slow peer gets the stall's time before bytes go, and the wait ends.
+    const std::chrono::milliseconds stall{DescriptorWriter::kStallMillis};
     auto start = Clock::now();
     EXPECT_LT(link_->send(flood), flood.size());
     const auto firstSend = Clock::now() - start;
-    EXPECT_GE(firstSend, 1500ms);  // a slow peer gets time before bytes go
-    EXPECT_LT(firstSend, 4s);
+    EXPECT_GE(firstSend, stall);
+    EXPECT_LT(firstSend, 10 * stall);
 
-    // The peer is known to be stuck: no second wait.
+    // The peer is known to be stuck: no second wait, so well under a stall
+    // even on a loaded machine.
     start = Clock::now();
     EXPECT_LT(link_->send(flood), flood.size());
-    EXPECT_LT(Clock::now() - start, 500ms);
+    EXPECT_LT(Clock::now() - start, stall * 3 / 4);
     EXPECT_FALSE(link_->carrierLost());
 
     char chunk[65536];
@@ -190,6 +196,47 @@ TEST(DescriptorLinkSend, ToAGonePeerDropsBytesWithoutSigpipe) {
         if (c.peerEnd == PeerEnd::StopReading) ::close(out[0]);
         if (c.pipes) ::close(in[1]);
     }
+}
+
+// A BBS that relays its caller's socket to the door's terminal or pipes
+// hands the socket down as well: hanging up shuts it down, so the BBS
+// sees its caller gone, and leaves it open. What is no inherited socket
+// is left alone.
+TEST(DescriptorLinkPipes, HangingUpShutsTheRelayedSocketDown) {
+    int caller[2];
+    int notASocket[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, caller), 0);
+    ASSERT_EQ(pipe(notASocket), 0);
+    struct Case {
+        const char* name;
+        int relayed;
+        bool shutDown;
+    };
+    // The caller's socket last: once shut down it stays so.
+    for (const Case& c : {Case{"a pipe", notASocket[1], false}, Case{"standard error", STDERR_FILENO, false},
+                          Case{"none", -1, false}, Case{"the caller's socket", caller[0], true}}) {
+        SCOPED_TRACE(c.name);
+        int input[2];
+        int output[2];
+        ASSERT_EQ(pipe(input), 0);
+        ASSERT_EQ(pipe(output), 0);
+        auto link = openDescriptorLink(input[0], output[1], c.relayed);
+        ASSERT_NE(link, nullptr);
+        EXPECT_FALSE(link->hasDtrLine());
+        link->setDtr(false);
+        link->setDtr(true);
+        EXPECT_EQ(link->carrierLost(), c.shutDown);
+        pollfd readable{caller[1], POLLIN, 0};
+        EXPECT_EQ(::poll(&readable, 1, 0), c.shutDown ? 1 : 0);
+        link.reset();
+        ::close(input[1]);
+        ::close(output[0]);
+        EXPECT_NE(fcntl(caller[0], F_GETFD), -1);  // shut down, never closed
+        EXPECT_NE(fcntl(notASocket[1], F_GETFD), -1);
+    }
+    char byte = 0;
+    EXPECT_EQ(::read(caller[1], &byte, 1), 0);  // the far end reads the end of the call
+    for (const int fd : {caller[0], caller[1], notASocket[0], notASocket[1]}) ::close(fd);
 }
 
 TEST(DescriptorLinkPipes, SeparateInputAndOutputCarryBytesAndHangUp) {

@@ -49,13 +49,15 @@ TEST(DropFileDoor32, CommTypesHandlesAndEmulations) {
         std::optional<LinkRequest::Kind> link;
         bool telnet;
         const char* graphics;
+        int socketHandle;  // kept whatever the comm type, for a relayed caller's hang-up
     } cases[] = {
-        {"0", "0", "1", "0", std::nullopt, false, "1"},                            // local
-        {"1", "5", "0", "5", LinkRequest::Kind::Descriptor, false, "0"},           // serial handle: raw
-        {"2", "0", "2", "1", LinkRequest::Kind::StandardIo, false, "2"},           // handle 0: stdio
-        {"2", "-1", "3", "1", LinkRequest::Kind::StandardIo, false, "1"},          // -1: stdio; RIP is ANSI
-        {"2", "2", "4", "1", LinkRequest::Kind::StandardIo, false, "1"},
-        {"2", "3", "1", "3", LinkRequest::Kind::Descriptor, true, "1"},
+        {"0", "0", "1", "0", std::nullopt, false, "1", -1},                            // local
+        {"0", "5", "1", "0", std::nullopt, false, "1", 5},                             // local, the socket named
+        {"1", "5", "0", "5", LinkRequest::Kind::Descriptor, false, "0", 5},           // serial handle: raw
+        {"2", "0", "2", "1", LinkRequest::Kind::StandardIo, false, "2", -1},          // handle 0: stdio
+        {"2", "-1", "3", "1", LinkRequest::Kind::StandardIo, false, "1", -1},         // -1: stdio; RIP is ANSI
+        {"2", "2", "4", "1", LinkRequest::Kind::StandardIo, false, "1", -1},
+        {"2", "3", "1", "3", LinkRequest::Kind::Descriptor, true, "1", 3},
     };
     for (const Case& c : cases) {
         const DropFileResult result = read("DOOR32.SYS", door32(c.commType, c.handle, c.emulation));
@@ -63,6 +65,9 @@ TEST(DropFileDoor32, CommTypesHandlesAndEmulations) {
         EXPECT_EQ(result.caller->portText, c.portText) << c.commType << " " << c.handle;
         EXPECT_EQ(result.caller->graphicsFlag, c.graphics) << c.emulation;
         EXPECT_EQ(result.caller->link.has_value(), c.link.has_value());
+        // What a connection the door makes itself speaks (--connect).
+        EXPECT_EQ(result.caller->telnetLink, std::string(c.commType) == "2") << c.commType;
+        EXPECT_EQ(result.caller->socketHandle, c.socketHandle) << c.commType << " " << c.handle;
         if (c.link && result.caller->link) {
             EXPECT_EQ(result.caller->link->kind, *c.link);
             EXPECT_EQ(result.caller->link->telnet, c.telnet);

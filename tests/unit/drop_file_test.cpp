@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -177,7 +178,7 @@ const FixtureCase kFixtureCases[] = {
     {"InfoBbs", "INFO.BBS", "/bbs/node1/INFO.BBS",
      {"/BBS/NODE1/INFO.BBS", "3", "PETER VAN DYKE", "", "9600", "3", "1", "38"}},
     {"CallInfo", "CALLINFO.BBS", "/bbs/node1/callinfo.bbs",
-     {"/BBS/NODE1/CALLINFO.BBS", "4", "ANNE-MARIE D'ARCY", "", "2400 Baud", "2", "1", "33"}},
+     {"/BBS/NODE1/CALLINFO.BBS", "4", "ANNE-MARIE D'ARCY", "", "19200 Baud", "2", "1", "33"}},
     {"SfDoors", "SFDOORS.DAT", "/sf/node1/SFDOORS.DAT",
      {"/SF/NODE1/SFDOORS.DAT", "5", "LUCY VAN PELT", "", "2400 Baud", "1", "1", "29"}},
     {"ChainTxt", "CHAIN.TXT", "/wwiv/CHAIN.TXT",
@@ -254,17 +255,12 @@ TEST(DropFileLines, EachLineRuleGivesItsField) {
         {"CALLINFO.BBS", "/bbs/CALLINFO.BBS", 29, "COM4", &C::portText, "4"},
         {"CALLINFO.BBS", "/bbs/CALLINFO.BBS", 6, "MONO", &C::graphicsFlag, ""},
         {"CALLINFO.BBS", "/bbs/CALLINFO.BBS", 6, "mono", &C::graphicsFlag, "1"},
-        {"CALLINFO.BBS", "/bbs/CALLINFO.BBS", 2, "1", &C::baudText, "300 Baud"},
-        {"CALLINFO.BBS", "/bbs/CALLINFO.BBS", 2, "2", &C::baudText, "1200 Baud"},
-        {"CALLINFO.BBS", "/bbs/CALLINFO.BBS", 2, "3", &C::baudText, "9600 Baud"},
-        {"CALLINFO.BBS", "/bbs/CALLINFO.BBS", 2, " 4", &C::baudText, "2400 Baud"},
-        {"CALLINFO.BBS", "/bbs/CALLINFO.BBS", 2, "2.5", &C::baudText, "1200 Baud"},
-        {"CALLINFO.BBS", "/bbs/CALLINFO.BBS", 2, "3.5", &C::baudText, "2400 Baud"},
-        {"CALLINFO.BBS", "/bbs/CALLINFO.BBS", 2, "5", &C::baudText, "5"},
-        {"CALLINFO.BBS", "/bbs/CALLINFO.BBS", 2, "0", &C::baudText, "0"},
-        {"CALLINFO.BBS", "/bbs/CALLINFO.BBS", 2, "FAST", &C::baudText, "0"},
-        {"CALLINFO.BBS", "/bbs/CALLINFO.BBS", 2, "-1", &C::baudText, "-1"},
-        {"CALLINFO.BBS", "/bbs/CALLINFO.BBS", 2, "14400.0", &C::baudText, "14400"},
+        {"CALLINFO.BBS", "/bbs/CALLINFO.BBS", 2, "6", &C::baudText, "19200 Baud"},  // line 31 says 19200
+        {"CALLINFO.BBS", "/bbs/CALLINFO.BBS", 31, "38400", &C::baudText, "38400 Baud"},
+        {"CALLINFO.BBS", "/bbs/CALLINFO.BBS", 31, " 2400 ", &C::baudText, "2400 Baud"},
+        {"CALLINFO.BBS", "/bbs/CALLINFO.BBS", 31, "0", &C::baudText, "19200 Baud"},        // code 4
+        {"CALLINFO.BBS", "/bbs/CALLINFO.BBS", 31, "03/15/71", &C::baudText, "19200 Baud"},
+        {"CALLINFO.BBS", "/bbs/CALLINFO.BBS", 31, "110", &C::baudText, "19200 Baud"},
         {"SFDOORS.DAT", "/bbs/SFDOORS.DAT", 10, "FALSE", &C::graphicsFlag, ""},
         {"SFDOORS.DAT", "/bbs/SFDOORS.DAT", 6, "0", &C::portText, "0"},
         {"CHAIN.TXT", "/bbs/CHAIN.TXT", 16, "119", &C::minutesLeft, "1"},
@@ -283,6 +279,21 @@ TEST(DropFileLines, EachLineRuleGivesItsField) {
     }
 }
 
+// CALLINFO.BBS of 29 lines, with no real speed on line 31: the code of line 2.
+TEST(DropFileLines, CallInfoSpeedCodesStandForTheirSpeeds) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"0", "2400 Baud"},   {"1", "300 Baud"},    {"2", "1200 Baud"},   {"3", "9600 Baud"},
+        {" 4", "19200 Baud"}, {"5", "Local"},       {"6", "38400 Baud"},  {"7", "57600 Baud"},
+        {"2.5", "1200 Baud"}, {"3.5", "19200 Baud"}, {"8", "8"},          {"FAST", "0"},
+        {"-1", "-1"},         {"14400.0", "14400"},
+    };
+    const std::string text = firstLines(fixture("CALLINFO.BBS"), 29);
+    for (const auto& [code, speed] : cases) {
+        SCOPED_TRACE(std::string("code \"") + code + "\"");
+        EXPECT_EQ(callerFrom("/bbs/CALLINFO.BBS", withLine(text, 2, code)).baudText, speed);
+    }
+}
+
 // PCBOARD.SYS with a few bytes changed, and the field that follows.
 struct ByteCase {
     const char* name;
@@ -295,9 +306,15 @@ struct ByteCase {
 TEST(DropFileBytes, PcBoardFieldsComeFromTheirOffsets) {
     using C = CallerInfo;
     const ByteCase cases[] = {
-        {"minutes 300 keeps the low byte", 109, std::string("\x2c\x01", 2), &C::minutesLeft, "44"},
+        {"minutes 300, both bytes", 109, std::string("\x2c\x01", 2), &C::minutesLeft, "300"},
         {"minutes 255", 109, "\xff", &C::minutesLeft, "255"},
         {"minutes 26, the EOF mark", 109, "\x1a", &C::minutesLeft, "26"},
+        {"minutes over a day", 109, std::string("\xdc\x05", 2), &C::minutesLeft, "1440"},
+        {"minutes below 0", 109, std::string("\xfb\xff", 2), &C::minutesLeft, "-5"},
+        {"name ended by NUL", 84, std::string("JOHN\0\0\0X", 8), &C::userName, "JOHN"},
+        {"speed ended by NUL", 18, std::string("Loc\0\0", 5), &C::baudText, "Loc"},
+        {"speed cut short by its NUL", 13, std::string("38400" "3840\0", 10), &C::baudText, "38400"},
+        {"speed cut short, other port speed", 13, std::string("57600" "3840\0", 10), &C::baudText, "3840"},
         {"no graphics", 11, "N", &C::graphicsFlag, ""},
         {"lower-case y", 11, "y", &C::graphicsFlag, ""},
         {"five-digit speed", 18, "38400", &C::baudText, "38400"},
@@ -357,7 +374,7 @@ TEST(DropFileErrors, FileShorterThanItsKindNeedsGivesTheErrorLine) {
     const ShortCase cases[] = {
         {"DORINFO1.DEF", "/bbs/DORINFO1.DEF", 12}, {"DOOR.SYS", "/bbs/DOOR.SYS", 20},
         {"INFO.BBS", "/bbs/INFO.BBS", 9},          {"CALLINFO.BBS", "/bbs/CALLINFO.BBS", 29},
-        {"SFDOORS.DAT", "/bbs/SFDOORS.DAT", 11},   {"CHAIN.TXT", "/bbs/CHAIN.TXT", 32},
+        {"SFDOORS.DAT", "/bbs/SFDOORS.DAT", 11},   {"CHAIN.TXT", "/bbs/CHAIN.TXT", 21},
     };
     for (const ShortCase& c : cases) {
         SCOPED_TRACE(c.fixture);

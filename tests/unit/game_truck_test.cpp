@@ -28,6 +28,24 @@ std::vector<int> shuffled(std::uint64_t seed, ClockReading reading) {
     return order;
 }
 
+// The two lines a piece number is drawn with, by the number's range.
+Picture pictureOfNumber(int number) {
+    struct Range {
+        int last;
+        const char* top;
+        const char* bottom;
+    } ranges[] = {
+        {17, "\xDC\xDC\xDC\xDC\xDC", "\xDF\xDF\xDF\xDF\xDF"},  {35, "\xDC\xDB\xDB\xDB\xDC", "\xDF\xDB\xDB\xDB\xDF"},
+        {52, " \xDB\xDB\xDB ", " \xDB\xDB\xDB "},            {69, " \xDC\xDC\xDC\xDC", " \xDB\xDB\xDB\xDF"},
+        {86, " \xDB\xDB\xDB\xDC", " \xDF\xDF\xDF\xDF"},        {103, "\xDC\xDB\xDB\xDB ", "\xDF\xDF\xDF\xDF "},
+        {120, "\xDC\xDC\xDC\xDC ", "\xDF\xDB\xDB\xDB "},
+    };
+    for (const Range& range : ranges) {
+        if (number <= range.last) return Picture{range.top, range.bottom};
+    }
+    return Picture{};
+}
+
 TEST(GameTruck, ShuffleDeliversEveryPieceOnceWithTheFixedMix) {
     PipeRandom random(7);
     Truck truck;
@@ -44,7 +62,7 @@ TEST(GameTruck, ShuffleDeliversEveryPieceOnceWithTheFixedMix) {
     for (int slot = 1; slot <= kTruckSize; ++slot) {
         numbers.insert(truck.TruckLoad(slot));
         ++kinds[pieceKind(truck.TruckLoad(slot))];
-        EXPECT_EQ(truck.PieceGlyph(slot), piecePicture(pieceKind(truck.TruckLoad(slot))));
+        EXPECT_EQ(truck.PieceGlyph(slot), pictureOfNumber(truck.TruckLoad(slot))) << slot;
     }
     EXPECT_EQ(numbers.size(), 120u);
     EXPECT_EQ(*numbers.begin(), 1);

@@ -65,5 +65,57 @@ TEST(LinkChoice, ADropFilesOwnConnectionUnlessTheSysopSaysStdio) {
     EXPECT_FALSE(relayed->telnet);  // the BBS relays and strips telnet itself
 }
 
+// --connect wins over whatever the drop file says; telnet only where
+// DOOR32.SYS says comm type 2.
+TEST(LinkChoice, TheBbsAddressWhateverTheDropFileSays) {
+    DoorOptions connect;
+    connect.connectAddress = "127.0.0.1:40123";
+    CallerInfo telnet = callerOnPort("1");
+    telnet.telnetLink = true;
+    telnet.link = LinkRequest{Kind::StandardIo, 0, false, {}};
+    CallerInfo descriptor = callerOnPort("7");
+    descriptor.link = LinkRequest{Kind::Descriptor, 7, false, {}};
+    struct Case {
+        const char* name;
+        CallerInfo caller;
+        bool telnet;
+    };
+    const Case cases[] = {
+        {"Door32CommType2", telnet, true},
+        {"Door32Handle", descriptor, false},
+        {"Local", callerOnPort("0"), false},
+        {"Com1", callerOnPort("1"), false},
+    };
+    for (const Case& c : cases) {
+        const std::optional<LinkRequest> link = chooseLink(c.caller, connect);
+        ASSERT_TRUE(link) << c.name;
+        EXPECT_EQ(link->kind, Kind::Connection) << c.name;
+        EXPECT_EQ(link->device, "127.0.0.1:40123") << c.name;
+        EXPECT_EQ(link->telnet, c.telnet) << c.name;
+        EXPECT_FALSE(link->telnetSession) << c.name;
+    }
+}
+
+// The socket DOOR32.SYS names goes with a caller on standard input and
+// output, so that a hang-up reaches it; a link of its own needs none.
+TEST(LinkChoice, TheNamedSocketGoesWithACallerOnStandardIo) {
+    CallerInfo local = callerOnPort("0");
+    local.socketHandle = 5;
+    DoorOptions stdio;
+    stdio.callerOnStandardIo = true;
+    const std::optional<LinkRequest> relayed = chooseLink(local, stdio);
+    ASSERT_TRUE(relayed);
+    EXPECT_EQ(relayed->relayedSocket, 5);
+    EXPECT_FALSE(chooseLink(local, {}));  // local mode: no link at all
+
+    CallerInfo telnet = callerOnPort("5");
+    telnet.socketHandle = 5;
+    telnet.link = LinkRequest{Kind::Descriptor, 5, true, {}};
+    const std::optional<LinkRequest> own = chooseLink(telnet, {});
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->relayedSocket, -1);
+    EXPECT_EQ(chooseLink(callerOnPort("0"), stdio)->relayedSocket, -1);
+}
+
 }  // namespace
 }  // namespace dw

@@ -2,6 +2,7 @@
 #include "platform/posix/posix_files.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -152,11 +153,37 @@ TEST_F(PosixFilesTest, WriteFileAtomicFailsCleanlyWhereItCannotReplace) {
     EXPECT_EQ(entries(), std::set<std::string>{"TAKEN"});
 }
 
+// Root passes by a folder's mode, so as root the write is tried by a child
+// that has become nobody; the folder's mode then holds for it as the
+// others' bits.
+constexpr uid_t kNobody = 65534;
+
 TEST_F(PosixFilesTest, WriteFileAtomicLeavesTheOldFileInAReadOnlyFolder) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
     put("DUCTW.DAT", "old");
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(posixfiles::writeFileAtomic(at("DUCTW.DAT"), "new"));
+    const auto readOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                          fs::perms::others_exec;
+    fs::permissions(dir_, readOnly);
+    fs::permissions(at("DUCTW.DAT"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    const std::string path = at("DUCTW.DAT");
+    const auto tryToReplace = [&path] {
+        if (posixfiles::writeFileAtomic(path, "new")) return 1;
+        return posixfiles::readFile(path, kMost) == std::optional<std::string>("old") ? 0 : 2;
+    };
+    int outcome = -1;
+    if (geteuid() != 0) {
+        outcome = tryToReplace();
+    } else {
+        const pid_t child = fork();
+        if (child == 0) {
+            if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
+            _exit(tryToReplace());
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << status;
+        outcome = WEXITSTATUS(status);
+    }
+    EXPECT_EQ(outcome, 0) << "1: the file was replaced; 2: the old file was not read back; 3: setuid failed";
     EXPECT_EQ(posixfiles::readFile(at("DUCTW.DAT"), kMost), "old");
     EXPECT_EQ(entries(), std::set<std::string>{"DUCTW.DAT"});
 }
@@ -191,16 +218,29 @@ pid_t holdLockElsewhere(const std::string& path, useconds_t holdMicros) {
     return held ? holder : -1;
 }
 
+// The holder lets go when the third pause begins, so the lock is taken
+// after the holder's end, and only then, however slow the machine.
 TEST_F(PosixFilesTest, LockFileWaitsForTheHolder) {
     const std::string path = at("DUCTW.LCK");
-    const pid_t holder = holdLockElsewhere(path, 300000);
+    const pid_t holder = holdLockElsewhere(path, 60'000'000);
     ASSERT_GT(holder, 0);
-    const auto start = Clock::now();
-    auto lock = posixfiles::lockFile(path);
-    const auto waited = Clock::now() - start;
-    waitpid(holder, nullptr, 0);
+    int pauses = 0;
+    bool released = false;
+    const auto releaseAtTheThird = [&](int millis) {
+        if (++pauses == 3) {
+            kill(holder, SIGKILL);
+            released = waitpid(holder, nullptr, 0) == holder;
+        }
+        return posixfiles::plainPause(millis);
+    };
+    auto lock = posixfiles::lockFile(path, releaseAtTheThird, 60'000);
+    if (!released) {
+        kill(holder, SIGKILL);
+        waitpid(holder, nullptr, 0);
+    }
     EXPECT_NE(lock, nullptr);
-    EXPECT_GE(waited, 200ms);
+    EXPECT_TRUE(released);
+    EXPECT_EQ(pauses, 3);
 }
 
 // A lock that is never released (a hung node) costs a bounded wait with
@@ -214,18 +254,25 @@ TEST_F(PosixFilesTest, LockFileGivesUpOnAStuckHolderOrAStop) {
         pauses.push_back(millis);
         return posixfiles::plainPause(millis);
     };
-    auto start = Clock::now();
+    const auto start = Clock::now();
     EXPECT_EQ(posixfiles::lockFile(path, counted, 400), nullptr);
-    const auto waited = Clock::now() - start;
-    EXPECT_GE(waited, 400ms);
-    EXPECT_LT(waited, 600ms);
+    EXPECT_GE(Clock::now() - start, 400ms);
     ASSERT_GE(pauses.size(), 5u);
     EXPECT_EQ(std::vector<int>(pauses.begin(), pauses.begin() + 5), (std::vector<int>{2, 4, 8, 16, 32}));
     EXPECT_LE(*std::max_element(pauses.begin(), pauses.end()), 100);
+    // Asleep for the budget and at most one pause more: a slow machine only
+    // gets fewer pauses in.
+    int slept = 0;
+    for (const int millis : pauses) slept += millis;
+    EXPECT_LE(slept, 400 + 100);
 
-    start = Clock::now();
-    EXPECT_EQ(posixfiles::lockFile(path, [](int) { return false; }), nullptr);
-    EXPECT_LT(Clock::now() - start, 50ms);
+    int stopPauses = 0;
+    const auto stopped = [&stopPauses](int) {
+        ++stopPauses;
+        return false;
+    };
+    EXPECT_EQ(posixfiles::lockFile(path, stopped), nullptr);
+    EXPECT_EQ(stopPauses, 1);
     kill(holder, SIGKILL);
     waitpid(holder, nullptr, 0);
 }

@@ -122,6 +122,27 @@ TEST(PosixPlatform, WaitEndsOnLinkBytesOrTimeout) {
     close(pair[1]);
 }
 
+// A caller who stops reading shows on no poll; the write the wait makes
+// first fails, and the wait returns at once so that the loss is acted on.
+TEST(PosixPlatform, WaitReturnsAtOnceWhenItsWriteFindsTheCallerGone) {
+    PosixPlatform platform(false);
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    std::string failure;
+    auto link = platform.openLink({LinkRequest::Kind::Descriptor, pair[0], false, {}}, failure);
+    ASSERT_NE(link, nullptr) << failure;
+    ASSERT_EQ(shutdown(pair[1], SHUT_RD), 0);
+    link->send("Play Another One? ");
+    EXPECT_FALSE(link->carrierLost());  // gathered, not written yet
+
+    const auto start = Clock::now();
+    platform.waitForActivity(link.get(), 5000);
+    EXPECT_LT(millisSince(start), 1000);
+    EXPECT_TRUE(link->carrierLost());
+    link.reset();
+    close(pair[1]);
+}
+
 TEST(PosixPlatform, NoConsoleMeansNoKeysNoShellNoLink) {
     PosixPlatform platform(false);
     EXPECT_EQ(platform.peekKey(), std::nullopt);

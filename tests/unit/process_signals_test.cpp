@@ -66,5 +66,17 @@ const StopCase kStops[] = {
 INSTANTIATE_TEST_SUITE_P(Stops, ProcessSignalsStop, ::testing::ValuesIn(kStops),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A resize is noted once, wakes a wait, and is no request to stop.
+TEST(ProcessSignals, ResizeIsNotedOnceAndWakesAWait) {
+    ProcessSignals signals;
+    EXPECT_FALSE(ProcessSignals::takeResize());
+    ASSERT_EQ(raise(SIGWINCH), 0);
+    EXPECT_EQ(ProcessSignals::stopRequest(), StopRequest::None);
+    char wake = 0;
+    EXPECT_EQ(read(ProcessSignals::wakeDescriptor(), &wake, 1), 1);
+    EXPECT_TRUE(ProcessSignals::takeResize());
+    EXPECT_FALSE(ProcessSignals::takeResize());
+}
+
 }  // namespace
 }  // namespace dw

@@ -60,7 +60,8 @@ TEST(RecordsSerialDate, BoardDateTextIsTenCharacters) {
 TEST(RecordsSerialDate, DamagedDatesStayInRange) {
     EXPECT_EQ(wholeDay(std::numeric_limits<double>::quiet_NaN()), -10'000'000);
     EXPECT_EQ(wholeDay(1e300), 10'000'000);
-    EXPECT_FALSE(serialDateText(-1e300).empty());  // no overflow on the way
+    // Clamped to ten million days before 30 December 1899, no overflow on the way.
+    EXPECT_EQ(serialDateText(-1e300), "12/4/-25480");
 }
 
 TEST(RecordsSerialDate, SpacedNumber) {

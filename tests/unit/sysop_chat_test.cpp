@@ -162,7 +162,7 @@ TEST(SysopChat, ChatPastTheCallersTimeEndsTheCall) {
     EXPECT_GE(call.machine.elapsedMillis(), 120'000);
     EXPECT_LE(call.machine.elapsedMillis(), 124'000);
     EXPECT_EQ(call.machine.callerReceived(),
-              kChatOpening + "\a\r\n\r\n**** Time Limit Exceeded. Call Back Tomorrow ****\r\n\r\n\x1b[0m");
+              kChatOpening + "\a\r\n\r\n**** Time Limit Exceeded. Call Back Tomorrow ****\r\n\r\n");
     EXPECT_FALSE(call.kit.state.chatActive);
     EXPECT_TRUE(call.kit.state.clockRunning);
 }
@@ -194,7 +194,8 @@ TEST(SysopChat, HangUpDuringChatLeavesTheCall) {
 
     EXPECT_THROW(call.hotKey(kAltCKey), DoorExit);
 
-    EXPECT_EQ(call.machine.callerReceived(), kChatOpening + "bye\x1b[0m");
+    // Hung up: not even the colour reset follows.
+    EXPECT_EQ(call.machine.callerReceived(), kChatOpening + "bye");
     EXPECT_FALSE(call.kit.state.chatActive);
 }
 

@@ -87,7 +87,7 @@ TEST(SysopShell, HotKeysWaitUntilTheShellEnds) {
     EXPECT_FALSE(call.supervisor.inShell());
     EXPECT_EQ(call.machine.callerReceived(), kShelled + kBack + kBlankRepaint);
     EXPECT_THROW(call.supervisor.pollSysopKeys(), DoorExit);  // Alt-H, once the shell is over
-    EXPECT_EQ(call.machine.callerReceived(), kShelled + kBack + kBlankRepaint + "\x1b[0m");
+    EXPECT_EQ(call.machine.callerReceived(), kShelled + kBack + kBlankRepaint);
 }
 
 // The caller's clock runs on during the shell: five minutes in it leave a
@@ -112,7 +112,7 @@ TEST(SysopShell, TimeUsedUpInTheShellEndsTheCall) {
 
     EXPECT_FALSE(call.supervisor.inShell());
     EXPECT_EQ(call.machine.callerReceived(),
-              kShelled + "\a\r\n\r\n**** Time Limit Exceeded. Call Back Tomorrow ****\r\n\r\n\x1b[0m");
+              kShelled + "\a\r\n\r\n**** Time Limit Exceeded. Call Back Tomorrow ****\r\n\r\n");
 }
 
 // Alt-J in chat: the shell's messages come in the middle of the chat, which

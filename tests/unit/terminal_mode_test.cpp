@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
@@ -66,6 +67,34 @@ TEST(TerminalMode, RawWhileHeldSavedModeBackAfter) {
     termios after{};
     tcgetattr(slave, &after);
     EXPECT_TRUE(sameMode(after, original));
+    close(master);
+    close(slave);
+}
+
+// The caller's link, when it goes, points standard input at /dev/null;
+// the terminal's mode must come back all the same.
+TEST(TerminalMode, RestoresAfterTheDescriptorWasPointedElsewhere) {
+    int master = -1, slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    const int held = dup(slave);
+    ASSERT_GE(held, 0);
+    termios original{};
+    ASSERT_EQ(tcgetattr(slave, &original), 0);
+    {
+        TerminalMode mode(held, -1);
+        ASSERT_TRUE(mode.isTerminal());
+        const int nowhere = open("/dev/null", O_RDWR);
+        ASSERT_GE(nowhere, 0);
+        ASSERT_EQ(dup2(nowhere, held), held);
+        close(nowhere);
+        termios now{};
+        tcgetattr(slave, &now);
+        EXPECT_TRUE(isRaw(now));
+    }
+    termios after{};
+    tcgetattr(slave, &after);
+    EXPECT_TRUE(sameMode(after, original));
+    close(held);
     close(master);
     close(slave);
 }

@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,6 +68,11 @@ bool descriptorHungUp(int fd, DescriptorKind kind) {
     } while (ready < 0 && errno == EINTR);
     if (ready <= 0) return false;
     return (probe.revents & (POLLHUP | POLLERR | POLLNVAL | POLLRDHUP)) != 0;
+}
+
+bool hasModemLines(int fd) {
+    int lines = 0;
+    return ::ioctl(fd, TIOCMGET, &lines) == 0;
 }
 
 ReadResult readAvailable(int fd, DescriptorKind kind, char* buffer, std::size_t max) {

@@ -14,6 +14,10 @@ DescriptorKind descriptorKind(int fd);
 // True when poll reports the descriptor hung up, failed or closed.
 bool descriptorHungUp(int fd, DescriptorKind kind);
 
+// True when the descriptor is a terminal with modem lines (a serial port;
+// a pseudo-terminal has none).
+bool hasModemLines(int fd);
+
 enum class ReadStatus { Data, Nothing, PeerGone };
 
 struct ReadResult {

@@ -48,7 +48,8 @@ void setModemLine(const Endpoint& end, unsigned long request) {
 
 class DescriptorLink final : public LinkDevice {
 public:
-    DescriptorLink(Endpoint in, Endpoint out) : in_(in), out_(out), writer_(out.fd, out.kind) {}
+    DescriptorLink(Endpoint in, Endpoint out, int relayedSocket)
+        : in_(in), out_(out), relayedSocket_(relayedSocket), writer_(out.fd, out.kind) {}
 
     DescriptorLink(const DescriptorLink&) = delete;
     DescriptorLink& operator=(const DescriptorLink&) = delete;
@@ -91,7 +92,10 @@ public:
                 lost_ = true;
             }
         }
+        if (relayedSocket_ >= 0 && ::shutdown(relayedSocket_, SHUT_RDWR) == 0) lost_ = true;
     }
+
+    bool hasDtrLine() const override { return modemLines_; }
 
     void discardInput() override {
         if (in_.kind == DescriptorKind::Terminal) tcflush(in_.fd, TCIFLUSH);
@@ -108,7 +112,10 @@ public:
 private:
     Endpoint in_;
     Endpoint out_;
+    int relayedSocket_;
     DescriptorWriter writer_;
+    bool modemLines_ = (in_.kind == DescriptorKind::Terminal && hasModemLines(in_.fd)) ||
+                       (out_.kind == DescriptorKind::Terminal && hasModemLines(out_.fd));
     bool lost_ = false;
 };
 
@@ -124,9 +131,17 @@ bool takeOver(int fd, int wrongAccess, Endpoint& end) {
     return true;
 }
 
+// The relayed socket when it is an open socket beyond the standard three,
+// which only the BBS can have handed down (the door opens none before its
+// link); -1 otherwise.
+int inheritedSocket(int fd) {
+    if (fd <= STDERR_FILENO || fcntl(fd, F_GETFD) == -1) return -1;
+    return descriptorKind(fd) == DescriptorKind::Socket ? fd : -1;
+}
+
 }  // namespace
 
-std::unique_ptr<LinkDevice> openDescriptorLink(int inFd, int outFd) {
+std::unique_ptr<LinkDevice> openDescriptorLink(int inFd, int outFd, int relayedSocket) {
     if (inFd < 0 || outFd < 0) return nullptr;
     Endpoint in{};
     if (!takeOver(inFd, O_WRONLY, in)) return nullptr;
@@ -140,7 +155,8 @@ std::unique_ptr<LinkDevice> openDescriptorLink(int inFd, int outFd) {
         fcntl(inFd, F_SETFL, in.originalFlags);
         return nullptr;
     }
-    return std::make_unique<DescriptorLink>(in, out);
+    const int relayed = relayedSocket != inFd && relayedSocket != outFd ? inheritedSocket(relayedSocket) : -1;
+    return std::make_unique<DescriptorLink>(in, out, relayed);
 }
 
 }  // namespace dw

@@ -10,6 +10,10 @@ namespace dw {
 
 // Takes over inFd and outFd (the same number for a socket or a terminal);
 // they are closed when the link goes. Null when either is not open.
-std::unique_ptr<LinkDevice> openDescriptorLink(int inFd, int outFd);
+// relayedSocket is the caller's own socket behind a terminal or pipe that
+// the BBS relays (-1: none); hanging up shuts it down, so the BBS sees its
+// caller gone. It is left open, and ignored unless it is an inherited
+// socket beyond the standard three.
+std::unique_ptr<LinkDevice> openDescriptorLink(int inFd, int outFd, int relayedSocket = -1);
 
 }  // namespace dw

@@ -1,6 +1,7 @@
 // The sysop's side of the POSIX platform: the keyboard, the painted
 // console and the shell on the process's terminal.
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +68,14 @@ void PosixPlatform::present(const VideoMemory& screen) {
     painter_.paint(screen, bytes);
     painted_ = true;
     writeScreen(bytes);
+}
+
+std::optional<ConsoleSize> PosixPlatform::consoleSize() {
+    winsize size{};
+    if (!screen_ || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+        return std::nullopt;
+    }
+    return ConsoleSize{size.ws_row, size.ws_col};
 }
 
 // Writes all of bytes to the terminal; when it cannot, the picture there is

@@ -11,6 +11,7 @@
 
 #include "platform/coalescing_link.h"
 #include "platform/posix/descriptor_link.h"
+#include "platform/posix/outgoing_connection.h"
 #include "platform/posix/posix_platform.h"
 #include "platform/posix/serial_link.h"
 #include "platform/telnet_link.h"
@@ -28,7 +29,7 @@ std::unique_ptr<LinkDevice> PosixPlatform::openLink(const LinkRequest& request, 
             keyboard_ = false;
             screen_ = false;
             callerOnStandardIo_ = true;
-            link = openDescriptorLink(STDIN_FILENO, STDOUT_FILENO);
+            link = openDescriptorLink(STDIN_FILENO, STDOUT_FILENO, request.relayedSocket);
             if (!link) failure = "standard input and output cannot be read and written";
             break;
         case LinkRequest::Kind::SerialDevice:
@@ -37,6 +38,15 @@ std::unique_ptr<LinkDevice> PosixPlatform::openLink(const LinkRequest& request, 
                 failure = request.device + ": " + (errno == ENOTTY ? "not a serial device" : std::strerror(errno));
             }
             break;
+        case LinkRequest::Kind::Connection: {
+            const int fd = connectToAddress(request.device, failure);
+            if (fd >= 0) link = openDescriptorLink(fd, fd);
+            if (fd >= 0 && !link) {
+                ::close(fd);
+                failure = request.device + ": the connection cannot be read and written";
+            }
+            break;
+        }
         case LinkRequest::Kind::Descriptor: {
             const int n = request.number;
             // The standard three are no handle of their own: the BBS means

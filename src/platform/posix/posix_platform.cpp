@@ -48,12 +48,14 @@ std::uint32_t ticksSinceMidnight(int secondsOfDay, int microseconds) {
 
 // Without a local console the caller is on standard input and output from
 // the start, so a refusal before the link opens is kept from the caller too.
+// A terminal there is the caller's: raw all the same, so that every key
+// comes as it is typed, but never read as the sysop's nor painted on.
 PosixPlatform::PosixPlatform(bool localConsole)
     : steadyOrigin_(monotonicMicros()),
       callerOnStandardIo_(!localConsole),
       signals_(SignalCleanUp{TerminalMode::restoreForSignal, leaveScreenAtExit}),
-      terminal_(localConsole ? STDIN_FILENO : -1, STDOUT_FILENO) {
-    keyboard_ = terminal_.isTerminal();
+      terminal_(STDIN_FILENO, localConsole ? STDOUT_FILENO : -1) {
+    keyboard_ = localConsole && terminal_.isTerminal();
     screen_ = localConsole && isatty(STDOUT_FILENO) == 1;
 
     gLive = this;
@@ -103,6 +105,9 @@ void PosixPlatform::leaveScreenAtExit() {
 // pending ESC must be settled.
 void PosixPlatform::waitForActivity(LinkDevice* link, int timeoutMillis) {
     flushLinks();
+    // A write that just failed (EPIPE, ECONNRESET, EIO) shows on no poll:
+    // the caller is gone, and the carrier watch must hear of it now.
+    if (link != nullptr && link->carrierLost()) return;
     readKeyboard();
     std::int64_t now = monotonicMillis();
     if (decoder_.peek(now) || stopPending()) return;

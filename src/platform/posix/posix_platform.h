@@ -27,8 +27,9 @@ std::uint32_t ticksSinceMidnight(int secondsOfDay, int microseconds);
 // One at a time: it owns the process's signals and terminal.
 class PosixPlatform : public Platform {
 public:
-    // With localConsole false the process's terminal is left alone (no
-    // keys, no screen), for a caller who is on standard input and output.
+    // With localConsole false the process's terminal is the caller's, who is
+    // on standard input and output: it goes raw, but no key is read from it
+    // and nothing is painted there.
     explicit PosixPlatform(bool localConsole = true);
     ~PosixPlatform() override;
     PosixPlatform(const PosixPlatform&) = delete;
@@ -43,6 +44,9 @@ public:
     std::optional<LocalKey> peekKey() override;
     std::optional<LocalKey> readKey() override;
     void present(const VideoMemory& screen) override;
+    void repaintConsole() override { painter_.invalidate(); }
+    bool consoleResized() override { return ProcessSignals::takeResize(); }
+    std::optional<ConsoleSize> consoleSize() override;
     std::unique_ptr<LinkDevice> openLink(const LinkRequest& request, std::string& failure) override;
     void waitForActivity(LinkDevice* link, int timeoutMillis) override;
     void sleep(int millis) override;

@@ -24,20 +24,34 @@ static_assert(kStopCount + kFatalCount + std::size(kIgnoredSignals) == 10);
 // installed and cleared only after they are gone.
 std::atomic<int> gStop{static_cast<int>(StopRequest::None)};
 static_assert(std::atomic<int>::is_always_lock_free);
+std::atomic<bool> gResized{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 int gWakeRead = -1;
 int gWakeWrite = -1;
 SignalCleanUp gCleanUp;
+
+// Wakes a wait that is asleep; async-signal-safe.
+void wakeWaits() {
+    if (gWakeWrite >= 0) {
+        char wake = 0;
+        if (write(gWakeWrite, &wake, 1) < 0) {
+        }
+    }
+}
 
 void onStopSignal(int signalNumber) {
     int savedErrno = errno;
     int expected = static_cast<int>(StopRequest::None);
     StopRequest request = signalNumber == SIGHUP ? StopRequest::HangUp : StopRequest::Terminate;
     gStop.compare_exchange_strong(expected, static_cast<int>(request));
-    if (gWakeWrite >= 0) {
-        char wake = 0;
-        if (write(gWakeWrite, &wake, 1) < 0) {
-        }
-    }
+    wakeWaits();
+    errno = savedErrno;
+}
+
+void onResize(int) {
+    int savedErrno = errno;
+    gResized.store(true);
+    wakeWaits();
     errno = savedErrno;
 }
 
@@ -69,6 +83,7 @@ ProcessSignals::ProcessSignals(SignalCleanUp cleanUp) {
         gWakeWrite = wake[1];
     }
     gStop.store(static_cast<int>(StopRequest::None));
+    gResized.store(false);
 
     // No SA_RESTART: a blocking call returns EINTR, so no read or wait
     // sleeps on past a stop request.
@@ -81,12 +96,19 @@ ProcessSignals::ProcessSignals(SignalCleanUp cleanUp) {
     for (std::size_t i = 0; i < std::size(kIgnoredSignals); ++i) {
         install(kIgnoredSignals[i], SIG_IGN, previous_[kStopCount + kFatalCount + i]);
     }
+    // A resize is no reason to cut a write or a read short.
+    struct sigaction resize {};
+    resize.sa_handler = onResize;
+    resize.sa_flags = SA_RESTART;
+    sigemptyset(&resize.sa_mask);
+    sigaction(SIGWINCH, &resize, &previousWinch_);
 
     static bool exitHookRegistered = false;
     if (!exitHookRegistered) exitHookRegistered = std::atexit(runAtExit) == 0;
 }
 
 ProcessSignals::~ProcessSignals() {
+    sigaction(SIGWINCH, &previousWinch_, nullptr);
     for (std::size_t i = 0; i < std::size(kIgnoredSignals); ++i) {
         sigaction(kIgnoredSignals[i], &previous_[kStopCount + kFatalCount + i], nullptr);
     }
@@ -100,6 +122,8 @@ ProcessSignals::~ProcessSignals() {
 }
 
 StopRequest ProcessSignals::stopRequest() { return static_cast<StopRequest>(gStop.load()); }
+
+bool ProcessSignals::takeResize() { return gResized.exchange(false); }
 
 int ProcessSignals::wakeDescriptor() { return gWakeRead; }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The process's signals, owned by one object: SIGHUP, SIGTERM and SIGINT
 // are requests to stop, kept and signalled on a self-pipe so that a wait
-// already asleep wakes; SIGPIPE and SIGXFSZ are ignored, so a lost caller or
+// already asleep wakes; SIGWINCH is noted and wakes a wait the same way;
+// SIGPIPE and SIGXFSZ are ignored, so a lost caller or
 // a file-size limit fails a write instead of killing the door; the fatal
 // signals and exit() run the owner's clean-up first.
 #include <signal.h>
@@ -26,7 +27,9 @@ public:
     // The first stop signal's request, kept for the rest of the run.
     static StopRequest stopRequest();
     static bool stopPending() { return stopRequest() != StopRequest::None; }
-    // Readable once a stop signal came; -1 without the pipe.
+    // True once after each SIGWINCH: the terminal changed its size.
+    static bool takeResize();
+    // Readable once a stop signal or SIGWINCH came; -1 without the pipe.
     static int wakeDescriptor();
     // Empties the self-pipe so the next wait sleeps again.
     static void drainWake();
@@ -39,6 +42,7 @@ public:
 
 private:
     struct sigaction previous_[10] = {};
+    struct sigaction previousWinch_ = {};
     struct sigaction previousInt_ = {};
     struct sigaction previousQuit_ = {};
 };

@@ -60,6 +60,8 @@ public:
         ::ioctl(fd_, high ? TIOCMBIS : TIOCMBIC, &dtr);
     }
 
+    bool hasDtrLine() const override { return modemLines_; }
+
     void discardInput() override { tcflush(fd_, TCIFLUSH); }
 
     int waitDescriptor() const override { return fd_; }
@@ -68,6 +70,7 @@ private:
     int fd_;
     termios original_;
     DescriptorWriter writer_;
+    bool modemLines_ = hasModemLines(fd_);
     bool hungUp_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/posix/terminal_mode.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,13 +31,15 @@ TerminalMode::TerminalMode(int fd, int outFd) {
     pid_t foreground = tcgetpgrp(fd);
     if (foreground != -1 && foreground != getpgrp()) return;
     if (tcgetattr(fd, &gSaved) != 0) return;
+    const int copy = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    if (copy < 0) return;
     gRaw = gSaved;
     cfmakeraw(&gRaw);
     gRaw.c_cc[VMIN] = 0;  // a read returns at once, with or without a byte
     gRaw.c_cc[VTIME] = 0;
 
-    gFd = fd;
-    gOutFd = isatty(outFd) == 1 ? outFd : -1;
+    gFd = copy;
+    gOutFd = outFd >= 0 && isatty(outFd) == 1 ? outFd : -1;
     owned_ = true;
     resume();
 }
@@ -44,8 +47,10 @@ TerminalMode::TerminalMode(int fd, int outFd) {
 TerminalMode::~TerminalMode() {
     if (!owned_) return;
     setMode(gSaved);
+    const int copy = gFd;
     gFd = -1;
     gOutFd = -1;
+    close(copy);
 }
 
 void TerminalMode::suspend() {

@@ -1,9 +1,12 @@
 #pragma once
-// The sysop's terminal in raw mode (every key as it is typed, no echo, no
-// signals from the keyboard, reads that never wait) for as long as the
-// object lives. The saved mode comes back with the destructor, and through
-// the two restores that the owner of the process's signals runs at exit()
-// and before a fatal signal.
+// The process's terminal (the sysop's, or the caller's when the caller is
+// on it) in raw mode: every key as it is typed, no echo, no signals from
+// the keyboard, no output processing, 8 bits clean, reads that never wait.
+// It lasts as long as the object. The saved mode comes back with the
+// destructor, and through the two restores that the owner of the process's
+// signals runs at exit() and before a fatal signal. A copy of the
+// descriptor is kept for it, so that the mode comes back even after the
+// caller's link has pointed standard input elsewhere.
 #include <termios.h>
 
 namespace dw {
@@ -11,7 +14,8 @@ namespace dw {
 class TerminalMode {
 public:
     // Takes over fd when it is a terminal; restoreForSignal writes its
-    // resets to outFd when that is a terminal too. One object at a time.
+    // resets to outFd when that is a terminal too (-1: none, for a
+    // terminal that is the caller's). One object at a time.
     explicit TerminalMode(int fd = 0, int outFd = 1);
     ~TerminalMode();
     TerminalMode(const TerminalMode&) = delete;

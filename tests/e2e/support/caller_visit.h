@@ -11,14 +11,23 @@
 
 namespace dw::e2e {
 
+// Who plays: the caller over the link, or the sysop at the console of a
+// door started with no drop file.
+enum class VisitSide { Caller, Console };
+
 class CallerVisit {
 public:
-    explicit CallerVisit(DoorSession& door) : door_(door) {}
+    explicit CallerVisit(DoorSession& door, VisitSide side = VisitSide::Caller) : door_(door), side_(side) {}
+
+    // The screen of the one who plays.
+    const VtermScreen& screen() const { return side_ == VisitSide::Caller ? door_.caller() : door_.console(); }
 
     // The main menu over the title screen.
     void reachMenu();
     // "3": the game screen, waiting for the first row.
     void startLoad();
+    // The menu, the game screen and a piece at A0: a load under way.
+    void playFirstPiece();
     // A row letter, a column digit and "y" at the Sure prompt; then the
     // next row prompt (the same piece again when the cell was taken).
     void place(const GridCell& cell);
@@ -42,9 +51,14 @@ public:
     std::optional<int> loadScore() const;
 
 private:
+    void type(std::string_view keys);
     void typeAndExpect(std::string_view keys, std::string_view answer);
+    // Keys that use a pipe, or none for the first prompt of a load.
+    void typeAndExpectRowPrompt(std::string_view keys, int pipesMore);
 
     DoorSession& door_;
+    VisitSide side_;
+    int pipesUsed_ = 0;
 };
 
 // Waits up to a few seconds for the console to show what the caller sees on

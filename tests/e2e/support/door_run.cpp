@@ -36,6 +36,16 @@ std::string door32Sys(int commType, int handle, const std::string& name) {
                            name, "20", "45", "1", "3"});
 }
 
+bool runClocksFaster(Launch& launch, int times) {
+    if (std::string_view(DW_LIBFAKETIME).empty()) return false;
+    // The sanitizer's runtime must come first among the preloads; here it cannot.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    launch.environment.push_back({"LD_PRELOAD", DW_LIBFAKETIME});
+    launch.environment.push_back({"FAKETIME", "+0 x" + std::to_string(times)});
+    launch.environment.push_back({"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0"});
+    return true;
+}
+
 std::optional<std::string> findProgram(std::string_view name) {
     const char* path = std::getenv("PATH");
     std::string_view folders = path != nullptr ? path : "/usr/bin:/bin";

@@ -22,6 +22,10 @@ Launch doorLaunch(const NodeFolder& node, std::vector<std::string> arguments);
 std::string doorErrors(const NodeFolder& node);
 // DOOR32.SYS: comm type (0 local, 1 serial, 2 telnet), handle, the caller.
 std::string door32Sys(int commType, int handle, const std::string& name);
+// The door's clocks, the wall clock and the monotonic one, run times as
+// fast under libfaketime, and so do its waits: two minutes of inactivity
+// take seconds. False when libfaketime is missing.
+bool runClocksFaster(Launch& launch, int times);
 // Where a program is found on PATH, if it is.
 std::optional<std::string> findProgram(std::string_view name);
 

@@ -45,6 +45,11 @@ void DoorSession::sendAll(int fd, std::string_view bytes, const char* what) {
     }
 }
 
+void DoorSession::takeCaller(int callerFd) {
+    if (callerFd_ >= 0) close(callerFd_);
+    callerFd_ = callerFd;
+}
+
 void DoorSession::typeAtConsole(std::string_view keys) {
     if (process_.console() < 0) throw std::logic_error("no console to type at");
     sendAll(process_.console(), keys, "console keys");
@@ -64,12 +69,17 @@ void DoorSession::stopCallerKeys() {
     if (callerFd_ >= 0) shutdown(callerFd_, SHUT_WR);
 }
 
+void DoorSession::stopCallerReading() {
+    if (callerFd_ >= 0) shutdown(callerFd_, SHUT_RD);
+    callerReading_ = false;
+}
+
 bool DoorSession::pumpOnce(milliseconds timeout) {
     pollfd watched[2];
     nfds_t count = 0;
     if (process_.console() >= 0) watched[count++] = {process_.console(), POLLIN, 0};
     const nfds_t callerSlot = count;
-    if (callerFd_ >= 0) watched[count++] = {callerFd_, POLLIN, 0};
+    if (callerFd_ >= 0 && callerReading_) watched[count++] = {callerFd_, POLLIN, 0};
     if (count == 0) {
         usleep(static_cast<useconds_t>(std::chrono::microseconds(timeout).count()));
         return false;
@@ -81,11 +91,13 @@ bool DoorSession::pumpOnce(milliseconds timeout) {
     if (process_.console() >= 0 && watched[0].revents != 0) {
         const ssize_t got = read(process_.console(), chunk.data(), chunk.size());
         if (got > 0) {
-            console_.feed(std::string_view(chunk.data(), static_cast<std::size_t>(got)));
+            const std::string_view bytes(chunk.data(), static_cast<std::size_t>(got));
+            consoleBytes_ += bytes;
+            console_.feed(bytes);
             arrived = true;
         }
     }
-    if (callerFd_ >= 0 && callerSlot < count && watched[callerSlot].revents != 0) {
+    if (callerFd_ >= 0 && callerReading_ && callerSlot < count && watched[callerSlot].revents != 0) {
         const ssize_t got = recv(callerFd_, chunk.data(), chunk.size(), MSG_DONTWAIT);
         if (got > 0) {
             const std::string_view bytes(chunk.data(), static_cast<std::size_t>(got));

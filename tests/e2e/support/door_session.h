@@ -43,9 +43,17 @@ public:
     // The caller's screen as the caller's terminal shows it (80 x 25).
     const VtermScreen& caller() const { return caller_; }
     const std::string& callerBytes() const { return callerBytes_; }
+    // Every byte the console's pseudo-terminal gave, as it came.
+    const std::string& consoleBytes() const { return consoleBytes_; }
     // Where the caller's stream stands now, to look for what comes after.
     std::size_t callerMark() const { return callerBytes_.size(); }
 
+    // Bytes on the console's screen that the program did not write, as
+    // another program writing to the terminal or a reset would leave them.
+    void garbleConsole(std::string_view bytes) { console_.feed(bytes); }
+    // The caller's end of a connection the program made after it started,
+    // as to a BBS that listens for its door; taken over, closed here.
+    void takeCaller(int callerFd);
     void typeAtConsole(std::string_view keys);
     void typeAsCaller(std::string_view keys);
     // The caller hangs up: the socket is closed on this side.
@@ -54,6 +62,9 @@ public:
     bool callerOnLine() const { return callerFd_ >= 0; }
     // The caller's side sends no more (a half-close) but still reads what comes.
     void stopCallerKeys();
+    // The caller's side reads no more (the door's writes then fail) but may
+    // still type.
+    void stopCallerReading();
 
     // Reads both streams until ready() holds (checked after each read) or
     // the time is up; true when it held.
@@ -85,6 +96,8 @@ private:
     CallerTerminal terminal_;
     BbsFeed callerFeed_;
     std::string callerBytes_;
+    std::string consoleBytes_;
+    bool callerReading_ = true;
 };
 
 // "exited with 0", "killed by signal 6", ...: a wait status for messages.

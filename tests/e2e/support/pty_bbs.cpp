@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/telnet_filter.h"
+#include "support/door_run.h"
 
 namespace dw::e2e {
 
@@ -57,6 +58,14 @@ short eventsAt(const pollfd* watched, nfds_t count, nfds_t slot, int fd) {
 }
 
 }  // namespace
+
+Launch readmeLaunch(const NodeFolder& node, const std::string& shellPath, const std::string& caller) {
+    writeSampleConfig(node);
+    node.write("door32.sys", door32Sys(0, PtyBbs::kCallerSocket, caller));
+    Launch launch = doorLaunch(node, {"--caller=stdio", "door32.sys"});
+    launch.environment.push_back({"SHELL", shellPath});
+    return launch;
+}
 
 PtyBbs::PtyBbs(Launch launch, ErrorOutput errors) {
     int master = -1;
@@ -114,6 +123,11 @@ std::optional<int> PtyBbs::waitForEnd(milliseconds timeout) {
     return status;
 }
 
+std::string PtyBbs::doorBytes() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return doorBytes_;
+}
+
 std::string PtyBbs::log(milliseconds timeout) {
     std::unique_lock<std::mutex> lock(mutex_);
     logClosed_.wait_for(lock, timeout, [this] { return !logOpen_; });
@@ -164,7 +178,10 @@ void PtyBbs::relay() {
         if ((doorEvents & kReadable) != 0) {
             const ssize_t got = read(master_.get(), chunk, sizeof chunk);
             if (got > 0) {
-                toCaller += TelnetFilter::escape(std::string_view(chunk, static_cast<std::size_t>(got)));
+                const std::string_view bytes(chunk, static_cast<std::size_t>(got));
+                toCaller += TelnetFilter::escape(bytes);
+                const std::lock_guard<std::mutex> lock(mutex_);
+                doorBytes_ += bytes;
             } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
                 master_.reset();  // the door has closed its terminal
             }
@@ -177,6 +194,7 @@ void PtyBbs::relay() {
                 toDoor += keys.filter(std::string_view(chunk, static_cast<std::size_t>(got)));
             } else if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
                 // The caller hung up: so does the BBS, on the door's terminal.
+                callerGone_ = true;
                 bbsEnd_.reset();
                 master_.reset();
                 toCaller.clear();

@@ -8,6 +8,7 @@
 // under kCallerSocket, the number DOOR32.SYS names. When the caller hangs
 // up, the BBS closes the terminal: the door's line is hung up. When the
 // door ends, the BBS passes on what it sent and ends the call.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -26,6 +27,11 @@ enum class ErrorOutput {
     LogPipe,   // a pipe of its own: the BBS's log
     Terminal,  // the terminal, like standard input and output
 };
+
+// The recipe of the README: door32.sys with comm type 0 and the socket's
+// number, the door told that its caller is on standard input and output,
+// and shellPath as the sysop's shell.
+Launch readmeLaunch(const NodeFolder& node, const std::string& shellPath, const std::string& caller);
 
 class PtyBbs {
 public:
@@ -46,6 +52,13 @@ public:
     // The door's wait status once it has ended and the caller has received
     // all it sent; nullopt when it still runs after timeout.
     std::optional<int> waitForEnd(milliseconds timeout = kStepTimeout);
+    // Every byte the BBS has read from the door's terminal so far, before
+    // its relay to the caller (which stops once the caller is gone).
+    std::string doorBytes();
+    // The BBS has read the end of the caller's socket: the caller hung up,
+    // or the door's hang-up shut the socket down. (When the door just ends,
+    // it is the BBS that ends the call.)
+    bool sawCallerGone() const { return callerGone_; }
 
 private:
     void relay();
@@ -58,7 +71,9 @@ private:
     std::mutex mutex_;
     std::condition_variable logClosed_;
     std::string log_;
+    std::string doorBytes_;
     bool logOpen_ = true;
+    std::atomic<bool> callerGone_{false};
     std::thread relay_;
 };
 
