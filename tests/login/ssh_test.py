@@ -98,33 +98,43 @@ class Ssh(unittest.TestCase):
     def user():
         return pwd.getpwuid(os.geteuid()).pw_name
 
-    def test_a_new_player_registers_over_ssh_plays_and_is_on_the_board(self):
+    def test_a_new_player_registers_on_a_terminal_plays_and_is_on_the_board(self):
+        # ssh -tt: sshd gives the door a terminal, which the door sets raw.
+        self.play_over_ssh("-tt", "Ada Lovelace")
+
+    def test_a_new_player_registers_without_a_terminal_plays_and_is_on_the_board(self):
+        # ssh -T: the door's standard input and output are sshd's own pipes.
+        self.play_over_ssh("-T", "Alan Turing")
+
+    def play_over_ssh(self, terminal, name):
         folder = Path(tempfile.mkdtemp(prefix="dw-ssh-"))
         self.addCleanup(shutil.rmtree, folder, True)
         node_folder = folder / "node"
         node_folder.mkdir()
         port = self.start_sshd(folder, node_folder)
-        caller = SshCaller(["ssh", "-F", "/dev/null", "-T", "-p", str(port), "-i", str(folder / "caller_key"),
+        caller = SshCaller(["ssh", "-F", "/dev/null", terminal, "-p", str(port), "-i", str(folder / "caller_key"),
                             "-o", "IdentitiesOnly=yes", "-o", "BatchMode=yes", "-o", "StrictHostKeyChecking=no",
                             "-o", "UserKnownHostsFile=/dev/null", "-o", "LogLevel=ERROR",
                             "%s@127.0.0.1" % self.user()])
         self.addCleanup(caller.close)
-        register(caller, "ada lovelace", telnet=False)
+        register(caller, name.lower(), telnet=False)
         play_one_load(caller)
         caller.type_and_expect("n", b"WANT TO SEE THE SCORES?")
         board = caller.type_and_expect("y", b"Press Any Key")
-        self.assertIn(b"Ada Lovelace", board)
+        self.assertIn(name.encode(), board)
         caller.send(" ")
         caller.wait_closed()
         self.assertEqual(caller.process.wait(timeout=WAIT_SECONDS), 0)
-        # The sysop's log went to its file, none of it to the caller.
+        # Neither the terminal nor the door echoed the password; the sysop's
+        # log went to its file, none of it to the caller.
+        self.assertNotIn(b"secret1", bytes(caller.data))
+        self.assertIn(b"The same once more: *******\r\n", bytes(caller.data))
         self.assertEqual(caller.process.stderr.read(), b"")
         log = (node_folder / "ssh.log").read_text()
-        self.assertRegex(log, r" node 1 Ada Lovelace: registered a new player\n")
-        self.assertIn(b"Ada Lovelace", (node_folder / "DUCTW.DAT").read_bytes())
+        self.assertRegex(log, r" node 1 %s: registered a new player\n" % name)
+        self.assertIn(name.encode(), (node_folder / "DUCTW.DAT").read_bytes())
         with sqlite3.connect(node_folder / "DUCTW.DB") as db:
-            self.assertEqual(db.execute("SELECT name FROM players").fetchall(), [("Ada Lovelace",)])
-
+            self.assertEqual(db.execute("SELECT name FROM players").fetchall(), [(name,)])
 
 if __name__ == "__main__":
     suite_outcome.run(sys.argv)
