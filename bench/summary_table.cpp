@@ -186,6 +186,16 @@ std::string summaryTable(const Figures& figures) {
                                  fixed(f[0]->counter("max_ms"), 2) + " ms",
                              "exec of /bin/true: median " + fixed(f[1]->counter("median_ms"), 2) + " ms", "", "—"};
               });
+    table.add("The players' store's part of a login (open, DUCTW.USR taken in, lookup by key, the guard's rows)",
+              {"playerStoreLogin/100000", "playerStoreLogin/10"}, "100,000 players ≤ 1.5× 10 players",
+              [](const auto& f) {
+                  const double many = f[0]->counter("us_per_login");
+                  const double few = f[1]->counter("us_per_login");
+                  const double ratio = few > 0 ? many / few : 0;
+                  return Row{"", fixed(many, 1) + " µs with 100,000 players",
+                             "10 players: " + fixed(few, 1) + " µs; " + fixed(ratio, 2) + "×", "",
+                             verdict(ratio <= 1.5)};
+              });
     return table.text();
 }
 
