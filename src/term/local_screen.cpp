@@ -14,6 +14,12 @@ constexpr std::uint8_t kRepeatLead = 25;  // ^Y
 constexpr std::uint8_t kMusicEnd = 14;    // ^N
 constexpr std::uint8_t kFormFeedAttribute = 3;
 
+// After ESC[, one of "<=>?" opens a private sequence; parameter and
+// intermediate bytes (space to "?") go on to a final byte ("@" to "~").
+constexpr bool isPrivateMarker(std::uint8_t byte) { return byte >= '<' && byte <= '?'; }
+constexpr bool continuesPrivate(std::uint8_t byte) { return byte >= ' ' && byte <= '?'; }
+constexpr bool endsPrivate(std::uint8_t byte) { return byte >= '@' && byte <= '~'; }
+
 constexpr std::array<std::uint8_t, 8> kAnsiToPcColour{0, 4, 2, 6, 1, 5, 3, 7};
 
 // What an SGR value does to the attribute: the bits kept, then the bits set.
@@ -119,31 +125,45 @@ std::size_t LocalScreen::paintRun(const std::uint8_t* bytes, std::size_t at, std
 // else, or a sequence cut by the chunk's end, is handed to the state machine
 // as far as it got, and the byte that stopped the loop goes through it.
 std::size_t LocalScreen::csiRun(const std::uint8_t* bytes, std::size_t at, std::size_t size) {
+    at += 2;
+    if (at < size && isPrivateMarker(bytes[at])) return privateRun(bytes, at + 1, size);
+    const std::size_t start = at;
     std::array<int, kCsiStored> params;
     int count = 0;
     int value = 0;
-    bool digitSeen = false;
-    for (at += 2; at < size; ++at) {
+    for (; at < size; ++at) {
         const std::uint8_t byte = bytes[at];
         const auto digit = static_cast<unsigned>(byte - '0');
         if (digit <= 9) {
             if (value >= 199) break;  // the machine ends the sequence on this digit
             value = value * 10 + static_cast<int>(digit);
-            digitSeen = true;
             continue;
         }
-        if (digitSeen && count < kCsiStored) params[static_cast<std::size_t>(count++)] = value;
-        value = 0;
-        digitSeen = false;
-        if (byte == ';') continue;
-        if (runCsiCommand(byte, CsiParameters{params.data(), count})) return at + 1;
-        break;  // with the parameter stored, as ';' would leave it
+        if (count < kCsiStored) params[static_cast<std::size_t>(count)] = value;
+        if (byte == ';') {
+            count = std::min(count + 1, kCsiStored);
+            value = 0;
+            continue;
+        }
+        if (runCsiCommand(byte, CsiParameters{params.data(), std::min(count + 1, kCsiStored)})) return at + 1;
+        break;
     }
     beginCsi();
     std::copy_n(params.begin(), count, csiParams_.begin());
     csiCount_ = count;
     csiValue_ = value;
-    csiDigitSeen_ = digitSeen;
+    csiStarted_ = at > start;
+    return at;
+}
+
+// The rest of a private sequence, ESC[? and the like: other terminals'
+// modes, which mean nothing on this screen and leave no trace.
+std::size_t LocalScreen::privateRun(const std::uint8_t* bytes, std::size_t at, std::size_t size) {
+    for (; at < size; ++at) {
+        if (continuesPrivate(bytes[at])) continue;
+        return endsPrivate(bytes[at]) ? at + 1 : at;
+    }
+    state_ = ParseState::CsiPrivate;
     return at;
 }
 
@@ -161,6 +181,7 @@ void LocalScreen::interpretByte(std::uint8_t byte) {
             ordinaryByte(byte);
             return;
         case ParseState::Csi: csiByte(byte); return;
+        case ParseState::CsiPrivate: csiPrivateByte(byte); return;
         case ParseState::MusicStart:
         case ParseState::Music: musicByte(byte); return;
         case ParseState::AvatarCommand: avatarCommandByte(byte); return;
@@ -209,11 +230,16 @@ void LocalScreen::beginCsi() {
     state_ = ParseState::Csi;
     csiCount_ = 0;
     csiValue_ = 0;
-    csiDigitSeen_ = false;
+    csiStarted_ = false;
 }
 
-// A byte after ESC[: a digit, a separator or the final byte of an ANSI command.
+// A byte after ESC[: a private marker, a digit, a separator or the final
+// byte of an ANSI command.
 void LocalScreen::csiByte(std::uint8_t byte) {
+    if (!csiStarted_ && isPrivateMarker(byte)) {
+        state_ = ParseState::CsiPrivate;
+        return;
+    }
     if (byte == 'M') {
         state_ = ParseState::MusicStart;
         return;
@@ -221,7 +247,7 @@ void LocalScreen::csiByte(std::uint8_t byte) {
     if (byte >= '0' && byte <= '9') {
         if (csiValue_ < 199) {
             csiValue_ = csiValue_ * 10 + (byte - '0');
-            csiDigitSeen_ = true;
+            csiStarted_ = true;
             return;
         }
         state_ = ParseState::Normal;
@@ -235,11 +261,20 @@ void LocalScreen::csiByte(std::uint8_t byte) {
     if (!runCsiCommand(byte, CsiParameters{csiParams_.data(), csiCount_})) ordinaryByte(byte);
 }
 
-// Only a number that had digits is stored, so an empty parameter is skipped.
+// An empty parameter is stored as 0, which each command takes as its
+// default: ESC[;7H is row 1, column 7.
 void LocalScreen::storeCsiParameter() {
-    if (csiDigitSeen_ && csiCount_ < kCsiStored) csiParams_[static_cast<std::size_t>(csiCount_++)] = csiValue_;
+    if (csiCount_ < kCsiStored) csiParams_[static_cast<std::size_t>(csiCount_++)] = csiValue_;
     csiValue_ = 0;
-    csiDigitSeen_ = false;
+    csiStarted_ = true;
+}
+
+// Inside a private sequence: parameter and intermediate bytes go on, a
+// final byte ends it unseen; any other byte ends it and counts as itself.
+void LocalScreen::csiPrivateByte(std::uint8_t byte) {
+    if (continuesPrivate(byte)) return;
+    state_ = ParseState::Normal;
+    if (!endsPrivate(byte)) ordinaryByte(byte);
 }
 
 // ESC[row;columnH and ESC[row;columnf: window-relative.
