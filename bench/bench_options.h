@@ -7,6 +7,7 @@ struct BenchOptions {
     int latencyKeys = 1000;       // caller keys timed at the row prompt
     int starts = 20;              // door start-ups timed
     long maxNodes = 1000;         // idle nodes at most at once; more are skipped
+    int doorStreamSeeds = 3;      // generated door streams read: seeds 1..N of each size
 };
 
 // The options of this run, set once by main before any benchmark runs.

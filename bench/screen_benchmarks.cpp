@@ -1,12 +1,18 @@
 // Local-screen interpreter throughput, the console painter off: the bytes
-// of recorded visits and of synthetic redraws, fed as the kit feeds them.
+// of recorded visits and of synthetic redraws, fed as the kit feeds them,
+// and door streams from gen_stream.py, fed in socket-sized pieces.
 // libvterm with its screen layer reads the same bytes as the reference.
 #include <benchmark/benchmark.h>
 
 #include <exception>
 #include <functional>
+#include <map>
+#include <string>
 
+#include "bench_figures.h"
+#include "bench_options.h"
 #include "door/door_tables.h"
+#include "door_streams.h"
 #include "harness/vterm_screen.h"
 #include "recorded_streams.h"
 #include "term/kit_tables.h"
@@ -16,29 +22,43 @@ namespace dw::bench {
 
 namespace {
 
-enum class Source { AnsiVisit, AvatarVisit, Redraws1MB, Redraws20MB };
-
 constexpr std::size_t kMegabyte = 1'000'000;
 
-// The stream, recorded once per run; null (and the benchmark failed) when
-// the recording went wrong.
-const ByteStream* streamFor(benchmark::State& state, Source source) {
-    static const std::function<ByteStream()> kRecorders[] = {
-        recordAnsiVisit, recordAvatarVisit, [] { return redrawStreamOfSize(kMegabyte); },
-        [] { return redrawStreamOfSize(20 * kMegabyte); }};
-    static ByteStream streams[4];
-    static bool recorded[4] = {};
-    const auto index = static_cast<std::size_t>(source);
+// Where a benchmark's bytes come from: made once per run by record, under
+// a name shared by the interpreters that read them.
+struct StreamSource {
+    std::string name;
+    std::function<ByteStream()> record;
+    int seed = 0;  // of a generated door stream; 0 for the project's own
+};
+
+StreamSource ansiVisit() { return {"ansi_visit", recordAnsiVisit}; }
+StreamSource avatarVisit() { return {"avatar_visit", recordAvatarVisit}; }
+StreamSource redraws(int megabytes) {
+    return {"redraws_" + std::to_string(megabytes),
+            [megabytes] { return redrawStreamOfSize(static_cast<std::size_t>(megabytes) * kMegabyte); }};
+}
+StreamSource doorStreamSource(int megabytes, int seed) {
+    return {"door_" + std::to_string(megabytes) + "_" + std::to_string(seed),
+            [megabytes, seed] { return doorStream(megabytes, seed); }, seed};
+}
+
+// The stream, recorded once per run; null (and the benchmark failed or
+// skipped) when the recording went wrong or the run leaves the seed out.
+const ByteStream* streamFor(benchmark::State& state, const StreamSource& source) {
+    static std::map<std::string, ByteStream> streams;
+    if (source.seed > benchOptions().doorStreamSeeds) {
+        state.SkipWithError((std::string(kSkipped) + "--dw_seeds leaves this seed out").c_str());
+        return nullptr;
+    }
+    const auto found = streams.find(source.name);
+    if (found != streams.end()) return &found->second;
     try {
-        if (!recorded[index]) {
-            streams[index] = kRecorders[index]();
-            recorded[index] = true;
-        }
+        return &streams.emplace(source.name, source.record()).first->second;
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
         return nullptr;
     }
-    return &streams[index];
 }
 
 void countBytes(benchmark::State& state, const ByteStream& stream) {
@@ -47,7 +67,7 @@ void countBytes(benchmark::State& state, const ByteStream& stream) {
 }
 
 // The local screen as the door sets it up: its window and AVATAR switch.
-void localScreen(benchmark::State& state, Source source) {
+void localScreen(benchmark::State& state, const StreamSource& source) {
     const ByteStream* stream = streamFor(state, source);
     if (stream == nullptr) return;
     const DoorSettings settings = buildDoorSettings();
@@ -63,7 +83,7 @@ void localScreen(benchmark::State& state, Source source) {
 }
 
 // 80 x 25, bytes as bytes (no UTF-8), as the local screen reads them.
-void libvterm(benchmark::State& state, Source source) {
+void libvterm(benchmark::State& state, const StreamSource& source) {
     const ByteStream* stream = streamFor(state, source);
     if (stream == nullptr) return;
     harness::VtermScreen screen(25, 80, harness::VtermInput::Bytes);
@@ -76,13 +96,26 @@ void libvterm(benchmark::State& state, Source source) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(localScreen, ansi_visit, Source::AnsiVisit);
-BENCHMARK_CAPTURE(libvterm, ansi_visit, Source::AnsiVisit);
-BENCHMARK_CAPTURE(localScreen, redraws_1mb, Source::Redraws1MB);
-BENCHMARK_CAPTURE(libvterm, redraws_1mb, Source::Redraws1MB);
-BENCHMARK_CAPTURE(localScreen, redraws_20mb, Source::Redraws20MB);
-BENCHMARK_CAPTURE(libvterm, redraws_20mb, Source::Redraws20MB);
+BENCHMARK_CAPTURE(localScreen, ansi_visit, ansiVisit());
+BENCHMARK_CAPTURE(libvterm, ansi_visit, ansiVisit());
+BENCHMARK_CAPTURE(localScreen, redraws_1mb, redraws(1));
+BENCHMARK_CAPTURE(libvterm, redraws_1mb, redraws(1));
+BENCHMARK_CAPTURE(localScreen, redraws_20mb, redraws(20));
+BENCHMARK_CAPTURE(libvterm, redraws_20mb, redraws(20));
+// Streams the project did not write, three seeds of each size.
+BENCHMARK_CAPTURE(localScreen, door_1mb_seed1, doorStreamSource(1, 1));
+BENCHMARK_CAPTURE(libvterm, door_1mb_seed1, doorStreamSource(1, 1));
+BENCHMARK_CAPTURE(localScreen, door_1mb_seed2, doorStreamSource(1, 2));
+BENCHMARK_CAPTURE(libvterm, door_1mb_seed2, doorStreamSource(1, 2));
+BENCHMARK_CAPTURE(localScreen, door_1mb_seed3, doorStreamSource(1, 3));
+BENCHMARK_CAPTURE(libvterm, door_1mb_seed3, doorStreamSource(1, 3));
+BENCHMARK_CAPTURE(localScreen, door_20mb_seed1, doorStreamSource(20, 1));
+BENCHMARK_CAPTURE(libvterm, door_20mb_seed1, doorStreamSource(20, 1));
+BENCHMARK_CAPTURE(localScreen, door_20mb_seed2, doorStreamSource(20, 2));
+BENCHMARK_CAPTURE(libvterm, door_20mb_seed2, doorStreamSource(20, 2));
+BENCHMARK_CAPTURE(localScreen, door_20mb_seed3, doorStreamSource(20, 3));
+BENCHMARK_CAPTURE(libvterm, door_20mb_seed3, doorStreamSource(20, 3));
 // libvterm knows no AVATAR; this one has no reference of its own.
-BENCHMARK_CAPTURE(localScreen, avatar_visit, Source::AvatarVisit);
+BENCHMARK_CAPTURE(localScreen, avatar_visit, avatarVisit());
 
 }  // namespace dw::bench

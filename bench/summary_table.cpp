@@ -126,6 +126,15 @@ std::string summaryTable(const Figures& figures) {
     addThroughput(table, "ansi_visit", "Local screen, ANSI visit, painter off", 3);
     addThroughput(table, "redraws_1mb", "Local screen, generated redraws (1 MB), painter off", 8);
     addThroughput(table, "redraws_20mb", "Local screen, generated redraws (20 MB), painter off", 8);
+    for (const int megabytes : {1, 20}) {
+        for (const int seed : {1, 2, 3}) {
+            const std::string size = std::to_string(megabytes);
+            addThroughput(table, "door_" + size + "mb_seed" + std::to_string(seed),
+                          "Local screen, gen_stream.py door stream (" + size + " MB, seed " + std::to_string(seed) +
+                              "), painter off",
+                          8);
+        }
+    }
     table.add("Local screen, AVATAR visit, painter off", {"localScreen/avatar_visit", "libvterm/ansi_visit"},
               "reported (libvterm reads no AVATAR)", [](const auto& f) {
                   return Row{"",
