@@ -96,8 +96,25 @@ private:
 
     static const AvatarCommand* findAvatarCommand(std::uint8_t code);
 
-    std::size_t paintRun(const std::uint8_t* bytes, std::size_t at, std::size_t size);
-    std::size_t csiRun(const std::uint8_t* bytes, std::size_t at, std::size_t size);
+    // The fast path's copy of the cursor, the attribute and the cursor's row.
+    struct Pen {
+        int row;
+        int column;
+        std::uint8_t attribute;
+        Cell* rowCells;
+    };
+    // Where an ESC[ read by the fast path ended; done false when the byte
+    // machine goes on from there.
+    struct CsiEnd {
+        std::size_t at;
+        bool done;
+    };
+    std::size_t fastRun(const std::uint8_t* bytes, std::size_t at, std::size_t size);
+    Pen penFromMembers();
+    void penToMembers(const Pen& pen);
+    std::size_t paintText(Pen& pen, const std::uint8_t* bytes, std::size_t at, std::size_t size);
+    void wrap(Pen& pen);
+    CsiEnd readCsi(Pen& pen, const std::uint8_t* bytes, std::size_t at, std::size_t size);
     std::size_t privateRun(const std::uint8_t* bytes, std::size_t at, std::size_t size);
     void beginCsi();
     void ordinaryByte(std::uint8_t byte);
