@@ -15,6 +15,7 @@
 #include "harness/monotonic_nanos.h"
 #include "node_process.h"
 #include "scripted_answers.h"
+#include "trivial_greeting.h"
 
 namespace dw::bench {
 
@@ -152,7 +153,7 @@ void keyLatencyDoor(benchmark::State& state, Prompt prompt) {
 void timeTrivialAnswers(benchmark::State& state, const NodeProcess::Setup& setup, const std::vector<std::string>& keys,
                         const std::vector<std::string>& answers) {
     NodeProcess peer(setup);
-    peer.readUntil("R", kStartTimeoutMillis);
+    peer.readUntil(kTrivialGreeting, kStartTimeoutMillis);
     Timings timings;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         std::this_thread::sleep_for(kKeyGap);
@@ -229,7 +230,8 @@ void startUp(benchmark::State& state, Program program) {
     for (auto _ : state) {
         try {
             const bool door = program == Program::Door || program == Program::DoorFirstCall;
-            const std::string end = door ? endOf(scriptAnswers(socketCallerNode(), {}).startScreen) : "R";
+            const std::string end =
+                door ? endOf(scriptAnswers(socketCallerNode(), {}).startScreen) : std::string(kTrivialGreeting);
             const std::string dataFile = program == Program::Door ? firstDataFile(end) : std::string();
             std::vector<double> millis;
             for (int start = 0; start < benchOptions().starts; ++start) {
@@ -243,6 +245,7 @@ void startUp(benchmark::State& state, Program program) {
             state.SetIterationTime(median / 1e3);
             state.counters["starts"] = static_cast<double>(millis.size());
             state.counters["median_ms"] = median;
+            state.counters["min_ms"] = quantile(millis, 0.0);
             state.counters["max_ms"] = quantile(millis, 1.0);
         } catch (const std::exception& error) {
             state.SkipWithError(error.what());

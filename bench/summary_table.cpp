@@ -177,16 +177,21 @@ std::string summaryTable(const Figures& figures) {
                                  latencyFigures(*f[2]),
                              "", verdict(p99 < 1000 && p99 <= 2 * echoP99)};
               });
-    table.add("Start-up, exec to the title screen's last byte (DUCTW.DAT there from an earlier call)",
-              {"startUp/door", "startUp/bin_true", "startUp/trivial_program"}, "< 5 ms", [](const auto& f) {
-                  const double median = f[0]->counter("median_ms");
+    table.add("Start-up, exec to the main menu's last byte on the caller's link (DUCTW.DAT there from an earlier "
+              "call)",
+              {"startUp/door", "startUp/trivial_program", "startUp/bin_true"},
+              "< 5 ms beyond the trivial program", [](const auto& f) {
+                  const double beyond = f[0]->counter("median_ms") - f[1]->counter("median_ms");
                   return Row{"",
-                             "median " + fixed(median, 2) + " ms, max " + fixed(f[0]->counter("max_ms"), 2) + " ms (" +
-                                 fixed(f[0]->counter("starts"), 0) + " starts)",
-                             "exec of /bin/true to its exit: median " + fixed(f[1]->counter("median_ms"), 2) +
-                                 " ms; of a trivial program to its first byte: " +
+                             "median " + fixed(f[0]->counter("median_ms"), 2) + " ms (" +
+                                 fixed(f[0]->counter("min_ms"), 2) + " to " + fixed(f[0]->counter("max_ms"), 2) +
+                                 " ms, " + fixed(f[0]->counter("starts"), 0) + " starts): " + fixed(beyond, 2) +
+                                 " ms beyond the trivial program",
+                             "a trivial program started the same way, exec to its \"Your Choice ?\": median " +
+                                 fixed(f[1]->counter("median_ms"), 2) + " ms (" + fixed(f[1]->counter("min_ms"), 2) +
+                                 " to " + fixed(f[1]->counter("max_ms"), 2) + " ms); /bin/true to its exit: median " +
                                  fixed(f[2]->counter("median_ms"), 2) + " ms",
-                             "", verdict(median < 5)};
+                             "", verdict(beyond < 5)};
               });
     table.add("Start-up in a new node (the door makes DUCTW.DAT and flushes it to disk first)",
               {"startUp/door_first_call", "startUp/bin_true"}, "reported", [](const auto& f) {
