@@ -22,8 +22,8 @@ void generate(int megabytes, int seed, const fs::path& file) {
     fs::create_directories(file.parent_path());
     const fs::path partial = file.string() + ".part";
     harness::Launch launch;
-    launch.command = {"python3", DW_STREAM_GENERATOR, "--mb", std::to_string(megabytes), "--seed",
-                      std::to_string(seed), partial.string()};
+    launch.command = {"python3", DW_STREAM_GENERATOR,  "--mb",          std::to_string(megabytes),
+                      "--seed",  std::to_string(seed), partial.string()};
     launch.folder = file.parent_path().string();
     launch.console = false;
     launch.errorPath = file.string() + ".log";
@@ -46,7 +46,8 @@ ByteStream doorStream(int megabytes, int seed) {
     const std::string all{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (!in.good() && !in.eof()) throw std::runtime_error("cannot read " + file.string());
     ByteStream stream;
-    for (std::size_t at = 0; at < all.size(); at += kDoorStreamChunk) stream.chunks.push_back(all.substr(at, kDoorStreamChunk));
+    for (std::size_t at = 0; at < all.size(); at += kDoorStreamChunk)
+        stream.chunks.push_back(all.substr(at, kDoorStreamChunk));
     return stream;
 }
 
