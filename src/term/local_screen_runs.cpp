@@ -66,8 +66,11 @@ CsiNumber readCsiNumber(const std::uint8_t* bytes, std::size_t at, std::size_t s
         const auto third = static_cast<unsigned>(bytes[at + 2] - '0');
         // Bitwise, not logical: one branch, not three that guess.
         if ((first <= 9) & ((second > 9) | (third > 9))) {
-            const bool two = second <= 9;
-            return CsiNumber{static_cast<int>(two ? first * 10 + second : first), at + (two ? 2 : 1), true};
+            // A second digit adds first * 9 + second; the mask keeps the
+            // compiler from turning the choice back into a branch.
+            const unsigned two = second <= 9 ? 1 : 0;
+            const unsigned value = first + ((first * 9 + second) & (0u - two));
+            return CsiNumber{static_cast<int>(value), at + 1 + two, true};
         }
     }
     int value = 0;
