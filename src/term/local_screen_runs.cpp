@@ -27,6 +27,13 @@ constexpr std::uint64_t spreadToLanes(std::uint64_t four) {
 // Of eight cells, the bits of those at and after run (0 to 8), from the low end.
 constexpr std::uint64_t keptFrom(int run) { return run >= 4 ? 0 : ~std::uint64_t{0} << (16 * run); }
 
+// Cells of run characters (0 to 4) from the four in low, over old: those
+// after the run keep their old bits.
+inline std::uint64_t blendFour(std::uint64_t old, std::uint64_t low, std::uint64_t attributes, int run) {
+    const std::uint64_t kept = keptFrom(run);
+    return ((spreadToLanes(low & 0xFFFFFFFFu) | attributes) & ~kept) | (old & kept);
+}
+
 // Paints the text bytes (32 and up) that begin the eight at text into the
 // cells, without a branch on their number, and says how many there were.
 // The cells after them are written back unchanged. Little-endian only.
@@ -38,13 +45,17 @@ int paintUpToEight(Cell* cells, const std::uint8_t* text, std::uint8_t attribute
     const std::uint64_t controls = (bytes - 0x2020202020202020u) & ~bytes & 0x8080808080808080u;
     const int run = std::countr_zero(controls) / 8;
     const std::uint64_t attributes = 0x0100010001000100u * attribute;
-    const std::uint64_t fresh[2] = {spreadToLanes(bytes & 0xFFFFFFFFu) | attributes,
-                                    spreadToLanes(bytes >> 32) | attributes};
-    const std::uint64_t kept[2] = {keptFrom(run), keptFrom(std::max(run - 4, 0))};
     std::uint64_t old[2];
-    std::memcpy(old, cells, sizeof old);
-    for (int half = 0; half < 2; ++half) old[half] = (fresh[half] & ~kept[half]) | (old[half] & kept[half]);
-    std::memcpy(cells, old, sizeof old);
+    // Most runs between two sequences are of none to four bytes: one word
+    // of four cells is all they touch.
+    std::memcpy(&old[0], cells, sizeof old[0]);
+    old[0] = blendFour(old[0], bytes, attributes, run);
+    std::memcpy(static_cast<void*>(cells), &old[0], sizeof old[0]);
+    if (run > 4) {
+        std::memcpy(&old[1], cells + 4, sizeof old[1]);
+        old[1] = blendFour(old[1], bytes >> 32, attributes, run - 4);
+        std::memcpy(static_cast<void*>(cells + 4), &old[1], sizeof old[1]);
+    }
     return run;
 }
 
