@@ -694,5 +694,55 @@ TEST(LocalScreenFeeding, AnsiSequencesReadWholeMatchTheStateMachine) {
     }
 }
 
+// Door-style bytes from a fixed seed: text runs of 0 to 12 glyphs (code
+// page 437 above 127 among them) near and across the right edge, SGR of one
+// to three values of one to three digits, cursor moves, private sequences,
+// CR LF and a clear now and then. show() reads most of it on its fast path;
+// interpretByte never does.
+std::string doorLikeInput(unsigned seed, int pieces) {
+    std::string text;
+    const auto next = [&seed](unsigned below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    for (int piece = 0; piece < pieces; ++piece) {
+        for (unsigned glyph = next(13); glyph > 0; --glyph) text += static_cast<char>(next(3) == 0 ? 0xB0 + next(48) : ' ' + next(95));
+        switch (next(10)) {
+            case 0: text += "\x1b[" + std::to_string(1 + next(24)) + ";" + std::to_string(70 + next(11)) + "H"; break;
+            case 1: text += next(2) == 0 ? "\r\n" : "\x1b[?25l"; break;
+            case 2: text += next(20) == 0 ? "\x1b[0m\x1b[2J" : "\x1b[" + std::to_string(next(3)) + "C"; break;
+            default: {
+                text += "\x1b[";
+                for (unsigned value = 0, values = 1 + next(3); value < values; ++value) {
+                    if (value > 0) text += ';';
+                    text += std::to_string(next(4) == 0 ? next(200) : next(48));
+                }
+                text += 'm';
+            }
+        }
+    }
+    return text;
+}
+
+TEST(LocalScreenFeeding, FastPathMatchesTheStateMachineOnDoorLikeBytes) {
+    for (const unsigned seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        const std::string input = doorLikeInput(seed, 3000);
+        VideoMemory byteVideo;
+        LocalScreen bytes(byteVideo);
+        bytes.reset(kWindowRows, false);
+        for (const char byte : input) bytes.interpretByte(static_cast<std::uint8_t>(byte));
+        const Snapshot want = snapshotOf(byteVideo, bytes);
+        for (const std::size_t chunk : {std::size_t{4096}, std::size_t{7}, input.size()}) {
+            SCOPED_TRACE(chunk);
+            VideoMemory video;
+            LocalScreen screen(video);
+            screen.reset(kWindowRows, false);
+            for (std::size_t at = 0; at < input.size(); at += chunk) screen.show(std::string_view(input).substr(at, chunk));
+            expectSame(snapshotOf(video, screen), want);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace dw
