@@ -102,19 +102,19 @@ BENCHMARK_CAPTURE(localScreen, redraws_1mb, redraws(1));
 BENCHMARK_CAPTURE(libvterm, redraws_1mb, redraws(1));
 BENCHMARK_CAPTURE(localScreen, redraws_20mb, redraws(20));
 BENCHMARK_CAPTURE(libvterm, redraws_20mb, redraws(20));
-// Streams the project did not write, three seeds of each size.
-BENCHMARK_CAPTURE(localScreen, door_1mb_seed1, doorStreamSource(1, 1));
-BENCHMARK_CAPTURE(libvterm, door_1mb_seed1, doorStreamSource(1, 1));
-BENCHMARK_CAPTURE(localScreen, door_1mb_seed2, doorStreamSource(1, 2));
-BENCHMARK_CAPTURE(libvterm, door_1mb_seed2, doorStreamSource(1, 2));
-BENCHMARK_CAPTURE(localScreen, door_1mb_seed3, doorStreamSource(1, 3));
-BENCHMARK_CAPTURE(libvterm, door_1mb_seed3, doorStreamSource(1, 3));
-BENCHMARK_CAPTURE(localScreen, door_20mb_seed1, doorStreamSource(20, 1));
-BENCHMARK_CAPTURE(libvterm, door_20mb_seed1, doorStreamSource(20, 1));
-BENCHMARK_CAPTURE(localScreen, door_20mb_seed2, doorStreamSource(20, 2));
-BENCHMARK_CAPTURE(libvterm, door_20mb_seed2, doorStreamSource(20, 2));
-BENCHMARK_CAPTURE(localScreen, door_20mb_seed3, doorStreamSource(20, 3));
-BENCHMARK_CAPTURE(libvterm, door_20mb_seed3, doorStreamSource(20, 3));
+// Streams the project did not write, three seeds of each size, each read by
+// the local screen and then by libvterm.
+const bool kDoorStreamsRegistered = [] {
+    for (const int megabytes : {1, 20}) {
+        for (const int seed : {1, 2, 3}) {
+            const std::string name = "door_" + std::to_string(megabytes) + "mb_seed" + std::to_string(seed);
+            benchmark::RegisterBenchmark(("localScreen/" + name).c_str(), localScreen,
+                                         doorStreamSource(megabytes, seed));
+            benchmark::RegisterBenchmark(("libvterm/" + name).c_str(), libvterm, doorStreamSource(megabytes, seed));
+        }
+    }
+    return true;
+}();
 // libvterm knows no AVATAR; this one has no reference of its own.
 BENCHMARK_CAPTURE(localScreen, avatar_visit, avatarVisit());
 

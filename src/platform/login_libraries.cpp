@@ -40,8 +40,18 @@ private:
     std::string failure_;
 };
 
-template <typename Library>
-const Library* result(const std::optional<Library>& library, const std::string& reason, std::string* failure) {
+// The library of that soname, its functions found by bind, loaded once for
+// the process.
+template <typename Library, typename Bind>
+const Library* loadedOnce(const char* soname, Bind bind, std::string* failure) {
+    static std::string reason;
+    static const std::optional<Library> library = [&]() -> std::optional<Library> {
+        LoadedLibrary loaded(soname);
+        const Library functions = bind(loaded);
+        reason = loaded.failure();
+        if (loaded.failed()) return std::nullopt;
+        return functions;
+    }();
     if (!library && failure != nullptr) *failure = reason;
     return library ? &*library : nullptr;
 }
@@ -49,37 +59,31 @@ const Library* result(const std::optional<Library>& library, const std::string& 
 }  // namespace
 
 const TelnetLibrary* telnetLibrary(std::string* failure) {
-    static std::string reason;
-    static const std::optional<TelnetLibrary> library = []() -> std::optional<TelnetLibrary> {
-        LoadedLibrary loaded("libtelnet.so.2");
-        const TelnetLibrary functions{
-            loaded.find<decltype(&telnet_init)>("telnet_init"),
-            loaded.find<decltype(&telnet_free)>("telnet_free"),
-            loaded.find<decltype(&telnet_negotiate)>("telnet_negotiate"),
-            loaded.find<decltype(&telnet_recv)>("telnet_recv"),
-            loaded.find<decltype(&telnet_send)>("telnet_send"),
-            loaded.find<decltype(&telnet_ttype_send)>("telnet_ttype_send"),
-        };
-        reason = loaded.failure();
-        if (loaded.failed()) return std::nullopt;
-        return functions;
-    }();
-    return result(library, reason, failure);
+    return loadedOnce<TelnetLibrary>(
+        "libtelnet.so.2",
+        [](LoadedLibrary& loaded) {
+            return TelnetLibrary{
+                loaded.find<decltype(&telnet_init)>("telnet_init"),
+                loaded.find<decltype(&telnet_free)>("telnet_free"),
+                loaded.find<decltype(&telnet_negotiate)>("telnet_negotiate"),
+                loaded.find<decltype(&telnet_recv)>("telnet_recv"),
+                loaded.find<decltype(&telnet_send)>("telnet_send"),
+                loaded.find<decltype(&telnet_ttype_send)>("telnet_ttype_send"),
+            };
+        },
+        failure);
 }
 
 const CryptLibrary* cryptLibrary(std::string* failure) {
-    static std::string reason;
-    static const std::optional<CryptLibrary> library = []() -> std::optional<CryptLibrary> {
-        LoadedLibrary loaded("libcrypt.so.1");
-        const CryptLibrary functions{
-            loaded.find<decltype(&crypt_rn)>("crypt_rn"),
-            loaded.find<decltype(&crypt_gensalt_rn)>("crypt_gensalt_rn"),
-        };
-        reason = loaded.failure();
-        if (loaded.failed()) return std::nullopt;
-        return functions;
-    }();
-    return result(library, reason, failure);
+    return loadedOnce<CryptLibrary>(
+        "libcrypt.so.1",
+        [](LoadedLibrary& loaded) {
+            return CryptLibrary{
+                loaded.find<decltype(&crypt_rn)>("crypt_rn"),
+                loaded.find<decltype(&crypt_gensalt_rn)>("crypt_gensalt_rn"),
+            };
+        },
+        failure);
 }
 
 }  // namespace dw
