@@ -14,6 +14,7 @@
 #include "door_setups.h"
 #include "harness/monotonic_nanos.h"
 #include "node_process.h"
+#include "quantile.h"
 #include "scripted_answers.h"
 #include "trivial_greeting.h"
 
@@ -64,13 +65,6 @@ ScriptedCall promptCall(const PromptKeys& keys) {
     std::vector<std::string> script = keys.before;
     script.insert(script.end(), keys.timed.begin(), keys.timed.end());
     return scriptAnswers(socketCallerNode(), script);
-}
-
-// Value at fraction q (0..1) of sorted samples, nearest rank.
-double quantile(std::vector<double> samples, double q) {
-    std::sort(samples.begin(), samples.end());
-    const auto rank = static_cast<std::size_t>(q * static_cast<double>(samples.size() - 1) + 0.5);
-    return samples[std::min(rank, samples.size() - 1)];
 }
 
 // The door asleep where the keys left it, for one window: CPU and wake-ups.

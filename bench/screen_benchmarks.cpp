@@ -4,15 +4,18 @@
 // libvterm with its screen layer reads the same bytes as the reference.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "bench_figures.h"
 #include "bench_options.h"
 #include "door/door_tables.h"
 #include "door_streams.h"
+#include "quantile.h"
 #include "harness/vterm_screen.h"
 #include "recorded_streams.h"
 #include "term/kit_tables.h"
@@ -94,6 +97,46 @@ void libvterm(benchmark::State& state, const StreamSource& source) {
     countBytes(state, *stream);
 }
 
+// The local screen and libvterm in turn on the same stream, a round of each
+// --dw_rounds times, so that both meet the machine's load alike: the
+// medians of the rounds, and the ratio's median and range.
+void localScreenBesideLibvterm(benchmark::State& state, const StreamSource& source) {
+    const ByteStream* stream = streamFor(state, source);
+    if (stream == nullptr) return;
+    const DoorSettings settings = buildDoorSettings();
+    VideoMemory video;
+    LocalScreen screen(video);
+    screen.reset(settings[setting::kScreenRows], settings[setting::kAvatarLocal] != 0);
+    harness::VtermScreen vterm(25, 80, harness::VtermInput::Bytes);
+    const auto bytes = static_cast<double>(stream->size());
+    std::vector<double> ours, theirs, ratios;
+    for (auto _ : state) {
+        double seconds = 0;
+        for (int round = 0; round < benchOptions().doorStreamRounds; ++round) {
+            const auto start = std::chrono::steady_clock::now();
+            for (const std::string& chunk : stream->chunks) screen.show(chunk);
+            benchmark::DoNotOptimize(video.cells.data());
+            benchmark::ClobberMemory();
+            const auto between = std::chrono::steady_clock::now();
+            for (const std::string& chunk : stream->chunks) vterm.feed(chunk);
+            benchmark::ClobberMemory();
+            const auto end = std::chrono::steady_clock::now();
+            ours.push_back(bytes / std::chrono::duration<double>(between - start).count());
+            theirs.push_back(bytes / std::chrono::duration<double>(end - between).count());
+            ratios.push_back(ours.back() / theirs.back());
+            seconds += std::chrono::duration<double>(end - start).count();
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.counters["bytes_per_second"] = quantile(ours, 0.5);
+    state.counters["libvterm_bytes_per_second"] = quantile(theirs, 0.5);
+    state.counters["ratio"] = quantile(ratios, 0.5);
+    state.counters["ratio_min"] = quantile(ratios, 0.0);
+    state.counters["ratio_max"] = quantile(ratios, 1.0);
+    state.counters["rounds"] = static_cast<double>(ratios.size());
+    state.counters["stream_bytes"] = bytes;
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(localScreen, ansi_visit, ansiVisit());
@@ -102,15 +145,17 @@ BENCHMARK_CAPTURE(localScreen, redraws_1mb, redraws(1));
 BENCHMARK_CAPTURE(libvterm, redraws_1mb, redraws(1));
 BENCHMARK_CAPTURE(localScreen, redraws_20mb, redraws(20));
 BENCHMARK_CAPTURE(libvterm, redraws_20mb, redraws(20));
-// Streams the project did not write, three seeds of each size, each read by
-// the local screen and then by libvterm.
+// Streams the project did not write, three seeds of each size, read in
+// alternating rounds.
 const bool kDoorStreamsRegistered = [] {
     for (const int megabytes : {1, 20}) {
         for (const int seed : {1, 2, 3}) {
             const std::string name = "door_" + std::to_string(megabytes) + "mb_seed" + std::to_string(seed);
-            benchmark::RegisterBenchmark(("localScreen/" + name).c_str(), localScreen,
-                                         doorStreamSource(megabytes, seed));
-            benchmark::RegisterBenchmark(("libvterm/" + name).c_str(), libvterm, doorStreamSource(megabytes, seed));
+            benchmark::RegisterBenchmark(("doorStream/" + name).c_str(), localScreenBesideLibvterm,
+                                         doorStreamSource(megabytes, seed))
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
         }
     }
     return true;

@@ -83,6 +83,25 @@ void addThroughput(TableBuilder& table, const std::string& stream, const std::st
               });
 }
 
+// A generated door stream: the local screen and libvterm in alternating
+// rounds, the goal on the median ratio, its range beside it.
+void addDoorStream(TableBuilder& table, int streamMegabytes, int seed) {
+    const std::string size = std::to_string(streamMegabytes);
+    table.add("Local screen, gen_stream.py door stream (" + size + " MB, seed " + std::to_string(seed) +
+                  "), painter off",
+              {"doorStream/door_" + size + "mb_seed" + std::to_string(seed)}, "≥ 8× libvterm", [](const auto& f) {
+                  const double ratio = f[0]->counter("ratio");
+                  return Row{"",
+                             megabytes(f[0]->counter("bytes_per_second")) + " (" +
+                                 fixed(f[0]->counter("stream_bytes") / 1e3, 1) + " kB; median of " +
+                                 fixed(f[0]->counter("rounds"), 0) + " rounds)",
+                             "libvterm " + megabytes(f[0]->counter("libvterm_bytes_per_second")) + " in turn: " +
+                                 fixed(ratio, 2) + "× (" + fixed(f[0]->counter("ratio_min"), 2) + " to " +
+                                 fixed(f[0]->counter("ratio_max"), 2) + "×)",
+                             "", verdict(ratio >= 8)};
+              });
+}
+
 constexpr const char* kNoWakeUp = "the floor: no wake-up until input or a deadline";
 
 void addIdle(TableBuilder& table, const std::string& place, const std::string& what) {
@@ -127,13 +146,7 @@ std::string summaryTable(const Figures& figures) {
     addThroughput(table, "redraws_1mb", "Local screen, generated redraws (1 MB), painter off", 8);
     addThroughput(table, "redraws_20mb", "Local screen, generated redraws (20 MB), painter off", 8);
     for (const int megabytes : {1, 20}) {
-        for (const int seed : {1, 2, 3}) {
-            const std::string size = std::to_string(megabytes);
-            addThroughput(table, "door_" + size + "mb_seed" + std::to_string(seed),
-                          "Local screen, gen_stream.py door stream (" + size + " MB, seed " + std::to_string(seed) +
-                              "), painter off",
-                          8);
-        }
+        for (const int seed : {1, 2, 3}) addDoorStream(table, megabytes, seed);
     }
     table.add("Local screen, AVATAR visit, painter off", {"localScreen/avatar_visit", "libvterm/ansi_visit"},
               "reported (libvterm reads no AVATAR)", [](const auto& f) {
