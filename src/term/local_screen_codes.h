@@ -40,14 +40,25 @@ inline constexpr std::array<SgrEffect, 49> kSgrEffects = [] {
     return effects;
 }();
 
-// One SGR value applied to an attribute; 7 (reverse) swaps the colours and
-// keeps the bright and blink bits.
+// Every attribute after every SGR value with an entry (values from 48 up
+// share the last row): applying a value is one look-up. 7 (reverse) swaps
+// the colours and keeps the bright and blink bits.
+inline constexpr auto kSgrResults = [] {
+    std::array<std::array<std::uint8_t, 256>, kSgrEffects.size()> results{};
+    for (std::size_t value = 0; value < kSgrEffects.size(); ++value) {
+        const SgrEffect effect = kSgrEffects[value];
+        for (int attribute = 0; attribute < 256; ++attribute) {
+            const int swapped = (attribute & 136) | ((attribute & 7) * 16) | ((attribute & 112) / 16);
+            const int changed = (attribute & effect.keep) | effect.set;
+            results[value][static_cast<std::size_t>(attribute)] =
+                static_cast<std::uint8_t>(effect.reverse ? swapped : changed);
+        }
+    }
+    return results;
+}();
+
 constexpr std::uint8_t applySgr(std::uint8_t attribute, int value) {
-    if (value == 7)
-        return static_cast<std::uint8_t>((attribute & 136) | ((attribute & 7) * 16) | ((attribute & 112) / 16));
-    if (static_cast<unsigned>(value) >= kSgrEffects.size()) return attribute;
-    const SgrEffect effect = kSgrEffects[static_cast<std::size_t>(value)];
-    return static_cast<std::uint8_t>((attribute & effect.keep) | effect.set);
+    return kSgrResults[std::min(static_cast<std::size_t>(value), kSgrResults.size() - 1)][attribute];
 }
 
 }  // namespace dw::local_screen
