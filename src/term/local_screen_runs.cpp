@@ -4,8 +4,12 @@
 // stay in registers. Whatever this path does not know it leaves to the byte
 // machine in local_screen.cpp, with the same result.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "term/local_screen.h"
 #include "term/local_screen_codes.h"
@@ -18,6 +22,28 @@ using local_screen::kEscape;
 
 static_assert(sizeof(Cell) == 2, "a cell is its character byte, then its attribute byte");
 
+#if defined(__SSE2__)
+// For a run of 0 to 8 cells, the bytes of the eight cells from the run's
+// end on: those keep what they held.
+constexpr auto kKeptAfterRun = [] {
+    std::array<std::array<std::uint8_t, 16>, 9> kept{};
+    for (std::size_t run = 0; run <= 8; ++run)
+        for (std::size_t byte = 0; byte < 16; ++byte) kept[run][byte] = byte / 2 >= run ? 0xFF : 0;
+    return kept;
+}();
+
+// The run's characters, each beside the attribute, merged over the eight
+// cells: one unpack, one look-up and three logical steps.
+void mergeEight(Cell* cells, std::uint64_t bytes, std::uint8_t attribute, int run) {
+    const __m128i fresh = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bytes)),
+                                            _mm_set1_epi8(static_cast<char>(attribute)));
+    const __m128i kept =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeptAfterRun[static_cast<std::size_t>(run)].data()));
+    auto* wide = reinterpret_cast<__m128i*>(cells);
+    const __m128i old = _mm_loadu_si128(wide);
+    _mm_storeu_si128(wide, _mm_or_si128(_mm_and_si128(kept, old), _mm_andnot_si128(kept, fresh)));
+}
+#else
 // Four bytes, each moved into the low half of a 16-bit lane.
 constexpr std::uint64_t spreadToLanes(std::uint64_t four) {
     four = (four | (four << 16)) & 0x0000FFFF0000FFFFu;
@@ -34,6 +60,22 @@ inline std::uint64_t blendFour(std::uint64_t old, std::uint64_t low, std::uint64
     return ((spreadToLanes(low & 0xFFFFFFFFu) | attributes) & ~kept) | (old & kept);
 }
 
+// The same in 64-bit words: most runs between two sequences are of none to
+// four bytes, and one word of four cells is all they touch.
+void mergeEight(Cell* cells, std::uint64_t bytes, std::uint8_t attribute, int run) {
+    const std::uint64_t attributes = 0x0100010001000100u * attribute;
+    std::uint64_t old[2];
+    std::memcpy(&old[0], cells, sizeof old[0]);
+    old[0] = blendFour(old[0], bytes, attributes, run);
+    std::memcpy(static_cast<void*>(cells), &old[0], sizeof old[0]);
+    if (run > 4) {
+        std::memcpy(&old[1], cells + 4, sizeof old[1]);
+        old[1] = blendFour(old[1], bytes >> 32, attributes, run - 4);
+        std::memcpy(static_cast<void*>(cells + 4), &old[1], sizeof old[1]);
+    }
+}
+#endif
+
 // Paints the text bytes (32 and up) that begin the eight at text into the
 // cells, without a branch on their number, and says how many there were.
 // The cells after them are written back unchanged. Little-endian only.
@@ -44,18 +86,7 @@ int paintUpToEight(Cell* cells, const std::uint8_t* text, std::uint8_t attribute
     // is exact. None found: countr_zero gives 64, a run of all eight.
     const std::uint64_t controls = (bytes - 0x2020202020202020u) & ~bytes & 0x8080808080808080u;
     const int run = std::countr_zero(controls) / 8;
-    const std::uint64_t attributes = 0x0100010001000100u * attribute;
-    std::uint64_t old[2];
-    // Most runs between two sequences are of none to four bytes: one word
-    // of four cells is all they touch.
-    std::memcpy(&old[0], cells, sizeof old[0]);
-    old[0] = blendFour(old[0], bytes, attributes, run);
-    std::memcpy(static_cast<void*>(cells), &old[0], sizeof old[0]);
-    if (run > 4) {
-        std::memcpy(&old[1], cells + 4, sizeof old[1]);
-        old[1] = blendFour(old[1], bytes >> 32, attributes, run - 4);
-        std::memcpy(static_cast<void*>(cells + 4), &old[1], sizeof old[1]);
-    }
+    mergeEight(cells, bytes, attribute, run);
     return run;
 }
 
