@@ -44,41 +44,15 @@ void mergeEight(Cell* cells, std::uint64_t bytes, std::uint8_t attribute, int ru
     _mm_storeu_si128(wide, _mm_or_si128(_mm_and_si128(kept, old), _mm_andnot_si128(kept, fresh)));
 }
 #else
-// Four bytes, each moved into the low half of a 16-bit lane.
-constexpr std::uint64_t spreadToLanes(std::uint64_t four) {
-    four = (four | (four << 16)) & 0x0000FFFF0000FFFFu;
-    return (four | (four << 8)) & 0x00FF00FF00FF00FFu;
-}
-
-// Of eight cells, the bits of those at and after run (0 to 8), from the low end.
-constexpr std::uint64_t keptFrom(int run) { return run >= 4 ? 0 : ~std::uint64_t{0} << (16 * run); }
-
-// Cells of run characters (0 to 4) from the four in low, over old: those
-// after the run keep their old bits.
-inline std::uint64_t blendFour(std::uint64_t old, std::uint64_t low, std::uint64_t attributes, int run) {
-    const std::uint64_t kept = keptFrom(run);
-    return ((spreadToLanes(low & 0xFFFFFFFFu) | attributes) & ~kept) | (old & kept);
-}
-
-// The same in 64-bit words: most runs between two sequences are of none to
-// four bytes, and one word of four cells is all they touch.
+// Elsewhere, cell by cell: the run is known, and the cells after it stay.
 void mergeEight(Cell* cells, std::uint64_t bytes, std::uint8_t attribute, int run) {
-    const std::uint64_t attributes = 0x0100010001000100u * attribute;
-    std::uint64_t old[2];
-    std::memcpy(&old[0], cells, sizeof old[0]);
-    old[0] = blendFour(old[0], bytes, attributes, run);
-    std::memcpy(static_cast<void*>(cells), &old[0], sizeof old[0]);
-    if (run > 4) {
-        std::memcpy(&old[1], cells + 4, sizeof old[1]);
-        old[1] = blendFour(old[1], bytes >> 32, attributes, run - 4);
-        std::memcpy(static_cast<void*>(cells + 4), &old[1], sizeof old[1]);
-    }
+    for (int i = 0; i < run; ++i) cells[i] = Cell{static_cast<std::uint8_t>(bytes >> (8 * i)), attribute};
 }
 #endif
 
 // Paints the text bytes (32 and up) that begin the eight at text into the
-// cells, without a branch on their number, and says how many there were.
-// The cells after them are written back unchanged. Little-endian only.
+// cells and says how many there were; the cells after them keep what they
+// held. The eight are read as one little-endian word.
 int paintUpToEight(Cell* cells, const std::uint8_t* text, std::uint8_t attribute) {
     std::uint64_t bytes;
     std::memcpy(&bytes, text, sizeof bytes);
