@@ -218,8 +218,24 @@ NodeProcess::Setup startSetup(Program program, const std::string& dataFile) {
     return {"/bin/true", {}, {}};
 }
 
-// Milliseconds from the fork and exec to the last byte of what the program
-// sends first (for /bin/true: to its exit), over a number of fresh starts.
+// Milliseconds from the fork and exec of a fresh start to the last byte
+// of what the program sends first (for /bin/true: to its exit).
+double startMillis(Program program, const std::string& dataFile, const std::string& end) {
+    NodeProcess started(startSetup(program, dataFile));
+    const std::int64_t done = program == Program::True ? started.waitForExit()
+                                                       : started.readUntil(end, kStartTimeoutMillis).lastByteNanos;
+    return static_cast<double>(done - started.startedNanos()) / 1e6;
+}
+
+void countStarts(benchmark::State& state, const std::string& prefix, const std::vector<double>& millis) {
+    state.counters[prefix + "median_ms"] = quantile(millis, 0.5);
+    state.counters[prefix + "min_ms"] = quantile(millis, 0.0);
+    state.counters[prefix + "max_ms"] = quantile(millis, 1.0);
+}
+
+// A number of fresh starts of the program. The door where a caller has
+// played before takes turns with the trivial program, which sends "Your
+// Choice ?", so that both meet the machine's load alike.
 void startUp(benchmark::State& state, Program program) {
     for (auto _ : state) {
         try {
@@ -228,19 +244,17 @@ void startUp(benchmark::State& state, Program program) {
                 door ? endOf(scriptAnswers(socketCallerNode(), {}).startScreen) : std::string(kTrivialGreeting);
             const std::string dataFile = program == Program::Door ? firstDataFile(end) : std::string();
             std::vector<double> millis;
+            std::vector<double> trivialMillis;
             for (int start = 0; start < benchOptions().starts; ++start) {
-                NodeProcess started(startSetup(program, dataFile));
-                const std::int64_t done = program == Program::True
-                                              ? started.waitForExit()
-                                              : started.readUntil(end, kStartTimeoutMillis).lastByteNanos;
-                millis.push_back(static_cast<double>(done - started.startedNanos()) / 1e6);
+                millis.push_back(startMillis(program, dataFile, end));
+                if (program == Program::Door) {
+                    trivialMillis.push_back(startMillis(Program::Echo, {}, std::string(kTrivialGreeting)));
+                }
             }
-            const double median = quantile(millis, 0.5);
-            state.SetIterationTime(median / 1e3);
+            state.SetIterationTime(quantile(millis, 0.5) / 1e3);
             state.counters["starts"] = static_cast<double>(millis.size());
-            state.counters["median_ms"] = median;
-            state.counters["min_ms"] = quantile(millis, 0.0);
-            state.counters["max_ms"] = quantile(millis, 1.0);
+            countStarts(state, "", millis);
+            if (!trivialMillis.empty()) countStarts(state, "trivial_", trivialMillis);
         } catch (const std::exception& error) {
             state.SkipWithError(error.what());
             break;
@@ -274,10 +288,6 @@ BENCHMARK(keyLatencyEcho)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicr
 BENCHMARK(keyLatencyOneWrite)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(startUp, door, Program::Door)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(startUp, door_first_call, Program::DoorFirstCall)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(startUp, trivial_program, Program::Echo)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

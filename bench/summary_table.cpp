@@ -192,18 +192,18 @@ std::string summaryTable(const Figures& figures) {
               });
     table.add("Start-up, exec to the main menu's last byte on the caller's link (DUCTW.DAT there from an earlier "
               "call)",
-              {"startUp/door", "startUp/trivial_program", "startUp/bin_true"},
-              "< 5 ms beyond the trivial program", [](const auto& f) {
-                  const double beyond = f[0]->counter("median_ms") - f[1]->counter("median_ms");
+              {"startUp/door", "startUp/bin_true"}, "< 5 ms beyond the trivial program", [](const auto& f) {
+                  const double beyond = f[0]->counter("median_ms") - f[0]->counter("trivial_median_ms");
                   return Row{"",
                              "median " + fixed(f[0]->counter("median_ms"), 2) + " ms (" +
                                  fixed(f[0]->counter("min_ms"), 2) + " to " + fixed(f[0]->counter("max_ms"), 2) +
                                  " ms, " + fixed(f[0]->counter("starts"), 0) + " starts): " + fixed(beyond, 2) +
                                  " ms beyond the trivial program",
-                             "a trivial program started the same way, exec to its \"Your Choice ?\": median " +
-                                 fixed(f[1]->counter("median_ms"), 2) + " ms (" + fixed(f[1]->counter("min_ms"), 2) +
-                                 " to " + fixed(f[1]->counter("max_ms"), 2) + " ms); /bin/true to its exit: median " +
-                                 fixed(f[2]->counter("median_ms"), 2) + " ms",
+                             "a trivial program started the same way in turn, exec to its \"Your Choice ?\": median " +
+                                 fixed(f[0]->counter("trivial_median_ms"), 2) + " ms (" +
+                                 fixed(f[0]->counter("trivial_min_ms"), 2) + " to " +
+                                 fixed(f[0]->counter("trivial_max_ms"), 2) + " ms); /bin/true to its exit: median " +
+                                 fixed(f[1]->counter("median_ms"), 2) + " ms",
                              "", verdict(beyond < 5)};
               });
     table.add("Start-up in a new node (the door makes DUCTW.DAT and flushes it to disk first)",
