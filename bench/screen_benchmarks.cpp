@@ -70,13 +70,22 @@ void countBytes(benchmark::State& state, const ByteStream& stream) {
 }
 
 // The local screen as the door sets it up: its window and AVATAR switch.
+struct DoorLocalScreen {
+    VideoMemory video;
+    LocalScreen screen{video};
+
+    DoorLocalScreen() {
+        const DoorSettings settings = buildDoorSettings();
+        screen.reset(settings[setting::kScreenRows], settings[setting::kAvatarLocal] != 0);
+    }
+};
+
 void localScreen(benchmark::State& state, const StreamSource& source) {
     const ByteStream* stream = streamFor(state, source);
     if (stream == nullptr) return;
-    const DoorSettings settings = buildDoorSettings();
-    VideoMemory video;
-    LocalScreen screen(video);
-    screen.reset(settings[setting::kScreenRows], settings[setting::kAvatarLocal] != 0);
+    DoorLocalScreen door;
+    VideoMemory& video = door.video;
+    LocalScreen& screen = door.screen;
     for (auto _ : state) {
         for (const std::string& chunk : stream->chunks) screen.show(chunk);
         benchmark::DoNotOptimize(video.cells.data());
@@ -103,10 +112,9 @@ void libvterm(benchmark::State& state, const StreamSource& source) {
 void localScreenBesideLibvterm(benchmark::State& state, const StreamSource& source) {
     const ByteStream* stream = streamFor(state, source);
     if (stream == nullptr) return;
-    const DoorSettings settings = buildDoorSettings();
-    VideoMemory video;
-    LocalScreen screen(video);
-    screen.reset(settings[setting::kScreenRows], settings[setting::kAvatarLocal] != 0);
+    DoorLocalScreen door;
+    VideoMemory& video = door.video;
+    LocalScreen& screen = door.screen;
     harness::VtermScreen vterm(25, 80, harness::VtermInput::Bytes);
     const auto bytes = static_cast<double>(stream->size());
     std::vector<double> ours, theirs, ratios;
