@@ -62,6 +62,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian/conffile
     ${CMAKE_CURRENT_LIST_DIR}/debian/postinst ${CMAKE_CURRENT_LIST_DIR}/debian/postrm)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The login mode loads these two when it needs them, so dpkg-shlibdeps does
+# not find them in the program; they come before what it does find.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcrypt1 (>= 1:4.1.0), libtelnet2 (>= 0.21)")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Refuses to make a package whose Depends would be missing.

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/coalescing_link.h"
+#include "platform/login_libraries.h"
 #include "platform/posix/descriptor_link.h"
 #include "platform/posix/outgoing_connection.h"
 #include "platform/posix/posix_platform.h"
@@ -60,6 +61,7 @@ std::unique_ptr<LinkDevice> PosixPlatform::openLink(const LinkRequest& request, 
         }
     }
     if (!link) return nullptr;
+    if (request.telnetSession && telnetLibrary(&failure) == nullptr) return nullptr;
     if (request.telnetSession) {
         link = std::make_unique<TelnetSessionLink>(std::move(link));
     } else if (request.telnet) {
