@@ -4,6 +4,8 @@
 //   --dw_keys=N          caller keys timed at the row prompt (1000)
 //   --dw_starts=N        start-ups timed (20)
 //   --dw_max_nodes=N     idle nodes at most at once (1000)
+//   --dw_seeds=N         seeds of the generated door streams, 1..N (3)
+//   --dw_rounds=N        alternating rounds on each door stream (7)
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -28,6 +30,10 @@ bool takeOption(std::string_view arg, dw::bench::BenchOptions& options) {
         options.starts = std::atoi(value);
     } else if (const char* value = valueOf("--dw_max_nodes=")) {
         options.maxNodes = std::atol(value);
+    } else if (const char* value = valueOf("--dw_seeds=")) {
+        options.doorStreamSeeds = std::atoi(value);
+    } else if (const char* value = valueOf("--dw_rounds=")) {
+        options.doorStreamRounds = std::atoi(value);
     } else {
         return false;
     }
@@ -43,8 +49,11 @@ int main(int argc, char** argv) {
         if (!takeOption(argv[i], options)) argv[kept++] = argv[i];
     }
     argc = kept;
-    if (options.windowSeconds <= 0 || options.latencyKeys < 1 || options.starts < 1 || options.maxNodes < 1) {
-        std::fprintf(stderr, "dw_bench: --dw_window, --dw_keys, --dw_starts and --dw_max_nodes must be positive\n");
+    if (options.windowSeconds <= 0 || options.latencyKeys < 1 || options.starts < 1 || options.maxNodes < 1 ||
+        options.doorStreamSeeds < 1 || options.doorStreamRounds < 1) {
+        std::fprintf(stderr,
+                     "dw_bench: --dw_window, --dw_keys, --dw_starts, --dw_max_nodes, --dw_seeds and --dw_rounds must "
+                     "be positive\n");
         return 2;
     }
     benchmark::Initialize(&argc, argv);

@@ -7,6 +7,8 @@ struct BenchOptions {
     int latencyKeys = 1000;       // caller keys timed at the row prompt
     int starts = 20;              // door start-ups timed
     long maxNodes = 1000;         // idle nodes at most at once; more are skipped
+    int doorStreamSeeds = 3;      // generated door streams read: seeds 1..N of each size
+    int doorStreamRounds = 7;     // alternating rounds of the local screen and libvterm on each
 };
 
 // The options of this run, set once by main before any benchmark runs.

@@ -1,5 +1,6 @@
 // bench_echo: the trivial program the door is measured against. Started
-// like the door, it says "R" on the caller's descriptor 5, then sends back
+// like the door, it says "Your Choice ?" on the caller's descriptor 5 (the
+// end of the door's main menu), then sends back
 // every byte it receives until the caller hangs up. Given a file of
 // answers (each a decimal length, a newline and the bytes), it answers
 // each byte with the next of them instead, in one write.
@@ -10,6 +11,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "trivial_greeting.h"
 
 namespace {
 
@@ -44,7 +47,7 @@ std::vector<std::string> readAnswers(const char* path) {
 int main(int argc, char** argv) {
     const std::vector<std::string> answers = argc > 1 ? readAnswers(argv[1]) : std::vector<std::string>{};
     std::size_t next = 0;
-    if (!sendAll("R", 1)) return 1;
+    if (!sendAll(dw::bench::kTrivialGreeting.data(), dw::bench::kTrivialGreeting.size())) return 1;
     char bytes[256];
     for (;;) {
         pollfd caller{kCaller, POLLIN, 0};

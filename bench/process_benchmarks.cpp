@@ -14,7 +14,9 @@
 #include "door_setups.h"
 #include "harness/monotonic_nanos.h"
 #include "node_process.h"
+#include "quantile.h"
 #include "scripted_answers.h"
+#include "trivial_greeting.h"
 
 namespace dw::bench {
 
@@ -63,13 +65,6 @@ ScriptedCall promptCall(const PromptKeys& keys) {
     std::vector<std::string> script = keys.before;
     script.insert(script.end(), keys.timed.begin(), keys.timed.end());
     return scriptAnswers(socketCallerNode(), script);
-}
-
-// Value at fraction q (0..1) of sorted samples, nearest rank.
-double quantile(std::vector<double> samples, double q) {
-    std::sort(samples.begin(), samples.end());
-    const auto rank = static_cast<std::size_t>(q * static_cast<double>(samples.size() - 1) + 0.5);
-    return samples[std::min(rank, samples.size() - 1)];
 }
 
 // The door asleep where the keys left it, for one window: CPU and wake-ups.
@@ -152,7 +147,7 @@ void keyLatencyDoor(benchmark::State& state, Prompt prompt) {
 void timeTrivialAnswers(benchmark::State& state, const NodeProcess::Setup& setup, const std::vector<std::string>& keys,
                         const std::vector<std::string>& answers) {
     NodeProcess peer(setup);
-    peer.readUntil("R", kStartTimeoutMillis);
+    peer.readUntil(kTrivialGreeting, kStartTimeoutMillis);
     Timings timings;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         std::this_thread::sleep_for(kKeyGap);
@@ -223,27 +218,43 @@ NodeProcess::Setup startSetup(Program program, const std::string& dataFile) {
     return {"/bin/true", {}, {}};
 }
 
-// Milliseconds from the fork and exec to the last byte of what the program
-// sends first (for /bin/true: to its exit), over a number of fresh starts.
+// Milliseconds from the fork and exec of a fresh start to the last byte
+// of what the program sends first (for /bin/true: to its exit).
+double startMillis(Program program, const std::string& dataFile, const std::string& end) {
+    NodeProcess started(startSetup(program, dataFile));
+    const std::int64_t done = program == Program::True ? started.waitForExit()
+                                                       : started.readUntil(end, kStartTimeoutMillis).lastByteNanos;
+    return static_cast<double>(done - started.startedNanos()) / 1e6;
+}
+
+void countStarts(benchmark::State& state, const std::string& prefix, const std::vector<double>& millis) {
+    state.counters[prefix + "median_ms"] = quantile(millis, 0.5);
+    state.counters[prefix + "min_ms"] = quantile(millis, 0.0);
+    state.counters[prefix + "max_ms"] = quantile(millis, 1.0);
+}
+
+// A number of fresh starts of the program. The door where a caller has
+// played before takes turns with the trivial program, which sends "Your
+// Choice ?", so that both meet the machine's load alike.
 void startUp(benchmark::State& state, Program program) {
     for (auto _ : state) {
         try {
             const bool door = program == Program::Door || program == Program::DoorFirstCall;
-            const std::string end = door ? endOf(scriptAnswers(socketCallerNode(), {}).startScreen) : "R";
+            const std::string end =
+                door ? endOf(scriptAnswers(socketCallerNode(), {}).startScreen) : std::string(kTrivialGreeting);
             const std::string dataFile = program == Program::Door ? firstDataFile(end) : std::string();
             std::vector<double> millis;
+            std::vector<double> trivialMillis;
             for (int start = 0; start < benchOptions().starts; ++start) {
-                NodeProcess started(startSetup(program, dataFile));
-                const std::int64_t done = program == Program::True
-                                              ? started.waitForExit()
-                                              : started.readUntil(end, kStartTimeoutMillis).lastByteNanos;
-                millis.push_back(static_cast<double>(done - started.startedNanos()) / 1e6);
+                millis.push_back(startMillis(program, dataFile, end));
+                if (program == Program::Door) {
+                    trivialMillis.push_back(startMillis(Program::Echo, {}, std::string(kTrivialGreeting)));
+                }
             }
-            const double median = quantile(millis, 0.5);
-            state.SetIterationTime(median / 1e3);
+            state.SetIterationTime(quantile(millis, 0.5) / 1e3);
             state.counters["starts"] = static_cast<double>(millis.size());
-            state.counters["median_ms"] = median;
-            state.counters["max_ms"] = quantile(millis, 1.0);
+            countStarts(state, "", millis);
+            if (!trivialMillis.empty()) countStarts(state, "trivial_", trivialMillis);
         } catch (const std::exception& error) {
             state.SkipWithError(error.what());
             break;
@@ -277,10 +288,6 @@ BENCHMARK(keyLatencyEcho)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicr
 BENCHMARK(keyLatencyOneWrite)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(startUp, door, Program::Door)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(startUp, door_first_call, Program::DoorFirstCall)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(startUp, trivial_program, Program::Echo)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

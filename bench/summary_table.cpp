@@ -83,6 +83,25 @@ void addThroughput(TableBuilder& table, const std::string& stream, const std::st
               });
 }
 
+// A generated door stream: the local screen and libvterm in alternating
+// rounds, the goal on the median ratio, its range beside it.
+void addDoorStream(TableBuilder& table, int streamMegabytes, int seed) {
+    const std::string size = std::to_string(streamMegabytes);
+    table.add("Local screen, gen_stream.py door stream (" + size + " MB, seed " + std::to_string(seed) +
+                  "), painter off",
+              {"doorStream/door_" + size + "mb_seed" + std::to_string(seed)}, "≥ 8× libvterm", [](const auto& f) {
+                  const double ratio = f[0]->counter("ratio");
+                  return Row{"",
+                             megabytes(f[0]->counter("bytes_per_second")) + " (" +
+                                 fixed(f[0]->counter("stream_bytes") / 1e3, 1) + " kB; median of " +
+                                 fixed(f[0]->counter("rounds"), 0) + " rounds)",
+                             "libvterm " + megabytes(f[0]->counter("libvterm_bytes_per_second")) + " in turn: " +
+                                 fixed(ratio, 2) + "× (" + fixed(f[0]->counter("ratio_min"), 2) + " to " +
+                                 fixed(f[0]->counter("ratio_max"), 2) + "×)",
+                             "", verdict(ratio >= 8)};
+              });
+}
+
 constexpr const char* kNoWakeUp = "the floor: no wake-up until input or a deadline";
 
 void addIdle(TableBuilder& table, const std::string& place, const std::string& what) {
@@ -126,6 +145,9 @@ std::string summaryTable(const Figures& figures) {
     addThroughput(table, "ansi_visit", "Local screen, ANSI visit, painter off", 3);
     addThroughput(table, "redraws_1mb", "Local screen, generated redraws (1 MB), painter off", 8);
     addThroughput(table, "redraws_20mb", "Local screen, generated redraws (20 MB), painter off", 8);
+    for (const int megabytes : {1, 20}) {
+        for (const int seed : {1, 2, 3}) addDoorStream(table, megabytes, seed);
+    }
     table.add("Local screen, AVATAR visit, painter off", {"localScreen/avatar_visit", "libvterm/ansi_visit"},
               "reported (libvterm reads no AVATAR)", [](const auto& f) {
                   return Row{"",
@@ -168,16 +190,21 @@ std::string summaryTable(const Figures& figures) {
                                  latencyFigures(*f[2]),
                              "", verdict(p99 < 1000 && p99 <= 2 * echoP99)};
               });
-    table.add("Start-up, exec to the title screen's last byte (DUCTW.DAT there from an earlier call)",
-              {"startUp/door", "startUp/bin_true", "startUp/trivial_program"}, "< 5 ms", [](const auto& f) {
-                  const double median = f[0]->counter("median_ms");
+    table.add("Start-up, exec to the main menu's last byte on the caller's link (DUCTW.DAT there from an earlier "
+              "call)",
+              {"startUp/door", "startUp/bin_true"}, "< 5 ms beyond the trivial program", [](const auto& f) {
+                  const double beyond = f[0]->counter("median_ms") - f[0]->counter("trivial_median_ms");
                   return Row{"",
-                             "median " + fixed(median, 2) + " ms, max " + fixed(f[0]->counter("max_ms"), 2) + " ms (" +
-                                 fixed(f[0]->counter("starts"), 0) + " starts)",
-                             "exec of /bin/true to its exit: median " + fixed(f[1]->counter("median_ms"), 2) +
-                                 " ms; of a trivial program to its first byte: " +
-                                 fixed(f[2]->counter("median_ms"), 2) + " ms",
-                             "", verdict(median < 5)};
+                             "median " + fixed(f[0]->counter("median_ms"), 2) + " ms (" +
+                                 fixed(f[0]->counter("min_ms"), 2) + " to " + fixed(f[0]->counter("max_ms"), 2) +
+                                 " ms, " + fixed(f[0]->counter("starts"), 0) + " starts): " + fixed(beyond, 2) +
+                                 " ms beyond the trivial program",
+                             "a trivial program started the same way in turn, exec to its \"Your Choice ?\": median " +
+                                 fixed(f[0]->counter("trivial_median_ms"), 2) + " ms (" +
+                                 fixed(f[0]->counter("trivial_min_ms"), 2) + " to " +
+                                 fixed(f[0]->counter("trivial_max_ms"), 2) + " ms); /bin/true to its exit: median " +
+                                 fixed(f[1]->counter("median_ms"), 2) + " ms",
+                             "", verdict(beyond < 5)};
               });
     table.add("Start-up in a new node (the door makes DUCTW.DAT and flushes it to disk first)",
               {"startUp/door_first_call", "startUp/bin_true"}, "reported", [](const auto& f) {
@@ -185,6 +212,16 @@ std::string summaryTable(const Figures& figures) {
                              "median " + fixed(f[0]->counter("median_ms"), 2) + " ms, max " +
                                  fixed(f[0]->counter("max_ms"), 2) + " ms",
                              "exec of /bin/true: median " + fixed(f[1]->counter("median_ms"), 2) + " ms", "", "—"};
+              });
+    table.add("The players' store's part of a login (open, DUCTW.USR taken in, lookup by key, the guard's rows)",
+              {"playerStoreLogin/100000", "playerStoreLogin/10"}, "100,000 players ≤ 1.5× 10 players",
+              [](const auto& f) {
+                  const double many = f[0]->counter("us_per_login");
+                  const double few = f[1]->counter("us_per_login");
+                  const double ratio = few > 0 ? many / few : 0;
+                  return Row{"", fixed(many, 1) + " µs with 100,000 players",
+                             "10 players: " + fixed(few, 1) + " µs; " + fixed(ratio, 2) + "×", "",
+                             verdict(ratio <= 1.5)};
               });
     return table.text();
 }

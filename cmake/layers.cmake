@@ -26,7 +26,7 @@ foreach(layer IN LISTS DW_LAYERS)
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${layer} ${root}/${layer} SYMBOLIC)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${layer}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "src/app/main\\.cpp$")
-  list(FILTER sources EXCLUDE REGEX "src/platform/(posix/.*|telnet_session_link\\.cpp|password_hash\\.cpp)$")
+  list(FILTER sources EXCLUDE REGEX "src/platform/(posix/.*|player_store\\.cpp|sqlite_statement\\.cpp)$")
   add_library(dw_${layer} STATIC ${sources})
   target_include_directories(dw_${layer} PUBLIC ${root})
   target_compile_options(dw_${layer} PRIVATE ${DW_STRICT_WARNINGS})
@@ -35,13 +35,16 @@ foreach(layer IN LISTS DW_LAYERS)
 endforeach()
 
 # Outside libraries are linked only by the code that uses them, so a layer
-# that does not (the game model among them) links without them: the
-# platform's two users of outside libraries and its POSIX machine, which
-# opens the telnet session, are libraries of their own beside dw_platform,
-# seeing the same headers. The login mode needs the telnet protocol
-# (Debian: libtelnet-dev) and the password hashes (libcrypt-dev).
+# that does not (the game model among them) links without them. The
+# platform's players' store (SQLite, Debian: libsqlite3-dev) is a library
+# of its own beside dw_platform, seeing the same headers, and so is the
+# POSIX machine, which opens that store; the door links the store for the
+# login mode. The login mode's telnet protocol (libtelnet-dev) and password
+# hashes (libcrypt-dev) are compiled against their headers only: the login
+# mode loads them when it first needs them (platform/login_libraries.h).
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(TELNET REQUIRED IMPORTED_TARGET libtelnet)
+pkg_check_modules(TELNET REQUIRED libtelnet)
+pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)
 function(dw_platform_part name sources)
   list(TRANSFORM sources PREPEND ${PROJECT_SOURCE_DIR}/src/platform/)
   file(GLOB part_sources CONFIGURE_DEPENDS ${sources})
@@ -49,10 +52,11 @@ function(dw_platform_part name sources)
   target_compile_options(dw_${name} PRIVATE ${DW_STRICT_WARNINGS})
   target_link_libraries(dw_${name} PUBLIC dw_platform ${ARGN})
 endfunction()
-dw_platform_part(telnet_session telnet_session_link.cpp PRIVATE PkgConfig::TELNET)
-dw_platform_part(password_hash password_hash.cpp PRIVATE crypt)
-dw_platform_part(posix "posix/*.cpp" PRIVATE dw_telnet_session)
-target_link_libraries(dw_door PRIVATE dw_password_hash)
+target_include_directories(dw_platform PRIVATE ${TELNET_INCLUDE_DIRS})
+dw_platform_part(player_store "player_store.cpp;sqlite_statement.cpp" PRIVATE PkgConfig::SQLITE)
+dw_platform_part(posix "posix/*.cpp" PRIVATE dw_player_store)
+target_include_directories(dw_posix PRIVATE ${TELNET_INCLUDE_DIRS})
+target_link_libraries(dw_door PRIVATE dw_player_store)
 # The league's signatures (Debian: libsodium-dev), seen by the league layer alone.
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 target_link_libraries(dw_league PRIVATE PkgConfig::SODIUM)

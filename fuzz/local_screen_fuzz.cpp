@@ -1,7 +1,7 @@
 // The local-screen interpreter on any bytes, ANSI and AVATAR: the cursor
 // stays in its window, and the same bytes give the same screen whether
-// they come whole or in two prints split at a point of the input's
-// choosing (sequences and repeats cut at any byte).
+// they come whole, in two prints split at a point of the input's choosing
+// (sequences and repeats cut at any byte) or a byte at a time.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -55,5 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     twoParts.show(std::string_view(bytes).substr(split));
     requireCursorInWindow(twoParts);
     fuzz::require(sameScreen(wholeVideo, whole, splitVideo, twoParts));
+
+    // show() reads text and ESC[ on a fast path of its own; the byte
+    // machine alone must paint the same cells.
+    VideoMemory byteVideo;
+    LocalScreen oneByOne(byteVideo);
+    oneByOne.reset(rows, avatar);
+    oneByOne.setRepeatLimits(fuzz::kRepeatLimits);
+    for (const char byte : bytes) oneByOne.interpretByte(static_cast<std::uint8_t>(byte));
+    fuzz::require(byteVideo.cells == wholeVideo.cells && oneByOne.cursorRow() == whole.cursorRow() &&
+                  oneByOne.cursorColumn() == whole.cursorColumn() &&
+                  oneByOne.currentAttribute() == whole.currentAttribute());
     return 0;
 }

@@ -56,12 +56,16 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${DW_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The web page's bridge to the browser's port.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "websockify")
-# postinst makes the account with systemd-sysusers, as debhelper's packages do.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "systemd | systemd-standalone-sysusers | systemd-sysusers")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian/conffiles
     ${CMAKE_CURRENT_LIST_DIR}/debian/postinst ${CMAKE_CURRENT_LIST_DIR}/debian/postrm)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# postinst makes the account with systemd-sysusers, as debhelper's packages
+# do. The login mode loads libcrypt and libtelnet when it needs them, so
+# dpkg-shlibdeps does not find them in the program; these come before what it
+# does find.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "systemd | systemd-standalone-sysusers | systemd-sysusers, libcrypt1 (>= 1:4.1.0), libtelnet2 (>= 0.21)")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Refuses to make a package whose Depends would be missing.

@@ -23,10 +23,14 @@ enum OptionCode : int {
     kLeagueImport,
     kLeagueHub,
     kLeagueAdd,
+    kNewPlayers,
+    kNewPlayersPerAddress,
 };
 
 // The most minutes a login caller may be given: one day.
 constexpr long kMostLoginMinutes = 1440;
+// The most new players an hour a sysop may allow.
+constexpr long kMostNewPlayers = 100'000;
 
 constexpr option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
@@ -45,6 +49,8 @@ constexpr option kLongOptions[] = {
     {"league-import", no_argument, nullptr, kLeagueImport},
     {"league-hub", no_argument, nullptr, kLeagueHub},
     {"league-add", no_argument, nullptr, kLeagueAdd},
+    {"new-players", required_argument, nullptr, kNewPlayers},
+    {"new-players-per-address", required_argument, nullptr, kNewPlayersPerAddress},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -78,6 +84,12 @@ CommandLine::Action leagueAction(int code) {
         case kLeagueHub: return CommandLine::Action::LeagueHub;
         default: return CommandLine::Action::LeagueAdd;
     }
+}
+
+// A whole decimal number from 0 to most, or -1.
+long wholeNumber(std::string_view text, long most) {
+    const long value = leadingNumber(text, most);
+    return value >= 0 && text.size() == std::to_string(value).size() ? value : -1;
 }
 
 CommandLine refused(std::string error) {
@@ -179,6 +191,15 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
             case kLeagueAdd:
                 if (line.action == CommandLine::Action::Run) line.action = leagueAction(code);
                 break;
+            case kNewPlayers:
+            case kNewPlayersPerAddress: {
+                const long most = wholeNumber(optarg, kMostNewPlayers);
+                const char* name = code == kNewPlayers ? "--new-players" : "--new-players-per-address";
+                if (most < 0) return refused(std::string(name) + " takes 0 to 100000, not '" + optarg + "'");
+                int& limit = code == kNewPlayers ? line.options.newPlayers.overall : line.options.newPlayers.perAddress;
+                limit = static_cast<int>(most);
+                break;
+            }
             case ':': return refused("option '" + offendingWord(argc, argv) + "' needs a value");
             default: return refused("unknown option '" + offendingWord(argc, argv) + "'");
         }

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "door/player_names.h"
+#include "door/users_import.h"
 #include "platform/password_hash.h"
 #include "term/kit_clock.h"
 #include "term/kit_control_texts.h"
-#include "text/proper_case.h"
 
 namespace dw {
 namespace {
@@ -14,61 +15,70 @@ constexpr char kEnter = '\r';
 constexpr char kLineFeed = '\n';
 constexpr char kBackspaceKey = 8;
 constexpr char kDeleteKey = 127;
-// The whole login: a minute of BIOS ticks.
+// The whole login: a minute of steady ticks.
 constexpr std::int64_t kLoginTicks = kTicksPerMinute;
+constexpr std::string_view kBadName = "A name has 1 to 25 letters, digits, blanks or punctuation marks.";
+constexpr std::string_view kReservedName = "That name marks a free row of the score board; choose another.";
+constexpr std::string_view kUnreadable = "The player list cannot be read just now. Goodbye.";
+constexpr std::string_view kUnwritable = "The player list cannot be written just now. Goodbye.";
 
 bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
-
-std::string trimmedBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
 
 }  // namespace
 
 LoginResult CallerLogin::run() {
-    startTicks_ = kit_.platform.biosTicks();
+    startTicks_ = kit_.platform.steadyTicks();
     kit_.out.kitPrintLine("Welcome to Ductwright.");
     const std::optional<std::string> name = askName();
     if (!name) return timeUp() ? timedOut() : refuse("No name was given. Goodbye.", "login refused: no usable name");
-    const UsersFile::Found found = users_.find(*name);
-    switch (found.lookup) {
-        case UsersFile::Lookup::Known: return checkPassword(*name, found.hash);
-        case UsersFile::Lookup::New: return registerPlayer(*name);
-        case UsersFile::Lookup::Unreadable: break;
+    OpenedPlayers players = openPlayers(kit_.platform);
+    if (!players.store) return refuse(kUnreadable, std::move(players.logLine));
+    if (!players.logLine.empty()) kit_.log.write(players.logLine);
+    store_ = std::move(players.store);
+    guard_ = std::make_unique<LoginGuard>(*store_, kit_.platform, kit_.platform.callerAddress(), limits_);
+    StoredPlayer player;
+    switch (store_->find(nameKey(*name), player)) {
+        case PlayerStore::Lookup::Found: return checkPassword(player);
+        case PlayerStore::Lookup::Missing: return registerPlayer(*name);
+        case PlayerStore::Lookup::Failed: break;
     }
-    return refuse("The player list cannot be read just now. Goodbye.",
-                  std::string("login refused: ") + kUsersFileName + " cannot be read");
+    return refuse(kUnreadable, std::string("login refused: ") + kPlayerStoreName + " cannot be read");
 }
 
-// Names of 1 to 25 bytes without control bytes; blanks around them do not count.
+// Names of 1 to 25 bytes without control bytes; blanks around them do not
+// count and a run of them inside is one.
 std::optional<std::string> CallerLogin::askName() {
     for (int tries = 0; tries < kMostNameTries; ++tries) {
         kit_.out.kitPrint(std::string(kCrLf) + "Your name (1 to 25 characters): ");
         const std::optional<Typed> typed = readLine(kMostNameLength, false);
         if (!typed) return std::nullopt;
-        const std::string name = properCaseName(trimmedBlanks(typed->text));
-        if (typed->usable() && !name.empty()) return name;
-        kit_.out.kitPrintLine("A name has 1 to 25 letters, digits, blanks or punctuation marks.");
+        const CheckedName checked = checkName(typed->text);
+        if (typed->usable() && checked.verdict == CheckedName::Verdict::Usable) return checked.name;
+        kit_.out.kitPrintLine(checked.verdict == CheckedName::Verdict::Reserved ? kReservedName : kBadName);
     }
     return std::nullopt;
 }
 
-LoginResult CallerLogin::checkPassword(const std::string& name, const std::string& hash) {
+// Each password waits out the guard's wait, as it stood when the password
+// came, before it is checked.
+LoginResult CallerLogin::checkPassword(const StoredPlayer& player) {
     for (int tries = 0; tries < kMostPasswordTries; ++tries) {
         kit_.out.kitPrint("Password: ");
         const std::optional<Typed> typed = readLine(kMostPasswordLength, true);
         if (!typed) return timedOut();
-        if (typed->usable() && passwordMatches(typed->text, hash)) {
-            return {name, "logged in"};
+        waitForCheck(guard_->secondsToWait(player.key));
+        if (typed->usable() && passwordMatches(typed->text, player.hash)) {
+            guard_->rightPassword(player.key);
+            return {player.name, "logged in"};
         }
+        for (const std::string& line : guard_->wrongPassword(player.key, player.name)) kit_.log.write(line);
         kit_.out.kitPrintLine("Wrong password.");
     }
-    return refuse("Three wrong passwords. Goodbye.", "login refused: three wrong passwords for " + name);
+    return refuse("Three wrong passwords. Goodbye.", "login refused: three wrong passwords for " + player.name);
 }
 
 LoginResult CallerLogin::registerPlayer(const std::string& name) {
+    if (!guard_->mayRegister()) return registrationLimited(name);
     kit_.out.kitPrintLine("New player " + name + ".");
     for (int tries = 0; tries < kMostPasswordTries; ++tries) {
         kit_.out.kitPrint("Choose a password (4 or more characters): ");
@@ -85,23 +95,47 @@ LoginResult CallerLogin::registerPlayer(const std::string& name) {
             kit_.out.kitPrintLine("The two passwords differ.");
             continue;
         }
-        const std::string hash = hashPassword(first->text);
-        if (hash.empty()) {
-            return refuse("The player list cannot be written just now. Goodbye.",
-                          "login refused: libcrypt made no password hash for " + name);
-        }
-        switch (users_.add(name, hash)) {
-            case UsersFile::Added::Added: return {name, "registered a new player"};
-            case UsersFile::Added::Taken:
-                return refuse("That name was registered a moment ago. Goodbye.",
-                              "login refused: " + name + " was registered by another node meanwhile");
-            case UsersFile::Added::Failed: break;
-        }
-        return refuse(
-            "The player list cannot be written just now. Goodbye.",
-            std::string("login refused: ") + kUsersFileName + " cannot be written; " + name + " not registered");
+        return addPlayer(name, first->text);
     }
     return refuse("No password was chosen. Goodbye.", "login refused: no password chosen for " + name);
+}
+
+LoginResult CallerLogin::addPlayer(const std::string& name, const std::string& password) {
+    const std::string hash = hashPassword(password);
+    if (hash.empty()) return refuse(kUnwritable, "login refused: libcrypt made no password hash for " + name);
+    const StoredPlayer player{nameKey(name), name, hash, kit_.platform.wallSeconds()};
+    switch (store_->add(player, guard_->address(), guard_->quota())) {
+        case PlayerStore::Added::Added: return {name, "registered a new player"};
+        case PlayerStore::Added::Taken:
+            return refuse("That name was registered a moment ago. Goodbye.",
+                          "login refused: " + name + " was registered by another node meanwhile");
+        case PlayerStore::Added::Limited: return registrationLimited(name);
+        case PlayerStore::Added::Failed: break;
+    }
+    return refuse(kUnwritable, std::string("login refused: ") + kPlayerStoreName + " cannot be written; " + name +
+                                   " not registered");
+}
+
+LoginResult CallerLogin::registrationLimited(const std::string& name) {
+    const std::string from = guard_->address().empty() ? "" : " (from " + guard_->address() + ")";
+    return refuse("New players cannot register just now.",
+                  "login refused: the hour's new players are used up" + from + "; " + name + " not registered");
+}
+
+// The waiting does not count against the login's minute. Keys typed
+// meanwhile stay for the next prompt; a hang-up ends the call at once.
+void CallerLogin::waitForCheck(std::int64_t seconds) {
+    if (seconds <= 0) return;
+    kit_.out.kitPrintLine("Too many wrong passwords lately: yours is checked in " + std::to_string(seconds) +
+                          (seconds == 1 ? " second." : " seconds."));
+    kit_.present();
+    const std::int64_t start = kit_.platform.steadyTicks();
+    const std::int64_t due = start + (seconds * kTicksPerDay + 86'399) / 86'400;
+    for (int millis = kit_.platform.millisUntilTick(due); millis > 0; millis = kit_.platform.millisUntilTick(due)) {
+        kit_.platform.sleep(std::min(millis, 1'000));
+        supervision_.watchCarrier();
+    }
+    waitedTicks_ += kit_.platform.steadyTicks() - start;
 }
 
 std::optional<CallerLogin::Typed> CallerLogin::readLine(std::size_t most, bool secret) {
@@ -158,9 +192,7 @@ std::optional<std::string> CallerLogin::nextKey() {
 }
 
 std::int64_t CallerLogin::ticksLeft() {
-    std::int64_t passed = static_cast<std::int64_t>(kit_.platform.biosTicks()) - startTicks_;
-    if (passed < 0) passed += kTicksPerDay;  // past midnight
-    return kLoginTicks - passed;
+    return kLoginTicks - (kit_.platform.steadyTicks() - startTicks_ - waitedTicks_);
 }
 
 bool CallerLogin::timeUp() { return ticksLeft() <= 0; }

@@ -1,14 +1,18 @@
 #pragma once
 // The login of a caller who came with no BBS: a name as the score board
 // will show it, then the password of that name, or for a new name a
-// password chosen and typed twice. The whole login must end within a
-// minute; three wrong passwords end the call.
+// password chosen and typed twice. The login must end within a minute of
+// the steady clock, not counting the waits its guard imposes; three wrong
+// passwords end the call.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "door/users_file.h"
+#include "door/door_options.h"
+#include "door/login_guard.h"
+#include "platform/player_store.h"
 #include "term/call_supervision.h"
 #include "term/kit.h"
 
@@ -27,8 +31,8 @@ public:
     static constexpr int kMostNameTries = 5;
     static constexpr int kMostPasswordTries = 3;
 
-    CallerLogin(Kit& kit, CallSupervision& supervision, UsersFile& users)
-        : kit_(kit), supervision_(supervision), users_(users) {}
+    CallerLogin(Kit& kit, CallSupervision& supervision, RegistrationLimits limits)
+        : kit_(kit), supervision_(supervision), limits_(limits) {}
 
     LoginResult run();
 
@@ -43,8 +47,11 @@ private:
     };
 
     std::optional<std::string> askName();
-    LoginResult checkPassword(const std::string& name, const std::string& hash);
+    LoginResult checkPassword(const StoredPlayer& player);
     LoginResult registerPlayer(const std::string& name);
+    LoginResult addPlayer(const std::string& name, const std::string& password);
+    // Sleeps out the guard's wait before a password is checked.
+    void waitForCheck(std::int64_t seconds);
     // A line with echo (the typed bytes, or '*' for a secret); none when
     // the login's time is up.
     std::optional<Typed> readLine(std::size_t most, bool secret);
@@ -53,11 +60,15 @@ private:
     bool timeUp();
     LoginResult timedOut();
     LoginResult refuse(std::string_view message, std::string logLine);
+    LoginResult registrationLimited(const std::string& name);
 
     Kit& kit_;
     CallSupervision& supervision_;
-    UsersFile& users_;
-    std::uint32_t startTicks_ = 0;
+    RegistrationLimits limits_;
+    std::unique_ptr<PlayerStore> store_;
+    std::unique_ptr<LoginGuard> guard_;
+    std::int64_t startTicks_ = 0;
+    std::int64_t waitedTicks_ = 0;  // spent in the guard's waits
 };
 
 }  // namespace dw

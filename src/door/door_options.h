@@ -14,6 +14,13 @@ enum class LoginMode {
     Raw,     // bytes as they are, as a browser's WebSocket bridge passes them
 };
 
+// New players of the login mode an hour may bring: from one address, and
+// from anywhere.
+struct RegistrationLimits {
+    int perAddress = 3;
+    int overall = 10;
+};
+
 struct DoorOptions {
     // The caller is on standard input and output whatever the drop file
     // says, and the console is not the sysop's: nothing is painted there and
@@ -43,6 +50,7 @@ struct DoorOptions {
     // A drop file's AVATAR (graphics 2 and up) means ANSI: the RBBS
     // convention of DORINFO1.DEF, which some BBSes write.
     bool noAvatar = false;
+    RegistrationLimits newPlayers;
     // The node's number in the sysop's log; -1 when it has none.
     int node = -1;
 };

@@ -101,8 +101,7 @@ std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
 
 // The caller's name comes from the login; the minutes start once it is in.
 bool StartUp::logIn(StartedCall& call) {
-    UsersFile users(kit_.platform);
-    LoginResult result = CallerLogin(kit_, supervisor_, users).run();
+    LoginResult result = CallerLogin(kit_, supervisor_, options_.newPlayers).run();
     if (result.name) {
         call.caller.userName = *result.name;
         kit_.log.setCaller(call.caller.userName);

@@ -1,19 +1,22 @@
 #include "platform/password_hash.h"
 
-#include <crypt.h>
 #include <string.h>
 
 #include <memory>
+
+#include "platform/login_libraries.h"
 
 namespace dw {
 namespace {
 
 // crypt_rn over a copy of the two texts, which it needs NUL-terminated.
 std::string cryptText(std::string_view password, std::string_view setting) {
+    const CryptLibrary* crypt = cryptLibrary();
+    if (crypt == nullptr) return {};
     const std::string key(password);
     const std::string salt(setting);
     const auto data = std::make_unique<crypt_data>();
-    const char* hash = crypt_rn(key.c_str(), salt.c_str(), data.get(), sizeof(crypt_data));
+    const char* hash = crypt->hash(key.c_str(), salt.c_str(), data.get(), sizeof(crypt_data));
     // A failure gives null or a text starting with '*', never a hash.
     std::string result = hash != nullptr && hash[0] != '*' ? std::string(hash) : std::string();
     explicit_bzero(data.get(), sizeof(crypt_data));
@@ -26,9 +29,11 @@ std::string cryptText(std::string_view password, std::string_view setting) {
 std::string hashPassword(std::string_view password) {
     // crypt stops at a NUL: the rest would not count.
     if (password.find('\0') != std::string_view::npos) return {};
+    const CryptLibrary* crypt = cryptLibrary();
+    if (crypt == nullptr) return {};
     char setting[CRYPT_GENSALT_OUTPUT_SIZE];
     // No random bytes given: libcrypt takes them from the operating system.
-    if (crypt_gensalt_rn("$y$", 0, nullptr, 0, setting, sizeof setting) == nullptr) return {};
+    if (crypt->makeSetting("$y$", 0, nullptr, 0, setting, sizeof setting) == nullptr) return {};
     return cryptText(password, setting);
 }
 

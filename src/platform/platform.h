@@ -10,10 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/calendar.h"
 #include "platform/date_time.h"
 #include "platform/link_device.h"
 #include "platform/link_request.h"
 #include "platform/local_key.h"
+#include "platform/player_store.h"
 #include "platform/steady_ticks.h"
 #include "platform/video_memory.h"
 
@@ -58,6 +60,12 @@ public:
     // How long until the steady tick count reaches tick (0 when it has):
     // what a wait that sleeps until its next deadline asks for.
     virtual int millisUntilTick(std::int64_t tick) = 0;
+    // Seconds since 1970 on the wall clock: what times kept from one call
+    // to the next are counted in. Like the wall clock it may step.
+    virtual std::int64_t wallSeconds() {
+        const DateTime t = now();
+        return daysFromCivil(t.year, t.month, t.day) * 86'400 + t.hour * 3'600 + t.minute * 60 + t.second;
+    }
 
     // Sysop's keyboard. peekKey looks at the next key without taking it.
     virtual std::optional<LocalKey> peekKey() = 0;
@@ -74,6 +82,10 @@ public:
     // Caller's link, as start-up chose it. Null when it cannot be opened,
     // and then failure says why, naming the device or descriptor.
     virtual std::unique_ptr<LinkDevice> openLink(const LinkRequest& request, std::string& failure) = 0;
+
+    // The caller's network address as text (such as "192.0.2.7"); empty
+    // when the connection has none, as a pipe or a terminal.
+    virtual std::string callerAddress() { return {}; }
 
     // Sleeps until a local key, a byte on the link (when link is not null),
     // a stop request, or the timeout; at once when one is already there.
@@ -114,6 +126,11 @@ public:
     // Creates a new file that only its owner may read or write (0600);
     // false when it exists already or cannot be written whole.
     virtual bool createPrivateFile(const std::string& /*path*/, std::string_view /*bytes*/) { return false; }
+    // The players' store of the login mode, by its file name in the node
+    // folder; null when it cannot be opened, and then failure says why.
+    virtual std::unique_ptr<PlayerStore> openPlayerStore(const std::string& name, std::string& failure) {
+        return PlayerStore::open(name, failure);
+    }
 
     // The folder the door runs in: the node folder with DUCTW.DAT.
     virtual std::string currentFolder() = 0;

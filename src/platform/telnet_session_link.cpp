@@ -4,11 +4,9 @@
 #include <array>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
-// libtelnet.h uses size_t without including its header.
-#include <stddef.h>
-
-#include <libtelnet.h>
+#include "platform/login_libraries.h"
 
 namespace dw {
 namespace {
@@ -23,20 +21,29 @@ constexpr telnet_telopt_t kOptions[] = {
     {TELNET_TELOPT_TTYPE, TELNET_WONT, TELNET_DO},  {-1, 0, 0},
 };
 
-}  // namespace
-
-TelnetSessionLink::TelnetSessionLink(std::unique_ptr<LinkDevice> link) : ForwardingLink(std::move(link)) {
-    telnet_ = telnet_init(kOptions, &TelnetSessionLink::onEvent, 0, this);
-    if (telnet_ == nullptr) throw std::bad_alloc();
-    telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_ECHO);
-    telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_SGA);
-    telnet_negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_BINARY);
-    telnet_negotiate(telnet_, TELNET_DO, TELNET_TELOPT_BINARY);
-    telnet_negotiate(telnet_, TELNET_DO, TELNET_TELOPT_NAWS);
-    telnet_negotiate(telnet_, TELNET_DO, TELNET_TELOPT_TTYPE);
+// The library, or the reason it cannot be had as an exception.
+const TelnetLibrary& loadedTelnetLibrary() {
+    std::string failure;
+    const TelnetLibrary* library = telnetLibrary(&failure);
+    if (library == nullptr) throw std::runtime_error(failure);
+    return *library;
 }
 
-TelnetSessionLink::~TelnetSessionLink() { telnet_free(telnet_); }
+}  // namespace
+
+TelnetSessionLink::TelnetSessionLink(std::unique_ptr<LinkDevice> link)
+    : ForwardingLink(std::move(link)), library_(loadedTelnetLibrary()) {
+    telnet_ = library_.init(kOptions, &TelnetSessionLink::onEvent, 0, this);
+    if (telnet_ == nullptr) throw std::bad_alloc();
+    library_.negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_ECHO);
+    library_.negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_SGA);
+    library_.negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_BINARY);
+    library_.negotiate(telnet_, TELNET_DO, TELNET_TELOPT_BINARY);
+    library_.negotiate(telnet_, TELNET_DO, TELNET_TELOPT_NAWS);
+    library_.negotiate(telnet_, TELNET_DO, TELNET_TELOPT_TTYPE);
+}
+
+TelnetSessionLink::~TelnetSessionLink() { library_.free(telnet_); }
 
 void TelnetSessionLink::onEvent(telnet_t* /*telnet*/, telnet_event_t* event, void* self) {
     static_cast<TelnetSessionLink*>(self)->handle(*event);
@@ -52,7 +59,7 @@ void TelnetSessionLink::handle(const telnet_event_t& event) {
             break;
         }
         case TELNET_EV_WILL:
-            if (event.neg.telopt == TELNET_TELOPT_TTYPE) telnet_ttype_send(telnet_);
+            if (event.neg.telopt == TELNET_TELOPT_TTYPE) library_.askTerminalType(telnet_);
             break;
         case TELNET_EV_TTYPE:
             if (event.ttype.cmd == TELNET_TTYPE_IS && event.ttype.name != nullptr) {
@@ -134,7 +141,7 @@ std::string TelnetSessionLink::wellFormed(std::string_view raw) {
 std::size_t TelnetSessionLink::send(std::string_view bytes) {
     wireSent_ = 0;
     wireWanted_ = 0;
-    telnet_send(telnet_, bytes.data(), bytes.size());
+    library_.send(telnet_, bytes.data(), bytes.size());
     // Data bytes, not wire bytes; only "all" or "short" matters.
     return wireSent_ == wireWanted_ ? bytes.size() : std::min(wireSent_, bytes.size());
 }
@@ -151,7 +158,7 @@ std::size_t TelnetSessionLink::receive(char* buffer, std::size_t max) {
         const std::size_t count = beneath().receive(raw.data(), raw.size());
         if (count == 0) break;
         const std::string kept = wellFormed({raw.data(), count});
-        telnet_recv(telnet_, kept.data(), kept.size());
+        library_.receive(telnet_, kept.data(), kept.size());
     }
     const std::size_t count = std::min(max, data_.size() - dataRead_);
     std::memcpy(buffer, data_.data() + dataRead_, count);

@@ -15,6 +15,8 @@ union telnet_event_t;
 
 namespace dw {
 
+struct TelnetLibrary;
+
 class TelnetSessionLink : public ForwardingLink {
 public:
     // Longest subnegotiation passed to libtelnet, which would hand the rest
@@ -22,7 +24,8 @@ public:
     static constexpr std::size_t kMostSubnegotiation = 1024;
     static constexpr int kMostReadsPerReceive = 16;
 
-    // Sends the door's opening negotiation at once.
+    // Sends the door's opening negotiation at once. Throws
+    // std::runtime_error when libtelnet cannot be loaded.
     explicit TelnetSessionLink(std::unique_ptr<LinkDevice> link);
     ~TelnetSessionLink() override;
     TelnetSessionLink(const TelnetSessionLink&) = delete;
@@ -54,6 +57,7 @@ private:
     std::string wellFormed(std::string_view raw);
     void afterIac(unsigned char byte, std::string& kept);
 
+    const TelnetLibrary& library_;
     telnet_t* telnet_ = nullptr;
     std::string data_;  // received data not yet handed on
     std::size_t dataRead_ = 0;

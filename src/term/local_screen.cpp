@@ -1,40 +1,25 @@
-// LocalScreen's byte machine: text, control codes and ANSI; the AVATAR
-// commands and repeats are in local_screen_avatar.cpp.
+// LocalScreen's byte machine: text, control codes and ANSI; the fast path
+// for text runs and whole ESC[ sequences is in local_screen_runs.cpp, the
+// AVATAR commands and repeats in local_screen_avatar.cpp.
 #include "term/local_screen.h"
 
 #include <algorithm>
+
+#include "term/local_screen_codes.h"
 
 namespace dw {
 
 namespace {
 
-constexpr std::uint8_t kEscape = 27;
+using local_screen::continuesPrivate;
+using local_screen::endsPrivate;
+using local_screen::isPrivateMarker;
+using local_screen::kEscape;
+
 constexpr std::uint8_t kAvatarLead = 22;  // ^V
 constexpr std::uint8_t kRepeatLead = 25;  // ^Y
 constexpr std::uint8_t kMusicEnd = 14;    // ^N
 constexpr std::uint8_t kFormFeedAttribute = 3;
-
-constexpr std::array<std::uint8_t, 8> kAnsiToPcColour{0, 4, 2, 6, 1, 5, 3, 7};
-
-// What an SGR value does to the attribute: the bits kept, then the bits set.
-// Values without an entry, or with the identity, change nothing.
-struct SgrEffect {
-    std::uint8_t keep = 0xFF;
-    std::uint8_t set = 0;
-};
-
-constexpr std::array<SgrEffect, 48> kSgrEffects = [] {
-    std::array<SgrEffect, 48> effects{};
-    effects[0] = {0, 7};
-    effects[1] = {0xFF, 8};
-    effects[5] = {0xFF, 128};
-    for (std::size_t colour = 0; colour < 8; ++colour) {
-        effects[30 + colour] = {static_cast<std::uint8_t>(~7), kAnsiToPcColour[colour]};
-        effects[40 + colour] = {static_cast<std::uint8_t>(~112),
-                                static_cast<std::uint8_t>(kAnsiToPcColour[colour] * 16)};
-    }
-    return effects;
-}();
 
 }  // namespace
 
@@ -55,49 +40,9 @@ void LocalScreen::initWindow(int screenRows) {
     cursorColumn_ = savedColumn_ = window_.left();
 }
 
-void LocalScreen::show(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const std::size_t size = text.size();
-    std::size_t at = 0;
-    while (at < size) {
-        if (state_ != ParseState::Normal) {
-            interpretByte(bytes[at++]);
-        } else if (bytes[at] >= 32 && !insertMode_) {
-            at = paintRun(bytes, at, size);
-        } else if (bytes[at] == kEscape && at + 1 < size && bytes[at + 1] == '[') {
-            at = csiRun(bytes, at, size);
-        } else {
-            ordinaryByte(bytes[at++]);
-        }
-    }
-    video_.cursorRow = cursorRow_;
-    video_.cursorColumn = cursorColumn_;
-}
-
-// Paints a run of bytes that need no decoding (32 and up outside any
-// sequence, no insert mode) a row at a time, without the per-byte dispatch.
-std::size_t LocalScreen::paintRun(const std::uint8_t* bytes, std::size_t at, std::size_t size) {
-    const std::uint8_t attribute = attribute_;
-    while (at < size && bytes[at] >= 32) {
-        Cell* cell = window_.rowStart(cursorRow_) + (cursorColumn_ - 1);
-        const int columnsLeft = window_.right() - cursorColumn_ + 1;
-        const auto room = static_cast<std::size_t>(columnsLeft);
-        const std::size_t end = std::min(size, at + room);
-        const std::size_t from = at;
-        while (at < end && bytes[at] >= 32) *cell++ = Cell{bytes[at++], attribute};
-        cursorColumn_ += static_cast<int>(at - from);
-        if (cursorColumn_ > window_.right()) {
-            cursorColumn_ = window_.left();
-            newLine();
-        }
-    }
-    return at;
-}
-
 // The ESC[ command that a final byte ends, run; false for a byte that ends
-// none the screen knows. Inlined into both readers of ESC[: a call per
-// sequence costs the ANSI streams a sixth of their speed.
-[[gnu::always_inline]] inline bool LocalScreen::runCsiCommand(std::uint8_t finalByte, CsiParameters parameters) {
+// none the screen knows.
+bool LocalScreen::runCsiCommand(std::uint8_t finalByte, CsiParameters parameters) {
     switch (finalByte) {
         case 'H':
         case 'f': cursorPosition(parameters); return true;
@@ -115,39 +60,6 @@ std::size_t LocalScreen::paintRun(const std::uint8_t* bytes, std::size_t at, std
     }
 }
 
-// ESC [ with its parameters and final byte in one loop, in locals, when
-// the chunk holds them: every command the screen knows ends here. Anything
-// else, or a sequence cut by the chunk's end, is handed to the state machine
-// as far as it got, and the byte that stopped the loop goes through it.
-std::size_t LocalScreen::csiRun(const std::uint8_t* bytes, std::size_t at, std::size_t size) {
-    std::array<int, kCsiStored> params;
-    int count = 0;
-    int value = 0;
-    bool digitSeen = false;
-    for (at += 2; at < size; ++at) {
-        const std::uint8_t byte = bytes[at];
-        const auto digit = static_cast<unsigned>(byte - '0');
-        if (digit <= 9) {
-            if (value >= 199) break;  // the machine ends the sequence on this digit
-            value = value * 10 + static_cast<int>(digit);
-            digitSeen = true;
-            continue;
-        }
-        if (digitSeen && count < kCsiStored) params[static_cast<std::size_t>(count++)] = value;
-        value = 0;
-        digitSeen = false;
-        if (byte == ';') continue;
-        if (runCsiCommand(byte, CsiParameters{params.data(), count})) return at + 1;
-        break;  // with the parameter stored, as ';' would leave it
-    }
-    beginCsi();
-    std::copy_n(params.begin(), count, csiParams_.begin());
-    csiCount_ = count;
-    csiValue_ = value;
-    csiDigitSeen_ = digitSeen;
-    return at;
-}
-
 // The state machine: one byte, dispatched on where the parser stands.
 void LocalScreen::interpretByte(std::uint8_t byte) {
     switch (state_) {
@@ -162,6 +74,7 @@ void LocalScreen::interpretByte(std::uint8_t byte) {
             ordinaryByte(byte);
             return;
         case ParseState::Csi: csiByte(byte); return;
+        case ParseState::CsiPrivate: csiPrivateByte(byte); return;
         case ParseState::MusicStart:
         case ParseState::Music: musicByte(byte); return;
         case ParseState::AvatarCommand: avatarCommandByte(byte); return;
@@ -210,11 +123,16 @@ void LocalScreen::beginCsi() {
     state_ = ParseState::Csi;
     csiCount_ = 0;
     csiValue_ = 0;
-    csiDigitSeen_ = false;
+    csiStarted_ = false;
 }
 
-// A byte after ESC[: a digit, a separator or the final byte of an ANSI command.
+// A byte after ESC[: a private marker, a digit, a separator or the final
+// byte of an ANSI command.
 void LocalScreen::csiByte(std::uint8_t byte) {
+    if (!csiStarted_ && isPrivateMarker(byte)) {
+        state_ = ParseState::CsiPrivate;
+        return;
+    }
     if (byte == 'M') {
         state_ = ParseState::MusicStart;
         return;
@@ -222,7 +140,7 @@ void LocalScreen::csiByte(std::uint8_t byte) {
     if (byte >= '0' && byte <= '9') {
         if (csiValue_ < 199) {
             csiValue_ = csiValue_ * 10 + (byte - '0');
-            csiDigitSeen_ = true;
+            csiStarted_ = true;
             return;
         }
         state_ = ParseState::Normal;
@@ -236,11 +154,20 @@ void LocalScreen::csiByte(std::uint8_t byte) {
     if (!runCsiCommand(byte, CsiParameters{csiParams_.data(), csiCount_})) ordinaryByte(byte);
 }
 
-// Only a number that had digits is stored, so an empty parameter is skipped.
+// An empty parameter is stored as 0, which each command takes as its
+// default: ESC[;7H is row 1, column 7.
 void LocalScreen::storeCsiParameter() {
-    if (csiDigitSeen_ && csiCount_ < kCsiStored) csiParams_[static_cast<std::size_t>(csiCount_++)] = csiValue_;
+    if (csiCount_ < kCsiStored) csiParams_[static_cast<std::size_t>(csiCount_++)] = csiValue_;
     csiValue_ = 0;
-    csiDigitSeen_ = false;
+    csiStarted_ = true;
+}
+
+// Inside a private sequence: parameter and intermediate bytes go on, a
+// final byte ends it unseen; any other byte ends it and counts as itself.
+void LocalScreen::csiPrivateByte(std::uint8_t byte) {
+    if (continuesPrivate(byte)) return;
+    state_ = ParseState::Normal;
+    if (!endsPrivate(byte)) ordinaryByte(byte);
 }
 
 // ESC[row;columnH and ESC[row;columnf: window-relative.
@@ -274,23 +201,12 @@ void LocalScreen::restoreCursor() {
     cursorColumn_ = savedColumn_;
 }
 
-// ESC[...m: each SGR value in turn keeps some bits of the attribute and sets
-// others, from a table; 7 (reverse) swaps the colours; no value at all means 0.
+// ESC[...m: each SGR value in turn keeps some bits of the attribute and
+// sets others; ESC[m is one empty value, 0.
 void LocalScreen::selectGraphicRendition(CsiParameters parameters) {
-    if (parameters.count == 0) {
-        attribute_ = 7;
-        return;
-    }
-    int a = attribute_;
-    for (int i = 0; i < parameters.count; ++i) {
-        const auto value = static_cast<std::size_t>(parameters.values[i]);
-        if (value == 7) {
-            a = (a & 136) | ((a & 7) * 16) | ((a & 112) / 16);
-        } else if (value < kSgrEffects.size()) {
-            a = (a & kSgrEffects[value].keep) | kSgrEffects[value].set;
-        }
-    }
-    attribute_ = static_cast<std::uint8_t>(a);
+    std::uint8_t attribute = attribute_;
+    for (int i = 0; i < parameters.count; ++i) attribute = local_screen::applySgr(attribute, parameters.values[i]);
+    attribute_ = attribute;
 }
 
 // ANSI music (ESC[MF ... ^N) makes no sound here and leaves no trace.

@@ -67,6 +67,7 @@ private:
         Normal,           // outside any sequence
         Escape,           // after ESC, waiting for "["
         Csi,              // after ESC[, reading parameters up to the final byte
+        CsiPrivate,       // after ESC[? (or < = >): swallowed up to its final byte
         MusicStart,       // after an "M" inside ESC[: "F" starts a music string
         Music,            // inside a music string, until ^N or ESC
         AvatarCommand,    // after ^V, waiting for the command byte
@@ -82,11 +83,12 @@ private:
         std::uint8_t argumentCount;
         void (LocalScreen::*run)();
     };
-    // The numbers of an ESC[ sequence, as many as were stored.
+    // The numbers of an ESC[ sequence, as many as were stored; an empty
+    // parameter is stored as 0.
     struct CsiParameters {
         const int* values;
         int count;
-        // As a count or position: missing or 0 means 1.
+        // As a count or position: missing, empty or 0 means 1.
         int countAt(int index) const { return index < count && values[index] != 0 ? values[index] : 1; }
     };
     static constexpr std::size_t kMaxArguments = 5;
@@ -94,11 +96,30 @@ private:
 
     static const AvatarCommand* findAvatarCommand(std::uint8_t code);
 
-    std::size_t paintRun(const std::uint8_t* bytes, std::size_t at, std::size_t size);
-    std::size_t csiRun(const std::uint8_t* bytes, std::size_t at, std::size_t size);
+    // The fast path's copy of the cursor, the attribute and the cursor's row.
+    struct Pen {
+        int row;
+        int column;
+        std::uint8_t attribute;
+        Cell* rowCells;
+    };
+    // Where an ESC[ read by the fast path ended; done false when the byte
+    // machine goes on from there.
+    struct CsiEnd {
+        std::size_t at;
+        bool done;
+    };
+    std::size_t fastRun(const std::uint8_t* bytes, std::size_t at, std::size_t size);
+    Pen penFromMembers();
+    void penToMembers(const Pen& pen);
+    std::size_t paintText(Pen& pen, const std::uint8_t* bytes, std::size_t at, std::size_t size);
+    void wrap(Pen& pen);
+    CsiEnd readCsi(Pen& pen, const std::uint8_t* bytes, std::size_t at, std::size_t size);
+    std::size_t privateRun(const std::uint8_t* bytes, std::size_t at, std::size_t size);
     void beginCsi();
     void ordinaryByte(std::uint8_t byte);
     void csiByte(std::uint8_t byte);
+    void csiPrivateByte(std::uint8_t byte);
     void musicByte(std::uint8_t byte);
     void avatarCommandByte(std::uint8_t byte);
     void avatarArgumentByte(std::uint8_t byte);
@@ -171,7 +192,7 @@ private:
     std::array<int, kCsiStored> csiParams_{};
     int csiCount_ = 0;
     int csiValue_ = 0;
-    bool csiDigitSeen_ = false;
+    bool csiStarted_ = false;  // a digit or ';' was read since ESC[
 
     const AvatarCommand* command_ = nullptr;
     std::array<std::uint8_t, kMaxArguments> arguments_{};

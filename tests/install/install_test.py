@@ -516,6 +516,10 @@ class DebianPackage(unittest.TestCase):
                                  text=True, check=True).stdout.strip().partition("shlibs:Depends=")[2]
         libraries = [name.split()[0] for name in depends.split(", ")]
         self.assertTrue({"libc6", "libstdc++6"} <= set(libraries), depends)
+        # The login mode's libraries are loaded when it first needs them, so
+        # the package names them itself, ahead of what dpkg-shlibdeps found.
+        self.assertFalse({"libtelnet2", "libcrypt1"} & set(libraries), depends)
+        depends = "libcrypt1 (>= 1:4.1.0), libtelnet2 (>= 0.21), " + depends
 
         control = output("dpkg", "-I", self.package, "control").rstrip("\n").splitlines()
         self.assertRegex(control[-1], r"^Installed-Size: [0-9]+$")

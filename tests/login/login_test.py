@@ -15,6 +15,8 @@ import re
 import select
 import shutil
 import socket
+import sqlite3
+import stat
 import subprocess
 import sys
 import tempfile
@@ -62,18 +64,18 @@ def free_port():
         return probe.getsockname()[1]
 
 
-def exec_start(service, instance):
+def exec_start(service, instance, options=()):
     """The door's command line in the unit, for one instance, with the built program and sample settings."""
     text = (BUILD / "systemd" / service).read_text()
     line = next(line for line in text.splitlines() if line.startswith("ExecStart="))
     words = line[len("ExecStart="):].replace("%i", instance).split()
-    return [str(DOOR)] + words[1:-1] + [str(SOURCE / "share" / "DUCTW.CFG")]
+    return [str(DOOR)] + words[1:-1] + list(options) + [str(SOURCE / "share" / "DUCTW.CFG")]
 
 
 class Node:
     """A node folder with systemd-socket-activate accepting on one port, each connection its own door."""
 
-    def __init__(self, test, service="ductwright@.service", instance="7-127.0.0.1:2323-127.0.0.1:40000"):
+    def __init__(self, test, service="ductwright@.service", instance="7-127.0.0.1:2323-127.0.0.1:40000", options=()):
         self.folder = Path(tempfile.mkdtemp(prefix="dw-login-"))
         test.addCleanup(shutil.rmtree, self.folder, True)
         self.port = free_port()
@@ -82,7 +84,7 @@ class Node:
         test.addCleanup(log.close)
         self.process = subprocess.Popen(
             ["systemd-socket-activate", "--listen=127.0.0.1:%d" % self.port, "--accept", "--inetd"]
-            + exec_start(service, instance),
+            + exec_start(service, instance, options),
             cwd=self.folder, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log)
         test.addCleanup(self.stop)
         # Connecting early would start a door; the listener says when it is there.
@@ -104,6 +106,14 @@ class Node:
         path = self.folder / name
         return path.read_bytes() if path.exists() else b""
 
+    def players(self):
+        """(name, hash) of every player in the store, by name."""
+        path = self.folder / "DUCTW.DB"
+        if not path.exists():
+            return []
+        with sqlite3.connect(path) as db:
+            return db.execute("SELECT name, hash FROM players ORDER BY name").fetchall()
+
     def wait_for(self, condition, message, seconds=WAIT_SECONDS):
         end = time.monotonic() + seconds
         while time.monotonic() < end:
@@ -119,8 +129,8 @@ class Node:
 class TelnetCaller:
     """A telnet client: it agrees to what the door offers, reports 80 x 25 and the terminal ANSI."""
 
-    def __init__(self, port):
-        self.socket = socket.create_connection(("127.0.0.1", port), timeout=WAIT_SECONDS)
+    def __init__(self, port, source="127.0.0.1"):
+        self.socket = socket.create_connection(("127.0.0.1", port), timeout=WAIT_SECONDS, source_address=(source, 0))
         self.data = bytearray()
         self.mark = 0
         self.received_negotiation = []
@@ -220,11 +230,12 @@ class TelnetCaller:
             self.receive(0.2)
 
 
-def register(caller, name, password="secret1"):
+def register(caller, name, password="secret1", telnet=True):
+    """Enter as telnet sends it (CR LF, CR NUL), or as a plain byte stream does (CR)."""
     caller.expect(NAME_PROMPT)
-    caller.type_and_expect(name + "\r\n", CHOOSE_PASSWORD)
-    caller.type_and_expect(password + "\r\0", b"The same once more: ")
-    caller.send(password + "\r\n")
+    caller.type_and_expect(name + ("\r\n" if telnet else "\r"), CHOOSE_PASSWORD)
+    caller.type_and_expect(password + ("\r\0" if telnet else "\r"), b"The same once more: ")
+    caller.send(password + ("\r\n" if telnet else "\r"))
 
 
 def play_one_load(caller):
@@ -305,9 +316,16 @@ class TelnetLogin(unittest.TestCase):
         caller.send(" ")
         caller.wait_closed()
 
-        users = node.read("DUCTW.USR")
-        self.assertRegex(users, rb"^Ada Lovelace\t\$y\$[^\t\n]+\n$")
-        self.assertNotIn(b"secret1", users)
+        [(name, hashed)] = node.players()
+        self.assertEqual(name, "Ada Lovelace")
+        self.assertRegex(hashed, r"^\$y\$[^\t\n]+$")
+        for suffix in ("", "-wal", "-shm"):
+            path = node.folder / ("DUCTW.DB" + suffix)
+            if path.exists():
+                self.assertEqual(stat.S_IMODE(path.stat().st_mode), 0o600, path)
+        self.assertFalse((node.folder / "DUCTW.USR").exists())
+        for path in node.folder.iterdir():
+            self.assertNotIn(b"secret1", path.read_bytes(), path)
         self.assertIn(b"Ada Lovelace", node.read("DUCTW.DAT"))
         self.assertIn(b"Ada Lovelace", node.read("DUCTW.ASC"))
         log = node.door_log()
@@ -321,21 +339,26 @@ class TelnetLogin(unittest.TestCase):
         register(first, "Ada Lovelace")
         first.type_and_expect("4", b"Returning you to")
         first.wait_closed()
-        users = node.read("DUCTW.USR")
+        players = node.players()
 
         second = TelnetCaller(node.port)
         self.addCleanup(second.close)
         second.expect(NAME_PROMPT)
         second.type_and_expect("ADA LOVELACE\r\n", b"Password: ")
-        for wrong in ("secret", "Secret1"):
-            self.assertEqual(second.type_and_expect(wrong + "\r\n", b"Password: "),
-                             b"*" * len(wrong) + b"\r\nWrong password.\r\nPassword: ")
+        # The wait, 1 s and then 2 s, is told of unless the clock's second turned meanwhile.
+        wait = rb"(Too many wrong passwords lately: yours is checked in %d seconds?\.\r\n)?"
+        self.assertEqual(second.type_and_expect("secret\r\n", b"Password: "), b"******\r\nWrong password.\r\nPassword: ")
+        self.assertRegex(second.type_and_expect("Secret1\r\n", b"Password: "),
+                         rb"^\*{7}\r\n" + wait % 1 + rb"Wrong password\.\r\nPassword: $")
         ending = second.type_and_expect("secret11\r\n", b"Goodbye.\r\n")
-        self.assertEqual(ending, b"********\r\nWrong password.\r\n\r\nThree wrong passwords. Goodbye.\r\n")
+        self.assertRegex(ending, rb"^\*{8}\r\n" + wait % 2 +
+                         rb"Wrong password\.\r\n\r\nThree wrong passwords\. Goodbye\.\r\n$")
         second.wait_closed()
-        self.assertEqual(node.read("DUCTW.USR"), users)
+        self.assertEqual(node.players(), players)
+        log = node.door_log()
         self.assertTrue(any(line.endswith("node 7: login refused: three wrong passwords for Ada Lovelace")
-                            for line in node.door_log()), node.log())
+                            for line in log), node.log())
+        self.assertEqual(len([line for line in log if "further guesses" in line]), 2, node.log())
 
     def test_two_players_at_once_are_both_saved(self):
         node = Node(self)
@@ -350,8 +373,7 @@ class TelnetLogin(unittest.TestCase):
             leave_without_scores(caller)
         for name in ("Grace Hopper", "Alan Turing"):
             node.wait_until_saved(name)
-        self.assertEqual(sorted(node.read("DUCTW.USR").splitlines()[i].split(b"\t")[0] for i in range(2)),
-                         [b"Alan Turing", b"Grace Hopper"])
+        self.assertEqual([name for name, _ in node.players()], ["Alan Turing", "Grace Hopper"])
 
     def test_hang_up_after_a_load_saves_it(self):
         node = Node(self)
@@ -392,6 +414,12 @@ class HostileInput(unittest.TestCase):
         caller.expect(NAME_PROMPT)
         self.assertEqual(caller.type_and_expect(b"a\0b\r\n", NAME_PROMPT),
                          b"ab\r\n" + BAD_NAME + b"\r\n" + NAME_PROMPT)
+        # 255 looks like a blank on the score board: "Taken Name" could be had twice.
+        self.assertEqual(caller.type_and_expect(b"Taken Name\xff\r\n", NAME_PROMPT),
+                         b"Taken Name\xff\r\n" + BAD_NAME + b"\r\n" + NAME_PROMPT)
+        self.assertEqual(caller.type_and_expect(b"no  one YET\r\n", NAME_PROMPT),
+                         b"no  one YET\r\nThat name marks a free row of the score board; choose another.\r\n\r\n"
+                         + NAME_PROMPT)
 
 
 class SilentCaller(unittest.TestCase):
@@ -416,7 +444,7 @@ class ManyCallers(unittest.TestCase):
     NODES = 64  # MaxConnections of ductwright.socket
 
     def test_every_connection_is_its_own_node(self):
-        node = Node(self)
+        node = Node(self, options=("--new-players=%d" % self.NODES, "--new-players-per-address=%d" % self.NODES))
 
         def visit(number):
             caller = TelnetCaller(node.port)
@@ -431,8 +459,7 @@ class ManyCallers(unittest.TestCase):
         with concurrent.futures.ThreadPoolExecutor(self.NODES) as pool:
             for result in [pool.submit(visit, n) for n in range(self.NODES)]:
                 result.result(timeout=WAIT_SECONDS * 3)
-        names = sorted(line.split(b"\t")[0] for line in node.read("DUCTW.USR").splitlines())
-        self.assertEqual(names, [b"Player %02d" % n for n in range(self.NODES)])
+        self.assertEqual([name for name, _ in node.players()], ["Player %02d" % n for n in range(self.NODES)])
 
 
 class Chromium:
@@ -629,6 +656,7 @@ class Browser(unittest.TestCase):
             self.keys_until(keys, wanted)
         board = self.keys_until("y", "Press Any Key")
         self.assertTrue(any("Ada Lovelace" in row for row in board), "\n".join(board))
+        self.assertEqual([name for name, _ in self.node.players()], ["Ada Lovelace"])
         self.assertIn(b"Ada Lovelace", self.node.read("DUCTW.DAT"))
 
     def test_the_first_load_is_one_script_and_connects_within_a_second(self):

@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/door.h"
-#include "door/users_file.h"
+#include "door/player_names.h"
+#include "door/users_import.h"
 #include "platform/password_hash.h"
-#include "support/visit_run.h"
+#include "support/login_node.h"
 
 namespace dw::test {
 namespace {
@@ -15,28 +16,6 @@ const std::string kNamePrompt = "\r\nYour name (1 to 25 characters): ";
 const std::string kBadName = "A name has 1 to 25 letters, digits, blanks or punctuation marks.\r\n";
 const std::string kLogPrefix = "2026-12-17 10:00:00 /node node 2";
 
-struct LoginNode : Node {
-    // One call in login mode typing keys; the caller's bytes of it are kept.
-    int login(const std::vector<std::string>& keys) {
-        machine.clearCallerReceived();
-        for (const std::string& key : keys) machine.callerWhenIdle(key);
-        DoorOptions options;
-        options.login = LoginMode::Raw;
-        options.callerOnStandardIo = true;
-        options.node = 2;
-        Door door(machine, "", options);
-        return door.run();
-    }
-    // The caller's bytes up to the first clear of the visit after the login.
-    std::string loginBytes() const {
-        const std::string& all = machine.callerReceived();
-        return all.substr(0, all.find("\x1b[0m\x1b[2J", kStart.size()));
-    }
-    void addPlayer(const std::string& name, const std::string& password) {
-        machine.files[kUsersFileName] += name + "\t" + hashPassword(password) + "\n";
-    }
-};
-
 TEST(Login, NewPlayerRegistersPlaysAndIsSaved) {
     LoginNode node;
     EXPECT_EQ(node.login(join({{"ada lovelace\r", "secret1\r", "secret1\r", "3"}, loadKeys({"B0"}), {"n", "n"}})), 0);
@@ -44,10 +23,14 @@ TEST(Login, NewPlayerRegistersPlaysAndIsSaved) {
                                      "ada lovelace\r\nNew player Ada Lovelace.\r\n"
                                      "Choose a password (4 or more characters): *******\r\n"
                                      "The same once more: *******\r\n");
-    const std::string& users = node.machine.files.at(kUsersFileName);
-    ASSERT_EQ(users.substr(0, 16), "Ada Lovelace\t$y$");
-    EXPECT_EQ(users.back(), '\n');
-    EXPECT_TRUE(passwordMatches("secret1", users.substr(13, users.size() - 14)));
+    const std::optional<StoredPlayer> ada = node.player("ada  LOVELACE");
+    ASSERT_TRUE(ada.has_value());
+    EXPECT_EQ(ada->name, "Ada Lovelace");
+    EXPECT_EQ(ada->key, "ADA LOVELACE");
+    EXPECT_EQ(ada->hash.substr(0, 3), "$y$");
+    EXPECT_TRUE(passwordMatches("secret1", ada->hash));
+    EXPECT_EQ(ada->registered, node.machine.wallSeconds() - node.machine.elapsedMillis() / 1000);
+    EXPECT_EQ(node.machine.files.count(kUsersFileName), 0u);
     EXPECT_EQ(node.table().row(3).name, "Ada Lovelace             ");
     EXPECT_EQ(node.machine.logLines.front(), kLogPrefix + " Ada Lovelace: registered a new player");
     EXPECT_NE(node.count("Ned Vantrel thanks you for playing Ductwright."), 0u);
@@ -58,10 +41,8 @@ TEST(Login, NewPlayerRegistersPlaysAndIsSaved) {
 TEST(Login, KnownPlayerInAnyCaseGivesThePassword) {
     LoginNode node;
     node.addPlayer("Ada Lovelace", "secret1");
-    const std::string users = node.machine.files.at(kUsersFileName);
-    EXPECT_EQ(node.login(join({{"ADA LOVELACE\r", "secret1\r", "3"}, loadKeys({"B0"}), {"n", "n"}})), 0);
-    EXPECT_EQ(node.loginBytes(), kStart + kNamePrompt + "ADA LOVELACE\r\nPassword: *******\r\n");
-    EXPECT_EQ(node.machine.files.at(kUsersFileName), users);
+    EXPECT_EQ(node.login(join({{" ADA   LOVELACE \r", "secret1\r", "3"}, loadKeys({"B0"}), {"n", "n"}})), 0);
+    EXPECT_EQ(node.loginBytes(), kStart + kNamePrompt + " ADA   LOVELACE \r\nPassword: *******\r\n");
     EXPECT_EQ(node.table().row(3).name, "Ada Lovelace             ");
     EXPECT_EQ(node.machine.logLines.front(), kLogPrefix + " Ada Lovelace: logged in");
 }
@@ -69,17 +50,21 @@ TEST(Login, KnownPlayerInAnyCaseGivesThePassword) {
 TEST(Login, ThreeWrongPasswordsEndTheCall) {
     LoginNode node;
     node.addPlayer("Ada Lovelace", "secret1");
-    const std::string users = node.machine.files.at(kUsersFileName);
     EXPECT_EQ(node.login({"ada lovelace\r", "secret\r", "Secret1\r", "secret12\r", "secret1\r"}), 0);
-    EXPECT_EQ(node.machine.callerReceived(), kStart + kNamePrompt +
-                                                 "ada lovelace\r\nPassword: ******\r\nWrong password.\r\n"
-                                                 "Password: *******\r\nWrong password.\r\n"
-                                                 "Password: ********\r\nWrong password.\r\n"
-                                                 "\r\nThree wrong passwords. Goodbye.\r\n");
-    EXPECT_EQ(node.machine.files.at(kUsersFileName), users);
+    EXPECT_EQ(node.machine.callerReceived(),
+              kStart + kNamePrompt +
+                  "ada lovelace\r\nPassword: ******\r\nWrong password.\r\n"
+                  "Password: *******\r\nToo many wrong passwords lately: yours is checked in 1 second.\r\n"
+                  "Wrong password.\r\n"
+                  "Password: ********\r\nToo many wrong passwords lately: yours is checked in 2 seconds.\r\n"
+                  "Wrong password.\r\n"
+                  "\r\nThree wrong passwords. Goodbye.\r\n");
     EXPECT_EQ(node.machine.files.count(kDataFileName), 0u);
     EXPECT_EQ(node.machine.logLines,
-              std::vector<std::string>{kLogPrefix + ": login refused: three wrong passwords for Ada Lovelace"});
+              (std::vector<std::string>{
+                  kLogPrefix + ": wrong password for Ada Lovelace: further guesses at this name wait 1 s, doubling up "
+                               "to 256 s",
+                  kLogPrefix.substr(0, 11) + "10:00:03 /node node 2: login refused: three wrong passwords for Ada Lovelace"}));
     EXPECT_FALSE(node.machine.linkOpen());
 }
 
@@ -97,6 +82,8 @@ TEST(Login, HostileNamesAreAskedAgain) {
         {"ab\x1b[2Jc\x01" "d\r", "abcd\r\n"},
         {std::string("a\0b\r", 4), "ab\r\n"},
         {"tab\there\r", "tabhere\r\n"},
+        {"Bob\xff\r", "Bob\xff\r\n"},
+        {"Bob\xff\xff\r", "Bob\xff\xff\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.typed));
@@ -154,7 +141,7 @@ TEST(Login, NewPasswordsThatDoNotAgree) {
                   "Choose a password (4 or more characters): ****\r\nThe same once more: ****\r\n"
                   "The two passwords differ.\r\n"
                   "\r\nNo password was chosen. Goodbye.\r\n");
-    EXPECT_EQ(node.machine.files.count(kUsersFileName), 0u);
+    EXPECT_EQ(node.player("Eve"), std::nullopt);
 }
 
 TEST(Login, SilentCallerIsSentAwayAfterAMinute) {
@@ -183,7 +170,7 @@ TEST(Login, HangUpDuringTheLoginSavesNothing) {
     node.machine.callerWhenIdle("carol");
     node.machine.carrierDropWhenIdle();
     EXPECT_EQ(node.login({}), 0);
-    EXPECT_EQ(node.machine.files.count(kUsersFileName), 0u);
+    EXPECT_EQ(node.player("Carol"), std::nullopt);
     EXPECT_EQ(node.machine.files.count(kDataFileName), 0u);
     EXPECT_EQ(node.machine.logLines.front(), kLogPrefix + ": carrier lost: the caller hung up");
 }
@@ -197,7 +184,7 @@ TEST(Login, PlayerListThatCannotBeWritten) {
     ASSERT_GE(all.size(), end.size());
     EXPECT_EQ(all.substr(all.size() - end.size()), end);
     EXPECT_EQ(node.machine.logLines.back(),
-              kLogPrefix + ": login refused: DUCTW.USR cannot be written; Eve not registered");
+              kLogPrefix + ": login refused: DUCTW.DB cannot be written; Eve not registered");
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "support/simulated_platform.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/calendar.h"
@@ -291,8 +294,30 @@ int SimulatedPlatform::countMatches(const std::string& path) {
 
 std::optional<std::string> SimulatedPlatform::readFile(const std::string& path, std::size_t mostBytes) {
     const auto found = files.find(path);
-    if (found == files.end()) return std::nullopt;
+    if (found == files.end() || unreadable.count(path) > 0) return std::nullopt;
     return found->second.substr(0, mostBytes);
+}
+
+SimulatedPlatform::~SimulatedPlatform() {
+    std::error_code ignored;
+    if (ownsStoreFolder_) std::filesystem::remove_all(storeFolder_, ignored);
+}
+
+std::string SimulatedPlatform::storeFolder() {
+    if (storeFolder_.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dw-store-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder for the store");
+        storeFolder_ = pattern;
+        ownsStoreFolder_ = true;
+    }
+    return storeFolder_;
+}
+
+// The real store, in a folder of its own; a machine whose writes fail
+// gets it read-only.
+std::unique_ptr<PlayerStore> SimulatedPlatform::openPlayerStore(const std::string& name, std::string& failure) {
+    const auto access = failWrites || readOnlyFolder ? PlayerStore::Access::ReadOnly : PlayerStore::Access::ReadWrite;
+    return PlayerStore::open(storeFolder() + "/" + name, failure, access);
 }
 
 bool SimulatedPlatform::writeFileAtomic(const std::string& path, std::string_view bytes) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,9 @@ namespace dw::test {
 class SimulatedPlatform : public Platform {
 public:
     explicit SimulatedPlatform(DateTime start = {2026, 12, 17, 10, 0, 0, 0});
+    ~SimulatedPlatform() override;
+    SimulatedPlatform(const SimulatedPlatform&) = delete;
+    SimulatedPlatform& operator=(const SimulatedPlatform&) = delete;
 
     // --- scripting -------------------------------------------------------
     // Events at an absolute time, in milliseconds since the start.
@@ -41,6 +45,17 @@ public:
     void answerWhenSent(std::string trigger, std::string reply, std::int64_t delayMillis = 20);
     // Called with the caller's bytes as the door takes them from the link.
     std::function<void(std::string_view)> onCallerBytesTaken;
+
+    // The line free for the next caller: what the last call left queued
+    // is forgotten and the carrier is up again.
+    void readyForAnotherCall() {
+        idle_.clear();
+        idleDueMicros_.reset();
+        inbound_.clear();
+        carrier_ = true;
+    }
+    // Time passes with nothing happening, as between two calls.
+    void passTime(std::int64_t millis) { nowMicros_ += millis * 1000; }
 
     // --- inspection ------------------------------------------------------
     std::int64_t elapsedMillis() const { return nowMicros_ / 1000; }
@@ -71,6 +86,13 @@ public:
     std::string linkFailure;  // when set, openLink fails and says this
     bool readOnlyFolder = false;  // the node folder refuses new files (writes fail too)
     std::vector<std::string> logLines;  // the sysop's log, in order
+    std::set<std::string> unreadable;  // files that exist but cannot be read
+    // The caller's address, as the connection would give it.
+    std::string address;
+    // The real folder of the players' store, which SQLite keeps on disk: a
+    // fresh one of the machine's own unless two machines are to share one.
+    std::string storeFolder();
+    void shareStoreFolder(const std::string& folder) { storeFolder_ = folder; }
     bool keepCallerBytes = true;  // off: what the caller is sent is not kept
     std::optional<ConsoleSize> console;  // the sysop's terminal, when the test gives it a size
     bool dtrLine = true;          // the link has a modem's DTR line; off: a socket or a pipe
@@ -98,6 +120,8 @@ public:
     bool makeFolder(const std::string& /*path*/) override { return !readOnlyFolder; }
     std::optional<unsigned> filePermissions(const std::string& path) override;
     bool createPrivateFile(const std::string& path, std::string_view bytes) override;
+    std::string callerAddress() override { return address; }
+    std::unique_ptr<PlayerStore> openPlayerStore(const std::string& name, std::string& failure) override;
     std::string currentFolder() override { return "/node"; }
     std::string folderWriteProblem(const std::string& folder) override;
     void logLine(std::string_view line) override { logLines.emplace_back(line); }
@@ -140,6 +164,8 @@ private:
     static constexpr int kMostImmediateReturns = 100000;
     int immediateReturns_ = 0;
 
+    std::string storeFolder_;
+    bool ownsStoreFolder_ = false;
     DateTime start_;
     std::int64_t startMicrosOfDay_;
     std::int64_t nowMicros_ = 0;

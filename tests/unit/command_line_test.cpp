@@ -131,6 +131,26 @@ TEST(CommandLine, LoginModes) {
     EXPECT_EQ(parse({"DOOR.SYS"}).options.login, LoginMode::None);
 }
 
+TEST(CommandLine, NewPlayerLimits) {
+    struct Case {
+        std::vector<std::string> words;
+        int overall;
+        int perAddress;
+    };
+    const Case cases[] = {
+        {{"--login"}, 10, 3},
+        {{"--login", "--new-players=0"}, 0, 3},
+        {{"--login", "--new-players=100000", "--new-players-per-address=1"}, 100000, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        const CommandLine line = parse(c.words);
+        ASSERT_EQ(line.action, Action::Run);
+        EXPECT_EQ(line.options.newPlayers.overall, c.overall);
+        EXPECT_EQ(line.options.newPlayers.perAddress, c.perAddress);
+    }
+}
+
 // The drop file's options: the alias for the name, AVATAR taken as ANSI,
 // and --minutes capping the minutes a drop file gives.
 TEST(CommandLine, DropFileOptions) {
@@ -174,6 +194,9 @@ TEST(CommandLine, RefusedWordsSayWhichOne) {
          "--connect names the caller's connection: it does not go with --caller or --login"},
         {{"--login", "--connect=127.0.0.1:2323"},
          "--connect names the caller's connection: it does not go with --caller or --login"},
+        {{"--new-players=100001"}, "--new-players takes 0 to 100000, not '100001'"},
+        {{"--new-players-per-address=-1"}, "--new-players-per-address takes 0 to 100000, not '-1'"},
+        {{"--new-players-per-address=2x"}, "--new-players-per-address takes 0 to 100000, not '2x'"},
     };
     for (const Case& c : cases) {
         const CommandLine line = parse(c.words);

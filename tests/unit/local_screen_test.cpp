@@ -72,7 +72,7 @@ TEST_F(LocalScreenTest, SelectGraphicRenditionFromAttributeSeven) {
         {"\x1b[1;5;31;42;7m", 0xCA},
         {"\x1b[36;45m", 0x53},
         {"\x1b[99;38;48m", 7},           // unknown values are ignored
-        {"\x1b[;1m", 15},                // empty parameter skipped
+        {"\x1b[;1m", 15},                // an empty parameter is 0
         {"\x1b[01m", 15},
         {"\x1b[0;0;0;0;0;0;0;0;0;31m", 4},   // the tenth parameter is still stored
         {"\x1b[0;0;0;0;0;0;0;0;0;0;31m", 7}, // the eleventh is not
@@ -97,7 +97,7 @@ TEST_F(LocalScreenTest, AnsiCursorMovesStayInsideTheWindow) {
     const CursorCase cases[] = {
         {"\x1b[5;10H", 5, 10},
         {"\x1b[99;99H", 24, 80},
-        {"\x1b[;5H", 5, 1},
+        {"\x1b[;5H", 1, 5},
         {"\x1b[H", 1, 1},
         {"\x1b[0;0f", 1, 1},
         {"\x1b[7;3f", 7, 3},
@@ -180,7 +180,6 @@ struct TextCase {
 
 TEST_F(LocalScreenTest, BrokenSequencesAndMusicShowWhatIsLeft) {
     const TextCase cases[] = {
-        {"\x1b[?7h", "?7h", 7},
         {"\x1bX", "X", 7},
         {"\x1b\x1b[1m", "", 15},
         {"\x1b[1z", "z", 7},
@@ -202,6 +201,61 @@ TEST_F(LocalScreenTest, BrokenSequencesAndMusicShowWhatIsLeft) {
         EXPECT_EQ(rowText(video, 1), c.row1);
         EXPECT_EQ(screen.currentAttribute(), c.attribute);
         expectCursor(1, static_cast<int>(c.row1.size()) + 1);
+    }
+}
+
+// One glyph X drawn after a sequence: where it lands, in which attribute,
+// and that the sequence itself left no trace.
+struct GlyphCase {
+    std::string input;
+    int row;
+    int column;
+    int attribute;
+};
+
+// Empty parameters take each command's default (1 for a count or position,
+// 0 for SGR); private sequences are swallowed whole up to their final
+// byte, and a byte that cannot be in one ends it and counts as itself.
+// Each is fed whole, split in two at every byte, and a byte at a time.
+TEST(LocalScreenSequences, EmptyParametersAndPrivateSequences) {
+    const GlyphCase cases[] = {
+        {"\x1b[;7HX", 1, 7, 7},
+        {"\x1b[5;HX", 5, 1, 7},
+        {"\x1b[3;9H\x1b[;HX", 1, 1, 7},
+        {"\x1b[10;10H\x1b[;3CX", 10, 11, 7},
+        {"\x1b[1;33m\x1b[;1mX", 1, 1, 15},
+        {"\x1b[1;33;44m\x1b[31;mX", 1, 1, 7},
+        {"\x1b[?7lX", 1, 1, 7},
+        {"\x1b[?25h\x1b[?1049h\x1b[4;4HX", 4, 4, 7},
+        {"\x1b[>c\x1b[=5h\x1b[<1;2u\x1b[?1;2 qX", 1, 1, 7},
+        {"\x1b[?7\x1b[5;5HX", 5, 5, 7},
+        {"\x1b[?7\r\nX", 2, 1, 7},
+    };
+    for (const GlyphCase& c : cases) {
+        SCOPED_TRACE(c.input.substr(1));
+        const auto check = [&c](const VideoMemory& video, const LocalScreen& screen) {
+            VideoMemory want;
+            want.at(c.row, c.column) = Cell{'X', static_cast<std::uint8_t>(c.attribute)};
+            EXPECT_EQ(video.cells, want.cells);
+            EXPECT_EQ(screen.cursorRow(), c.row);
+            EXPECT_EQ(screen.cursorColumn(), c.column + 1);
+            EXPECT_EQ(screen.currentAttribute(), c.attribute);
+        };
+        for (std::size_t split = 0; split <= c.input.size(); ++split) {
+            SCOPED_TRACE(split);
+            VideoMemory video;
+            LocalScreen screen(video);
+            screen.reset(kWindowRows, false);
+            screen.show(std::string_view(c.input).substr(0, split));
+            screen.show(std::string_view(c.input).substr(split));
+            check(video, screen);
+        }
+        VideoMemory video;
+        LocalScreen screen(video);
+        screen.reset(kWindowRows, false);
+        for (const char byte : c.input) screen.interpretByte(static_cast<std::uint8_t>(byte));
+        SCOPED_TRACE("interpretByte");
+        check(video, screen);
     }
 }
 
@@ -622,6 +676,7 @@ TEST(LocalScreenFeeding, AnsiSequencesReadWholeMatchTheStateMachine) {
         "\x1b[1;31;44mX\x1b[7mY\x1b[0;5mZ",     "\x1b[37;40;1;2;3;4;6;8;9;32;47mX",
         "\x1b[3;4H\x1b[2AX\x1b[9BY\x1b[;3CZ\x1b[2DW", "\x1b[5;7ZX", "\x1b[MFA\x0eX", "\x1b[12", "\x1b[1;3",
         "\x1b[1;",          "\x1b[s\x1b[9;9H\x1b[uX", "\x1b[2JX\x1b[KY", "\x1b[6nX", "\x1b\x1b[31mX",
+        "\x1b[?7lX",        "\x1b[?7",            "\x1b[?",         "\x1b[?7\rX",    "\x1b[>1;2 qX",
     };
     for (const std::string& input : cases) {
         SCOPED_TRACE(input);
@@ -636,6 +691,56 @@ TEST(LocalScreenFeeding, AnsiSequencesReadWholeMatchTheStateMachine) {
         screen.reset(kWindowRows, false);
         screen.show("\x1b[33mfirst" + input);
         expectSame(snapshotOf(video, screen), want);
+    }
+}
+
+// Door-style bytes from a fixed seed: text runs of 0 to 12 glyphs (code
+// page 437 above 127 among them) near and across the right edge, SGR of one
+// to three values of one to three digits, cursor moves, private sequences,
+// CR LF and a clear now and then. show() reads most of it on its fast path;
+// interpretByte never does.
+std::string doorLikeInput(unsigned seed, int pieces) {
+    std::string text;
+    const auto next = [&seed](unsigned below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    for (int piece = 0; piece < pieces; ++piece) {
+        for (unsigned glyph = next(13); glyph > 0; --glyph) text += static_cast<char>(next(3) == 0 ? 0xB0 + next(48) : ' ' + next(95));
+        switch (next(10)) {
+            case 0: text += "\x1b[" + std::to_string(1 + next(24)) + ";" + std::to_string(70 + next(11)) + "H"; break;
+            case 1: text += next(2) == 0 ? "\r\n" : "\x1b[?25l"; break;
+            case 2: text += next(20) == 0 ? "\x1b[0m\x1b[2J" : "\x1b[" + std::to_string(next(3)) + "C"; break;
+            default: {
+                text += "\x1b[";
+                for (unsigned value = 0, values = 1 + next(3); value < values; ++value) {
+                    if (value > 0) text += ';';
+                    text += std::to_string(next(4) == 0 ? next(200) : next(48));
+                }
+                text += 'm';
+            }
+        }
+    }
+    return text;
+}
+
+TEST(LocalScreenFeeding, FastPathMatchesTheStateMachineOnDoorLikeBytes) {
+    for (const unsigned seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        const std::string input = doorLikeInput(seed, 3000);
+        VideoMemory byteVideo;
+        LocalScreen bytes(byteVideo);
+        bytes.reset(kWindowRows, false);
+        for (const char byte : input) bytes.interpretByte(static_cast<std::uint8_t>(byte));
+        const Snapshot want = snapshotOf(byteVideo, bytes);
+        for (const std::size_t chunk : {std::size_t{4096}, std::size_t{7}, input.size()}) {
+            SCOPED_TRACE(chunk);
+            VideoMemory video;
+            LocalScreen screen(video);
+            screen.reset(kWindowRows, false);
+            for (std::size_t at = 0; at < input.size(); at += chunk) screen.show(std::string_view(input).substr(at, chunk));
+            expectSame(snapshotOf(video, screen), want);
+        }
     }
 }
 

@@ -1,11 +1,16 @@
 // The caller's link of the POSIX platform, opened as start-up chose it.
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/coalescing_link.h"
+#include "platform/login_libraries.h"
 #include "platform/posix/descriptor_link.h"
 #include "platform/posix/outgoing_connection.h"
 #include "platform/posix/posix_platform.h"
@@ -56,12 +61,55 @@ std::unique_ptr<LinkDevice> PosixPlatform::openLink(const LinkRequest& request, 
         }
     }
     if (!link) return nullptr;
+    if (request.telnetSession && telnetLibrary(&failure) == nullptr) return nullptr;
     if (request.telnetSession) {
         link = std::make_unique<TelnetSessionLink>(std::move(link));
     } else if (request.telnet) {
         link = std::make_unique<TelnetLink>(std::move(link));
     }
     return std::make_unique<CoalescingLink>(std::move(link), links_);
+}
+
+namespace {
+
+// The address that limits count: an IPv4 address as it is (also one mapped
+// into IPv6), an IPv6 address by its /64, the least a single site is given.
+std::string countedAddress(const in6_addr& address) {
+    char text[INET6_ADDRSTRLEN] = {};
+    if (IN6_IS_ADDR_V4MAPPED(&address)) {
+        return inet_ntop(AF_INET, &address.s6_addr[12], text, sizeof text) != nullptr ? text : "";
+    }
+    in6_addr prefix = address;
+    std::memset(&prefix.s6_addr[8], 0, 8);
+    return inet_ntop(AF_INET6, &prefix, text, sizeof text) != nullptr ? std::string(text) + "/64" : "";
+}
+
+std::string countedAddress(const char* text) {
+    in_addr v4{};
+    in6_addr v6{};
+    if (inet_pton(AF_INET, text, &v4) == 1) return text;
+    if (inet_pton(AF_INET6, text, &v6) == 1) return countedAddress(v6);
+    return {};
+}
+
+}  // namespace
+
+// systemd names the peer of an accepted connection in $REMOTE_ADDR; inetd
+// and systemd-socket-activate leave the socket on standard input, whose
+// peer says it. A pipe or a terminal has no address.
+std::string PosixPlatform::callerAddress() {
+    const char* remote = std::getenv("REMOTE_ADDR");
+    if (remote != nullptr && *remote != '\0') return countedAddress(remote);
+    sockaddr_storage peer{};
+    socklen_t size = sizeof peer;
+    if (getpeername(STDIN_FILENO, reinterpret_cast<sockaddr*>(&peer), &size) != 0) return {};
+    char text[INET_ADDRSTRLEN] = {};
+    if (peer.ss_family == AF_INET) {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(peer);
+        return inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text) != nullptr ? text : "";
+    }
+    if (peer.ss_family == AF_INET6) return countedAddress(reinterpret_cast<const sockaddr_in6&>(peer).sin6_addr);
+    return {};
 }
 
 void PosixPlatform::flushLinks() {

@@ -91,6 +91,12 @@ DateTime PosixPlatform::now() {
                     static_cast<int>(clock.nanoseconds / 10000000)};
 }
 
+std::int64_t PosixPlatform::wallSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec;
+}
+
 // The picture's end first, then the terminal's own mode.
 void PosixPlatform::leaveScreenAtExit() {
     if (gLive != nullptr) gLive->leaveScreen();

@@ -42,6 +42,8 @@ public:
     DateTime now() override;
     std::int64_t steadyTicks() override;
     int millisUntilTick(std::int64_t tick) override;
+    std::int64_t wallSeconds() override;
+    std::string callerAddress() override;
     std::optional<LocalKey> peekKey() override;
     std::optional<LocalKey> readKey() override;
     void present(const VideoMemory& screen) override;

@@ -1,0 +1,49 @@
+#include "door/users_import.h"
+
+#include "door/player_names.h"
+
+namespace dw {
+namespace {
+
+// Far beyond any list of players the door ever wrote.
+constexpr std::size_t kMostUsersFileBytes = std::size_t{256} << 20;
+
+}  // namespace
+
+std::vector<StoredPlayer> usersFilePlayers(std::string_view contents, std::int64_t now) {
+    std::vector<StoredPlayer> players;
+    while (!contents.empty()) {
+        const std::size_t end = contents.find('\n');
+        const std::string_view line = contents.substr(0, end);
+        contents = end == std::string_view::npos ? std::string_view() : contents.substr(end + 1);
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string_view::npos || tab + 1 == line.size()) continue;
+        const std::string_view name = line.substr(0, tab);
+        if (checkName(name).verdict != CheckedName::Verdict::Usable) continue;
+        players.push_back(StoredPlayer{nameKey(name), std::string(name), std::string(line.substr(tab + 1)), now});
+    }
+    return players;
+}
+
+OpenedPlayers openPlayers(Platform& platform) {
+    OpenedPlayers opened;
+    std::string failure;
+    std::unique_ptr<PlayerStore> store = platform.openPlayerStore(kPlayerStoreName, failure);
+    if (!store) return {nullptr, "login refused: the players' store cannot be opened: " + failure};
+    const std::optional<bool> imported = store->imported(kUsersFileName);
+    if (!imported) return {nullptr, std::string("login refused: ") + kPlayerStoreName + " cannot be read"};
+    if (*imported || platform.countMatches(kUsersFileName) == 0) return {std::move(store), {}};
+    const std::optional<std::string> contents = platform.readFile(kUsersFileName, kMostUsersFileBytes);
+    // Registering now could hand one of its players' names to another.
+    if (!contents) return {nullptr, std::string("login refused: ") + kUsersFileName + " cannot be read"};
+    const std::vector<StoredPlayer> players = usersFilePlayers(*contents, platform.wallSeconds());
+    if (!store->importPlayers(kUsersFileName, players, platform.wallSeconds())) {
+        return {nullptr, std::string("login refused: ") + kUsersFileName + " cannot be taken into " + kPlayerStoreName};
+    }
+    // Registrations that were killed while they rewrote the file left these.
+    platform.removeStaleTemporaries(kUsersFileName);
+    return {std::move(store), std::to_string(players.size()) + " players taken from " + kUsersFileName + " into " +
+                                  kPlayerStoreName + "; " + kUsersFileName + " is no longer read"};
+}
+
+}  // namespace dw

@@ -1,0 +1,26 @@
+#pragma once
+// The players' store of the login mode, opened for one call, with the
+// players of an older DUCTW.USR ("Name<TAB>hash" a line) taken in the first
+// time: the file is read once and left as it is.
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/player_store.h"
+
+namespace dw {
+
+inline constexpr const char* kUsersFileName = "DUCTW.USR";
+
+struct OpenedPlayers {
+    std::unique_ptr<PlayerStore> store;  // null when the players cannot be read
+    std::string logLine;                 // why not, or what the import did; empty when nothing to say
+};
+
+OpenedPlayers openPlayers(Platform& platform);
+
+// The players on the lines of a DUCTW.USR; lines that are not a player's,
+// or whose name could pass for another's, are left out.
+std::vector<StoredPlayer> usersFilePlayers(std::string_view contents, std::int64_t now);
+
+}  // namespace dw

@@ -1,0 +1,211 @@
+#include "platform/player_store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/sqlite_statement.h"
+
+namespace dw {
+namespace {
+
+// A writer that meets another waits this long before it gives up.
+constexpr int kBusyMillis = 10'000;
+constexpr int kSchemaVersion = 1;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS players(key TEXT PRIMARY KEY, name TEXT NOT NULL, hash TEXT NOT NULL,"
+    " registered INTEGER NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS registrations(at INTEGER NOT NULL, address TEXT NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS registrations_at ON registrations(at);"
+    "CREATE TABLE IF NOT EXISTS guesses(kind INTEGER NOT NULL, subject TEXT NOT NULL, failures INTEGER NOT NULL,"
+    " last INTEGER NOT NULL, PRIMARY KEY(kind, subject)) WITHOUT ROWID;"
+    "CREATE INDEX IF NOT EXISTS guesses_last ON guesses(last);"
+    "CREATE TABLE IF NOT EXISTS imports(file TEXT PRIMARY KEY, at INTEGER NOT NULL) WITHOUT ROWID;"
+    "PRAGMA user_version = 1;";
+
+// A write transaction taken at once (so two writers never deadlock on an
+// upgrade), rolled back unless committed.
+class Transaction {
+public:
+    explicit Transaction(sqlite3* db) : db_(db), open_(runSql(db, "BEGIN IMMEDIATE")) {}
+    ~Transaction() {
+        if (open_) runSql(db_, "ROLLBACK");
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    bool open() const { return open_; }
+    bool commit() {
+        open_ = open_ && !runSql(db_, "COMMIT");
+        return !open_;
+    }
+
+private:
+    sqlite3* db_;
+    bool open_;
+};
+
+// The file made owner-only before SQLite sees it: its -wal and -shm take
+// the database's mode.
+bool createPrivately(const std::string& path, std::string& failure) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        failure = path + ": " + std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+int userVersion(sqlite3* db) {
+    SqliteStatement version(db, "PRAGMA user_version");
+    return version.step() == SqliteStatement::Step::Row ? static_cast<int>(version.integer(0)) : -1;
+}
+
+}  // namespace
+
+std::unique_ptr<PlayerStore> PlayerStore::open(const std::string& path, std::string& failure, Access access) {
+    if (!createPrivately(path, failure)) return nullptr;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
+        failure = path + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close(db);
+        return nullptr;
+    }
+    std::unique_ptr<PlayerStore> store(new PlayerStore(db));
+    sqlite3_busy_timeout(db, kBusyMillis);
+    sqlite3_extended_result_codes(db, 1);
+    // The WAL is folded into the database every 100 pages and kept small
+    // after, so a flood of wrong passwords cannot grow it.
+    if (!runSql(db, "PRAGMA journal_mode = WAL") || !runSql(db, "PRAGMA wal_autocheckpoint = 100") ||
+        !runSql(db, "PRAGMA journal_size_limit = 524288") || !store->createTables()) {
+        failure = path + ": " + sqlite3_errmsg(db);
+        return nullptr;
+    }
+    if (access == Access::ReadOnly) runSql(db, "PRAGMA query_only = ON");
+    return store;
+}
+
+PlayerStore::~PlayerStore() { sqlite3_close(db_); }
+
+bool PlayerStore::createTables() {
+    const int version = userVersion(db_);
+    if (version == kSchemaVersion) return true;
+    if (version != 0) return false;  // a newer program's database
+    Transaction transaction(db_);
+    return transaction.open() && runSql(db_, kSchema) && transaction.commit();
+}
+
+PlayerStore::Lookup PlayerStore::find(std::string_view key, StoredPlayer& player) {
+    SqliteStatement select(db_, "SELECT name, hash, registered FROM players WHERE key = ?1");
+    switch (select.bind(1, key).step()) {
+        case SqliteStatement::Step::Row:
+            player = StoredPlayer{std::string(key), select.text(0), select.text(1), select.integer(2)};
+            return Lookup::Found;
+        case SqliteStatement::Step::Done: return Lookup::Missing;
+        case SqliteStatement::Step::Failed: break;
+    }
+    return Lookup::Failed;
+}
+
+std::optional<RegistrationCounts> PlayerStore::registrationsSince(std::int64_t since, std::string_view address) {
+    SqliteStatement count(db_,
+                          "SELECT count(*), coalesce(sum(address = ?2 AND address <> ''), 0) FROM registrations"
+                          " WHERE at >= ?1");
+    if (count.bind(1, since).bind(2, address).step() != SqliteStatement::Step::Row) return std::nullopt;
+    return RegistrationCounts{static_cast<int>(count.integer(1)), static_cast<int>(count.integer(0))};
+}
+
+PlayerStore::Added PlayerStore::add(const StoredPlayer& player, std::string_view address,
+                                    const RegistrationQuota& quota) {
+    Transaction transaction(db_);
+    if (!transaction.open()) return Added::Failed;
+    StoredPlayer existing;
+    switch (find(player.key, existing)) {
+        case Lookup::Found: return Added::Taken;
+        case Lookup::Failed: return Added::Failed;
+        case Lookup::Missing: break;
+    }
+    const std::optional<RegistrationCounts> counts = registrationsSince(quota.since, address);
+    if (!counts) return Added::Failed;
+    if (counts->overall >= quota.overall || (!address.empty() && counts->fromAddress >= quota.perAddress)) {
+        return Added::Limited;
+    }
+    SqliteStatement insert(db_, "INSERT INTO players(key, name, hash, registered) VALUES(?1, ?2, ?3, ?4)");
+    SqliteStatement count(db_, "INSERT INTO registrations(at, address) VALUES(?1, ?2)");
+    SqliteStatement prune(db_, "DELETE FROM registrations WHERE at < ?1");
+    const bool written =
+        insert.bind(1, player.key).bind(2, player.name).bind(3, player.hash).bind(4, player.registered).run() &&
+        count.bind(1, player.registered).bind(2, address).run() && prune.bind(1, quota.since).run();
+    return written && transaction.commit() ? Added::Added : Added::Failed;
+}
+
+std::optional<bool> PlayerStore::imported(std::string_view file) {
+    SqliteStatement select(db_, "SELECT 1 FROM imports WHERE file = ?1");
+    switch (select.bind(1, file).step()) {
+        case SqliteStatement::Step::Row: return true;
+        case SqliteStatement::Step::Done: return false;
+        case SqliteStatement::Step::Failed: break;
+    }
+    return std::nullopt;
+}
+
+bool PlayerStore::importPlayers(std::string_view file, const std::vector<StoredPlayer>& players, std::int64_t now) {
+    Transaction transaction(db_);
+    if (!transaction.open()) return false;
+    const std::optional<bool> done = imported(file);
+    if (!done) return false;
+    if (*done) return true;  // another process was first
+    SqliteStatement insert(db_, "INSERT OR IGNORE INTO players(key, name, hash, registered) VALUES(?1, ?2, ?3, ?4)");
+    for (const StoredPlayer& player : players) {
+        if (!insert.bind(1, player.key).bind(2, player.name).bind(3, player.hash).bind(4, player.registered).run()) {
+            return false;
+        }
+        insert.reset();
+    }
+    SqliteStatement mark(db_, "INSERT INTO imports(file, at) VALUES(?1, ?2)");
+    return mark.bind(1, file).bind(2, now).run() && transaction.commit();
+}
+
+std::optional<GuessRecord> PlayerStore::guesses(GuessSubject kind, std::string_view subject) {
+    SqliteStatement select(db_, "SELECT failures, last FROM guesses WHERE kind = ?1 AND subject = ?2");
+    switch (select.bind(1, static_cast<std::int64_t>(kind)).bind(2, subject).step()) {
+        case SqliteStatement::Step::Row: return GuessRecord{static_cast<int>(select.integer(0)), select.integer(1)};
+        case SqliteStatement::Step::Done: return GuessRecord{};
+        case SqliteStatement::Step::Failed: break;
+    }
+    return std::nullopt;
+}
+
+std::optional<GuessRecord> PlayerStore::countWrongGuess(GuessSubject kind, std::string_view subject, std::int64_t now,
+                                                        std::int64_t forgetBefore) {
+    Transaction transaction(db_);
+    if (!transaction.open()) return std::nullopt;
+    SqliteStatement prune(db_, "DELETE FROM guesses WHERE last < ?1");
+    if (!prune.bind(1, forgetBefore).run()) return std::nullopt;
+    std::optional<GuessRecord> record = guesses(kind, subject);
+    if (!record) return std::nullopt;
+    record->failures += 1;
+    record->last = now;
+    SqliteStatement upsert(db_,
+                           "INSERT INTO guesses(kind, subject, failures, last) VALUES(?1, ?2, ?3, ?4)"
+                           " ON CONFLICT(kind, subject) DO UPDATE SET failures = excluded.failures,"
+                           " last = excluded.last");
+    const bool written = upsert.bind(1, static_cast<std::int64_t>(kind))
+                             .bind(2, subject)
+                             .bind(3, std::int64_t{record->failures})
+                             .bind(4, now)
+                             .run();
+    if (!written || !transaction.commit()) return std::nullopt;
+    return record;
+}
+
+bool PlayerStore::forgetGuesses(GuessSubject kind, std::string_view subject) {
+    SqliteStatement remove(db_, "DELETE FROM guesses WHERE kind = ?1 AND subject = ?2");
+    return remove.bind(1, static_cast<std::int64_t>(kind)).bind(2, subject).run();
+}
+
+}  // namespace dw

@@ -1,0 +1,93 @@
+#pragma once
+// The players of the login mode and what guards their logins, in one SQLite
+// database in the node folder that every connection's process opens: WAL
+// mode, so readers never wait for a writer, and a busy timeout for writers
+// that meet. The file and its -wal and -shm are the owner's alone (0600).
+// Players are found by their key (the name folded for matching), and each
+// change is one transaction, so a killed process leaves it whole.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+namespace dw {
+
+struct StoredPlayer {
+    std::string key;              // what names match by
+    std::string name;             // as the player typed it, and the score board shows it
+    std::string hash;             // the password's yescrypt hash
+    std::int64_t registered = 0;  // seconds since 1970 (UTC)
+};
+
+// The wrong passwords given in a row for a name, or from an address.
+struct GuessRecord {
+    int failures = 0;
+    std::int64_t last = 0;  // when the last of them was given
+};
+enum class GuessSubject { Name = 0, Address = 1 };
+
+// New players since a time: from one address, and from anywhere.
+struct RegistrationCounts {
+    int fromAddress = 0;
+    int overall = 0;
+};
+// How many new players may have registered since a time.
+struct RegistrationQuota {
+    std::int64_t since = 0;
+    int perAddress = 0;  // not counted for a caller with no address
+    int overall = 0;
+};
+
+class PlayerStore {
+public:
+    enum class Access { ReadWrite, ReadOnly };
+    // The database at path, created (0600) with its tables when missing;
+    // null when it cannot be opened, and then failure says why.
+    static std::unique_ptr<PlayerStore> open(const std::string& path, std::string& failure,
+                                             Access access = Access::ReadWrite);
+    ~PlayerStore();
+    PlayerStore(const PlayerStore&) = delete;
+    PlayerStore& operator=(const PlayerStore&) = delete;
+
+    enum class Lookup { Found, Missing, Failed };
+    Lookup find(std::string_view key, StoredPlayer& player);
+
+    enum class Added {
+        Added,    // the player is in
+        Taken,    // the key was registered first
+        Limited,  // the quota is used up
+        Failed,   // nothing changed
+    };
+    // Adds the player and counts the registration, in one transaction that
+    // checks the key and the quota first.
+    Added add(const StoredPlayer& player, std::string_view address, const RegistrationQuota& quota);
+    std::optional<RegistrationCounts> registrationsSince(std::int64_t since, std::string_view address);
+
+    // True once file was imported; nullopt when that cannot be read.
+    std::optional<bool> imported(std::string_view file);
+    // Adds the players whose keys are free and marks file imported, in one
+    // transaction; a file already imported is left as it was.
+    bool importPlayers(std::string_view file, const std::vector<StoredPlayer>& players, std::int64_t now);
+
+    std::optional<GuessRecord> guesses(GuessSubject kind, std::string_view subject);
+    // One more wrong password at now; a run whose last was before
+    // forgetBefore starts again, and such old runs are dropped.
+    std::optional<GuessRecord> countWrongGuess(GuessSubject kind, std::string_view subject, std::int64_t now,
+                                               std::int64_t forgetBefore);
+    bool forgetGuesses(GuessSubject kind, std::string_view subject);
+
+private:
+    explicit PlayerStore(sqlite3* db) : db_(db) {}
+    bool createTables();
+
+    sqlite3* db_;
+};
+
+// The store's file name in the node folder.
+inline constexpr const char* kPlayerStoreName = "DUCTW.DB";
+
+}  // namespace dw

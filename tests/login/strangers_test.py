@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Strangers at the login mode: 32 of them from 32 loopback addresses register
+and guess passwords at once for 20 s, through systemd-socket-activate as the
+socket units start the door; a player who registered before still gets in at
+once, and the players' store stays small.
+
+Run by CTest (tests/login/CMakeLists.txt) like login_test.py.
+"""
+import concurrent.futures
+import sys
+import time
+import unittest
+
+from login_test import CHOOSE_PASSWORD, NAME_PROMPT, WAIT_SECONDS, Node, TelnetCaller, register
+import suite_outcome  # noqa: E402 (found through the path login_test sets)
+
+
+def expect_any(caller, wanted, deadline):
+    """The first of wanted to arrive after the last one found, or None when the call ends or time is up."""
+    while time.monotonic() < deadline and not caller.closed:
+        since = caller.text(caller.mark)
+        for option in wanted:
+            if option in since:
+                caller.mark = len(caller.data)
+                return option
+        caller.receive(min(0.2, max(0.01, deadline - time.monotonic())))
+    return None
+
+
+class Strangers(unittest.TestCase):
+    """Strangers from 32 addresses register and guess at once; a player is not locked out."""
+    STRANGERS = 32
+    SECONDS = 20
+
+    def test_strangers_register_and_guess_and_a_player_still_gets_in(self):
+        node = Node(self)
+        for name in ("Keeper", "Decoy"):
+            caller = TelnetCaller(node.port)
+            self.addCleanup(caller.close)
+            register(caller, name)
+            caller.type_and_expect("4", b"Returning you to")
+            caller.wait_closed()
+        stop = time.monotonic() + self.SECONDS
+        tally = {"registered": 0, "refused": 0, "guesses": 0}
+
+        def stranger(number):
+            source = "127.0.0.%d" % (2 + number)
+            round_number = 0
+            while time.monotonic() < stop:
+                round_number += 1
+                try:
+                    caller = TelnetCaller(node.port, source)
+                except OSError:
+                    continue
+                try:
+                    if expect_any(caller, [NAME_PROMPT], stop) is None:
+                        continue
+                    name = "Stranger %d-%d" % (number, round_number) if round_number % 2 else "Decoy"
+                    caller.send(name + "\r\n")
+                    answer = expect_any(caller, [b"Password: ", CHOOSE_PASSWORD, b"cannot register just now"], stop)
+                    if answer == CHOOSE_PASSWORD:
+                        caller.send("secret1\r\nsecret1\r\n")
+                        answer = expect_any(caller, [b"Your Choice ?", b"cannot register just now"], stop)
+                        if answer == b"Your Choice ?":
+                            tally["registered"] += 1
+                    if answer == b"cannot register just now":
+                        tally["refused"] += 1
+                    while answer == b"Password: " and time.monotonic() < stop:
+                        caller.send("guess%d\r\n" % tally["guesses"])
+                        tally["guesses"] += 1
+                        answer = expect_any(caller, [b"Password: "], stop)
+                finally:
+                    caller.close()
+
+        with concurrent.futures.ThreadPoolExecutor(self.STRANGERS) as pool:
+            for result in [pool.submit(stranger, n) for n in range(self.STRANGERS)]:
+                result.result(timeout=self.SECONDS + WAIT_SECONDS)
+
+        start = time.monotonic()
+        keeper = TelnetCaller(node.port)
+        self.addCleanup(keeper.close)
+        keeper.expect(NAME_PROMPT)
+        keeper.type_and_expect("keeper\r\n", b"Password: ")
+        keeper.type_and_expect("secret1\r\n", b"Your Choice ?")
+        self.assertLess(time.monotonic() - start, 2.0)
+        keeper.type_and_expect("4", b"Returning you to")
+        for suffix in ("", "-wal"):
+            path = node.folder / ("DUCTW.DB" + suffix)
+            self.assertLess(path.stat().st_size if path.exists() else 0, 1 << 20, path)
+        # 3 an hour from an address, 10 an hour in all: Keeper, Decoy and 8 strangers.
+        self.assertEqual(len(node.players()), 10)
+        self.assertEqual(tally["registered"], 8)
+        self.assertGreater(tally["refused"], 0)
+        log = node.door_log()
+        print("%(registered)d strangers registered, %(refused)d refused, %(guesses)d guesses;" % tally,
+              "%d log lines" % len(log), file=sys.stderr)
+        # One line per address and name as its wait starts, not one per guess.
+        self.assertLessEqual(len([line for line in log if "further guesses" in line]), self.STRANGERS + 1)
+
+
+if __name__ == "__main__":
+    suite_outcome.run(sys.argv)

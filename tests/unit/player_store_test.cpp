@@ -1,0 +1,232 @@
+// The players' store on a real SQLite file: the registration race between
+// processes, kill -9 in the middle of registrations, the file modes, and
+// the guard's rows.
+#include "platform/player_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace dw {
+namespace {
+
+constexpr RegistrationQuota kNoLimit{0, 1'000'000, 1'000'000};
+
+struct StoreFolder {
+    StoreFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "dw-store-test-XXXXXX").string();
+        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    ~StoreFolder() { std::filesystem::remove_all(folder); }
+    std::string path() const { return folder + "/DUCTW.DB"; }
+    std::unique_ptr<PlayerStore> open() const {
+        std::string failure;
+        std::unique_ptr<PlayerStore> store = PlayerStore::open(path(), failure);
+        EXPECT_NE(store, nullptr) << failure;
+        return store;
+    }
+    std::string folder;
+};
+
+StoredPlayer player(const std::string& name, std::int64_t at = 100) { return {name, name, "$y$hash of " + name, at}; }
+
+// What sqlite says of the file, opened afresh.
+std::string integrity(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &statement, nullptr);
+    std::string result = sqlite3_step(statement) == SQLITE_ROW
+                             ? reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))
+                             : "no answer";
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return result;
+}
+
+TEST(PlayerStore, FindsByKeyAndKeepsTheFirstOfAKey) {
+    StoreFolder folder;
+    const auto store = folder.open();
+    EXPECT_EQ(store->add({"ADA", "Ada", "$y$one", 5}, "", kNoLimit), PlayerStore::Added::Added);
+    EXPECT_EQ(store->add({"ADA", "ADA", "$y$two", 6}, "", kNoLimit), PlayerStore::Added::Taken);
+    StoredPlayer found;
+    ASSERT_EQ(store->find("ADA", found), PlayerStore::Lookup::Found);
+    EXPECT_EQ(found.name, "Ada");
+    EXPECT_EQ(found.hash, "$y$one");
+    EXPECT_EQ(found.registered, 5);
+    EXPECT_EQ(store->find("Ada", found), PlayerStore::Lookup::Missing);
+    // Text that would be SQL is a name like any other.
+    EXPECT_EQ(store->add(player("X'); DROP TABLE players; --"), "", kNoLimit), PlayerStore::Added::Added);
+    EXPECT_EQ(store->find("X'); DROP TABLE players; --", found), PlayerStore::Lookup::Found);
+    EXPECT_EQ(store->find("ADA", found), PlayerStore::Lookup::Found);
+}
+
+TEST(PlayerStore, QuotaCountsRegistrationsPerAddressAndOverall) {
+    StoreFolder folder;
+    const auto store = folder.open();
+    const RegistrationQuota quota{100, 2, 3};
+    EXPECT_EQ(store->add(player("A", 50), "192.0.2.1", quota), PlayerStore::Added::Added);  // before the window
+    EXPECT_EQ(store->add(player("B", 100), "192.0.2.1", quota), PlayerStore::Added::Added);
+    EXPECT_EQ(store->add(player("C", 101), "192.0.2.1", quota), PlayerStore::Added::Added);
+    EXPECT_EQ(store->add(player("D", 102), "192.0.2.1", quota), PlayerStore::Added::Limited);
+    EXPECT_EQ(store->add(player("E", 102), "", quota), PlayerStore::Added::Added);
+    EXPECT_EQ(store->add(player("F", 103), "192.0.2.9", quota), PlayerStore::Added::Limited);
+    const std::optional<RegistrationCounts> counts = store->registrationsSince(100, "192.0.2.1");
+    ASSERT_TRUE(counts.has_value());
+    EXPECT_EQ(counts->fromAddress, 2);
+    EXPECT_EQ(counts->overall, 3);
+    StoredPlayer found;
+    EXPECT_EQ(store->find("D", found), PlayerStore::Lookup::Missing);
+}
+
+TEST(PlayerStore, WrongGuessesCountUpAndAreForgotten) {
+    StoreFolder folder;
+    const auto store = folder.open();
+    EXPECT_EQ(store->guesses(GuessSubject::Name, "ADA")->failures, 0);
+    EXPECT_EQ(store->countWrongGuess(GuessSubject::Name, "ADA", 10, 0)->failures, 1);
+    EXPECT_EQ(store->countWrongGuess(GuessSubject::Name, "ADA", 11, 0)->failures, 2);
+    EXPECT_EQ(store->countWrongGuess(GuessSubject::Address, "ADA", 11, 0)->failures, 1);  // its own row
+    const GuessRecord record = *store->guesses(GuessSubject::Name, "ADA");
+    EXPECT_EQ(record.failures, 2);
+    EXPECT_EQ(record.last, 11);
+    // A run older than the forgetting time starts again.
+    EXPECT_EQ(store->countWrongGuess(GuessSubject::Name, "ADA", 5000, 1000)->failures, 1);
+    EXPECT_EQ(store->guesses(GuessSubject::Address, "ADA")->failures, 0);
+    EXPECT_TRUE(store->forgetGuesses(GuessSubject::Name, "ADA"));
+    EXPECT_EQ(store->guesses(GuessSubject::Name, "ADA")->failures, 0);
+}
+
+TEST(PlayerStore, ImportHappensOnce) {
+    StoreFolder folder;
+    const auto store = folder.open();
+    EXPECT_EQ(store->imported("DUCTW.USR"), false);
+    ASSERT_TRUE(store->add(player("ADA"), "", kNoLimit) == PlayerStore::Added::Added);
+    EXPECT_TRUE(store->importPlayers("DUCTW.USR", {{"ADA", "Ada", "$y$old", 1}, player("BOB")}, 7));
+    EXPECT_EQ(store->imported("DUCTW.USR"), true);
+    EXPECT_TRUE(store->importPlayers("DUCTW.USR", {player("CAROL")}, 8));
+    StoredPlayer found;
+    ASSERT_EQ(store->find("ADA", found), PlayerStore::Lookup::Found);
+    EXPECT_EQ(found.hash, "$y$hash of ADA");  // the player already there keeps his password
+    EXPECT_EQ(store->find("BOB", found), PlayerStore::Lookup::Found);
+    EXPECT_EQ(store->find("CAROL", found), PlayerStore::Lookup::Missing);
+}
+
+// The database, its -wal and its -shm are the owner's alone, whatever
+// the umask.
+TEST(PlayerStore, FilesAreTheOwnersAlone) {
+    StoreFolder folder;
+    const mode_t before = umask(0);
+    {
+        const auto store = folder.open();
+        ASSERT_EQ(store->add(player("ADA"), "", kNoLimit), PlayerStore::Added::Added);
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            struct stat status {};
+            ASSERT_EQ(stat((folder.path() + suffix).c_str(), &status), 0) << suffix;
+            EXPECT_EQ(status.st_mode & 0777, 0600u) << suffix;
+        }
+    }
+    umask(before);
+}
+
+TEST(PlayerStore, OneWinnerOfARaceBetweenProcesses) {
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        StoreFolder folder;
+        folder.open();  // the tables exist before the race
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t children[2];
+        for (pid_t& child : children) {
+            child = fork();
+            if (child == 0) {
+                char go = 0;
+                close(ready[1]);
+                if (read(ready[0], &go, 1) != 0) _exit(9);  // the end of the pipe is the start
+                std::string failure;
+                const auto store = PlayerStore::open(folder.path(), failure);
+                if (!store) _exit(8);
+                _exit(static_cast<int>(store->add(player("ADA"), "", kNoLimit)));
+            }
+        }
+        close(ready[0]);
+        close(ready[1]);  // both start at once
+        int outcomes[4] = {};
+        for (const pid_t child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            ASSERT_LT(WEXITSTATUS(status), 4);
+            ++outcomes[WEXITSTATUS(status)];
+        }
+        EXPECT_EQ(outcomes[static_cast<int>(PlayerStore::Added::Added)], 1);
+        EXPECT_EQ(outcomes[static_cast<int>(PlayerStore::Added::Taken)], 1);
+    }
+}
+
+// A process killed at any moment of its registrations leaves the database
+// whole and each player in it completely or not at all.
+TEST(PlayerStore, KilledInTheMiddleOfRegistrations) {
+    StoreFolder folder;
+    folder.open();
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t child = fork();
+        if (child == 0) {
+            std::string failure;
+            const auto store = PlayerStore::open(folder.path(), failure);
+            for (int n = 0;; ++n) {
+                store->add(player("R" + std::to_string(round) + "-" + std::to_string(n)), "192.0.2.1", kNoLimit);
+                store->countWrongGuess(GuessSubject::Address, "192.0.2.1", n, 0);
+            }
+        }
+        // From before the store is open to deep in the writes.
+        std::this_thread::sleep_for(std::chrono::microseconds(round * 250));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        ASSERT_EQ(integrity(folder.path()), "ok");
+        const auto store = folder.open();
+        for (int n = 0; n < 1000; ++n) {
+            StoredPlayer found;
+            const std::string key = "R" + std::to_string(round) + "-" + std::to_string(n);
+            const PlayerStore::Lookup lookup = store->find(key, found);
+            ASSERT_NE(lookup, PlayerStore::Lookup::Failed);
+            if (lookup == PlayerStore::Lookup::Missing) break;
+            EXPECT_EQ(found.name, key);
+            EXPECT_EQ(found.hash, "$y$hash of " + key);
+        }
+    }
+}
+
+TEST(PlayerStore, ReadOnlyAccessWritesNothing) {
+    StoreFolder folder;
+    std::string failure;
+    const auto store = PlayerStore::open(folder.path(), failure, PlayerStore::Access::ReadOnly);
+    ASSERT_NE(store, nullptr) << failure;
+    EXPECT_EQ(store->add(player("ADA"), "", kNoLimit), PlayerStore::Added::Failed);
+    StoredPlayer found;
+    EXPECT_EQ(store->find("ADA", found), PlayerStore::Lookup::Missing);
+}
+
+TEST(PlayerStore, AFileThatIsNoDatabaseIsRefused) {
+    StoreFolder folder;
+    std::FILE* file = std::fopen(folder.path().c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("Ada\t$y$one\nnot sqlite at all\n", file);
+    std::fclose(file);
+    std::string failure;
+    EXPECT_EQ(PlayerStore::open(folder.path(), failure), nullptr);
+    EXPECT_NE(failure.find("DUCTW.DB: "), std::string::npos) << failure;
+}
+
+}  // namespace
+}  // namespace dw
