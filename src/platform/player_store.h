@@ -74,7 +74,7 @@ public:
     bool importPlayers(std::string_view file, const std::vector<StoredPlayer>& players, std::int64_t now);
 
     std::optional<GuessRecord> guesses(GuessSubject kind, std::string_view subject);
-    // One more wrong password at now; a run whose last was before
+    // One more wrong password at now; a run whose last guess is older than
     // forgetBefore starts again, and such old runs are dropped.
     std::optional<GuessRecord> countWrongGuess(GuessSubject kind, std::string_view subject, std::int64_t now,
                                                std::int64_t forgetBefore);
