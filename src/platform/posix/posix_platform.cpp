@@ -168,8 +168,6 @@ bool PosixPlatform::writeFileAtomic(const std::string& path, std::string_view by
 
 void PosixPlatform::removeStaleTemporaries(const std::string& path) { posixfiles::removeStaleTemporaries(path); }
 
-// The pauses between tries sleep on the self-pipe, so SIGHUP or SIGTERM
-// ends the wait at once.
 std::vector<std::string> PosixPlatform::listFiles(const std::string& folder) { return posixfolders::listFiles(folder); }
 
 bool PosixPlatform::moveFile(const std::string& from, const std::string& to) {
@@ -188,6 +186,8 @@ bool PosixPlatform::createPrivateFile(const std::string& path, std::string_view 
     return posixfolders::createPrivateFile(path, bytes);
 }
 
+// The pauses between tries sleep on the self-pipe, so SIGHUP or SIGTERM
+// ends the wait at once.
 std::unique_ptr<FileLock> PosixPlatform::lockFile(const std::string& path) {
     return posixfiles::lockFile(path, [this](int millis) {
         sleep(millis);
