@@ -571,7 +571,7 @@ class Chromium:
         return PngImage(data)
 
 
-class Browser(unittest.TestCase):
+class WebPage(unittest.TestCase):
     """The page built into the build folder, through websockify, in headless
     Chromium at 1000 x 800; its screenshots stay in build/screenshots."""
 
@@ -628,12 +628,23 @@ class Browser(unittest.TestCase):
         self.keys_until("secret1\r", "The same once more:")
         return self.keys_until("secret1\r", "Your Choice ?")
 
+    @staticmethod
+    def accepts(port):
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=1).close()
+            return True
+        except OSError:
+            return False
+
     def cells(self, image, grid, row, column):
         """The pixel rectangle of one cell, 1-based, as (left, top, right, bottom)."""
         left = round(grid["left"] + (column - 1) * grid["cellWidth"])
         top = round(grid["top"] + (row - 1) * grid["cellHeight"])
         return left, top, round(left + grid["cellWidth"]), round(top + grid["cellHeight"])
 
+
+
+class Browser(WebPage):
     def test_the_page_plays_through_websockify(self):
         title = self.log_in()
         self.assertEqual(len(title), 25)
@@ -658,15 +669,6 @@ class Browser(unittest.TestCase):
         self.assertTrue(any("Ada Lovelace" in row for row in board), "\n".join(board))
         self.assertEqual([name for name, _ in self.node.players()], ["Ada Lovelace"])
         self.assertIn(b"Ada Lovelace", self.node.read("DUCTW.DAT"))
-
-    def test_the_first_load_is_one_script_and_connects_within_a_second(self):
-        self.wait_for_row("Your name (1 to 25 characters):")
-        scripts = self.browser.evaluate(
-            "performance.getEntriesByType('resource').filter(e => e.initiatorType === 'script').map(e => e.name)")
-        self.assertEqual([url.rpartition("/")[2] for url in scripts], ["ductwright.js"])
-        connected = self.browser.evaluate("window.ductwright.connectedAt")
-        print("connected %.0f ms after the page was asked for" % connected)
-        self.assertLess(connected, 1000)
 
     def test_the_cells_fit_the_window_whole(self):
         self.wait_for_row("Your name (1 to 25 characters):")
@@ -731,13 +733,20 @@ class Browser(unittest.TestCase):
         breaks = [y for y in range(line_top, line_bottom) if image.pixel(strokes[0], y) != self.GREY]
         self.assertEqual(breaks, [], "the line through rows 14 to 24 is broken")
 
-    @staticmethod
-    def accepts(port):
-        try:
-            socket.create_connection(("127.0.0.1", port), timeout=1).close()
-            return True
-        except OSError:
-            return False
+
+
+class BrowserFirstLoad(WebPage):
+    """A time measured alone: ctest runs this suite with nothing beside it, so a
+    loaded machine's other tests do not make the page look slow."""
+
+    def test_the_first_load_is_one_script_and_connects_within_a_second(self):
+        self.wait_for_row("Your name (1 to 25 characters):")
+        scripts = self.browser.evaluate(
+            "performance.getEntriesByType('resource').filter(e => e.initiatorType === 'script').map(e => e.name)")
+        self.assertEqual([url.rpartition("/")[2] for url in scripts], ["ductwright.js"])
+        connected = self.browser.evaluate("window.ductwright.connectedAt")
+        print("connected %.0f ms after the page was asked for" % connected)
+        self.assertLess(connected, 1000)
 
 
 if __name__ == "__main__":

@@ -75,6 +75,9 @@ const terminal = new Terminal({
   fontFamily: kFont,
   fontSize: fittingSize(),
   lineHeight: 1,
+  // Glyphs drawn when first shown: the default atlas draws every ASCII glyph
+  // in every colour up front, most of a second without a GPU.
+  experimentalCharAtlas: "dynamic",
   cursorBlink: true,
   // The PC's sixteen text colours.
   theme: {
