@@ -84,6 +84,8 @@ if(DW_TESTS)
       "league term/kit.h fails"
       "door screens/goodbye.h fails"
       "term door/supervisor.h fails"
+      "term door/call_state.h fails"
+      "term door/door_exit.h fails"
       "platform term/kit.h fails"
       "text platform/platform.h fails"
       "screens app/door.h fails"

@@ -31,11 +31,12 @@ SupervisionDecision decideSupervision(const SupervisionState& state, std::int64_
     using namespace hotkey;
     decision.resetInactivity =
         (hotKey == kAltMinus || hotKey == kAltEquals) ? timeChangeAllowed(state) : hotKey == kAltC;
-    // The warning in the first whole second past the limit less 30, the
-    // hang-up in the first past the limit.
+    const std::int64_t warnAfter = state.inactivitySeconds - 30;
     const std::int64_t idle = nowSeconds - state.inactivityStart;
-    decision.warnInactive = idle > state.inactivitySeconds - 30 && !state.inactivityWarned;
+    decision.warnInactive = idle > warnAfter && !state.inactivityWarned;
     decision.hangUpInactive = idle > state.inactivitySeconds;
+    decision.inactivityDueSecond =
+        state.inactivityStart + (state.inactivityWarned ? state.inactivitySeconds : warnAfter) + 1;
     decision.carrierLost = callGone;
     return decision;
 }

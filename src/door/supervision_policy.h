@@ -45,6 +45,10 @@ struct SupervisionDecision {
     // look that comes late does both.
     bool warnInactive = false;
     bool hangUpInactive = false;
+    // The whole second in which the next of those two is due: the warning
+    // in the first whole second past the limit less 30, the hang-up in the
+    // first past the limit.
+    std::int64_t inactivityDueSecond = 0;
     // After the key's action: the call is gone.
     bool carrierLost = false;
 };

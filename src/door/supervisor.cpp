@@ -73,11 +73,13 @@ void Supervisor::pollSysopKeys() {
 void Supervisor::sysopKey(HotKeyAction action) {
     switch (action) {
         case HotKeyAction::None: return;
-        case HotKeyAction::ReturnToBbs: kit_.log.write("the sysop returned the caller to the BBS"); returnToBbs();
+        case HotKeyAction::ReturnToBbs:
+            kit_.log.write("the sysop returned the caller to the BBS");
+            returnToBbs(EndReason::SysopReturn);
         case HotKeyAction::HangUp:
             kit_.log.write("the sysop hung up");
             hangUp();
-            returnToBbs();
+            returnToBbs(EndReason::SysopHangUp);
         case HotKeyAction::TakeTime: kit_.clock.clockStart -= kTimeStep; return;
         case HotKeyAction::GiveTime: kit_.clock.clockStart += kTimeStep; return;
         case HotKeyAction::Chat: {
@@ -102,12 +104,8 @@ void Supervisor::sysopKey(HotKeyAction action) {
     }
 }
 
-// The warning comes in the first whole second past the limit less 30, the
-// hang-up in the first past the limit.
-std::optional<std::int64_t> Supervisor::nextInactivityTick() const {
-    const int limit = kit_.state.settings.inactivitySeconds();
-    const std::int64_t second = inactivityStart_ + (inactivityWarned_ ? limit : limit - 30) + 1;
-    return second * kTicksPerSecond;
+std::optional<std::int64_t> Supervisor::nextDeadline() const {
+    return decideSupervision(policyState(), nowSeconds(), false, 0).inactivityDueSecond * kTicksPerSecond;
 }
 
 void Supervisor::inactivityCheck() {
@@ -121,9 +119,9 @@ void Supervisor::inactivityCheck() {
     if (decision.hangUpInactive) {
         kit_.log.write("inactivity: the caller was hung up after " + std::to_string(limit) + " seconds");
         kit_.out.kitPrintLine(kit_.state.texts.inactivityHangUp());
-        if (!kit_.state.callOver) kit_.input.waitTicks(54);
+        if (state_.phase == CallPhase::Running) kit_.input.waitTicks(54);
         hangUp();
-        returnToBbs();
+        returnToBbs(EndReason::Inactivity);
     }
 }
 
@@ -143,30 +141,32 @@ void Supervisor::hangUp() {
 void Supervisor::carrierLost() {
     // A hang-up of the door's own was logged with its reason; after the save
     // the same loss is seen again and ends the door, but it is one event.
-    if (!hungUp_ && !lossLogged_) {
-        lossLogged_ = true;
-        kit_.log.write(goneReason(kit_.platform.stopRequest()));
-    }
+    if (!hungUp_ && state_.reason != EndReason::CarrierLost) kit_.log.write(goneReason(kit_.platform.stopRequest()));
     kit_.status.statusMessage(kit_.state.texts.noCarrier());
-    if (!kit_.state.callOver) kit_.input.waitTicks(kit_.state.settings.carrierLossTicks());
-    returnToBbs();
+    if (state_.phase == CallPhase::Running) kit_.input.waitTicks(kit_.state.settings.carrierLossTicks());
+    returnToBbs(EndReason::CarrierLost);
 }
 
-void Supervisor::timeLimitExceeded() {
-    // Once the leave handler ran, the play is being scored and saved: the
-    // end of time waits for the next key wait, which follows the save.
-    if (leaveHandlerRan_ && !kit_.input.inKeyWait()) return;
+void Supervisor::clockLook() {
+    kit_.status.clockCheck();
+    if (kit_.status.timeUp()) timeUsedUp(ClockLook::Elsewhere);
+}
+
+void Supervisor::timeUsedUp(ClockLook look) {
+    // While the play is being scored and saved, the end of time waits for
+    // the key wait that follows the save.
+    if (state_.phase == CallPhase::Exiting) return;
+    if (state_.phase == CallPhase::Leaving && look != ClockLook::KeyWaitPass) return;
     kit_.log.write("the time limit was reached");
     kit_.status.fastWrite(kit_.state.texts.exceeded(), kit_.state.settings.screenRows() + 1, 70,
                           kit_.state.settings.statusAttribute());
     kit_.out.kitBeep();
     kit_.out.kitPrintUnclocked(kit_.state.texts.timeLimit());
     hangUp();
-    returnToBbs();
+    returnToBbs(EndReason::TimeLimit);
 }
 
-void Supervisor::returnToBbs() {
-    // Unclocked: the clock check could itself end the call again.
+void Supervisor::returnToBbs(EndReason reason) {
     if (kit_.state.emulation != Emulation::Ascii) kit_.out.kitPrintUnclocked("\x1b[0m");
     if (kit_.state.localMode) {
         kit_.video.cells.fill(Cell{' ', 7});
@@ -174,11 +174,14 @@ void Supervisor::returnToBbs() {
     } else {
         kit_.status.statusMessage(kit_.state.texts.returningToBbs());
     }
-    if (leaveEnabled_ && !leaveHandlerRan_) {
-        leaveHandlerRan_ = true;
-        kit_.state.callOver = true;
-        throw LeaveCall{};
+    if (state_.phase == CallPhase::Running) {
+        state_.reason = reason;
+        if (leaveEnabled_) {
+            state_.phase = CallPhase::Leaving;
+            throw LeaveCall{};
+        }
     }
+    state_.phase = CallPhase::Exiting;
     kit_.port.close();
     throw DoorExit{};
 }

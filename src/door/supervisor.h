@@ -1,9 +1,11 @@
 #pragma once
 // Supervision of the call for the sysop: the time limit, inactivity, the
-// carrier and the sysop's hot keys. Every forced end goes through
-// returnToBbs, which raises the leave event first.
+// carrier and the sysop's hot keys, acted on from the kit's waits. Every
+// forced end goes through returnToBbs, which raises the leave event first;
+// the call's state says how far the end has gone.
 #include <cstdint>
 
+#include "door/call_state.h"
 #include "door/supervision_policy.h"
 #include "door/sysop_chat.h"
 #include "door/sysop_shell.h"
@@ -19,17 +21,20 @@ public:
     void pollSysopKeys() override;
     void startKeyWait() override;
     void inactivityCheck() override;
-    std::optional<std::int64_t> nextInactivityTick() const override;
-    void timeLimitExceeded() override;
+    std::optional<std::int64_t> nextDeadline() const override;
+    void timeUsedUp(ClockLook look) override;
     void watchCarrier() override;
+    bool leavingCall() const override { return state_.phase != CallPhase::Running; }
+    // The clock check of a wait of the door's own (chat, the shell's return).
+    void clockLook();
 
     void resetInactivity();
     int minutesLeftNow();
     void hangUp();
     [[noreturn]] void carrierLost();
-    // Ends the call: throws LeaveCall while the leave event is armed and its
-    // handler has not run, else closes the link and throws DoorExit.
-    [[noreturn]] void returnToBbs();
+    // Ends the call: throws LeaveCall while the call runs with the leave
+    // event armed, else closes the link and throws DoorExit.
+    [[noreturn]] void returnToBbs(EndReason reason = EndReason::Goodbye);
 
     void enableLeaveEvent(bool on) { leaveEnabled_ = on; }
     // Alt-J runs a shell only when the sysop asked for it when starting
@@ -38,7 +43,7 @@ public:
     // Local mode that a BBS asked for: the console may be the caller's, and
     // neither the shell nor a change of the caller's time is offered there.
     void consoleMayBeCallers(bool may) { consoleMayBeCallers_ = may; }
-    bool leaveHandlerRan() const { return leaveHandlerRan_; }
+    const CallState& callState() const { return state_; }
     bool inShell() const { return shell_.inShell(); }
 
 private:
@@ -53,15 +58,14 @@ private:
     std::int64_t inactivityStart_ = 0;
     bool inactivityWarned_ = false;
     bool leaveEnabled_ = false;
-    bool leaveHandlerRan_ = false;
+    CallState state_;
     bool shellAllowed_ = false;
     bool consoleMayBeCallers_ = false;
     // The door hung up: the caller counts as gone from then on, also on a
     // link that has no line to drop (a pipe, a pseudo-terminal).
     bool hungUp_ = false;
-    bool lossLogged_ = false;  // the lost carrier or stop signal is in the log
     SysopChat chat_{kit_, *this};
-    SysopShell shell_{kit_};
+    SysopShell shell_{kit_, *this};
 };
 
 }  // namespace dw

@@ -47,7 +47,7 @@ bool SysopChat::chatPass() {
     supervisor_.pollSysopKeys();
     const std::string key = nextKey();
     if (key.empty()) {
-        kit_.out.kitPrint("");  // nothing to echo, but the clock check still runs
+        supervisor_.clockLook();  // nothing to echo, but the time limit holds
         kit_.input.releaseTimeSlice();
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "door/supervisor.h"
 #include "term/kit_control_texts.h"
 
 namespace dw {
@@ -44,7 +45,8 @@ void SysopShell::dosShell() {
     kit_.platform.runShell();
 
     kit_.status.repaintStatus();
-    kit_.status.clockCheck();
+    // Time used up in the shell ends the call as the door comes back.
+    supervisor_.clockLook();
     placeLocalCursor(kit_.screen, 1, 1);
     line.assign(kCrLf);
     line += texts.backFromShell();

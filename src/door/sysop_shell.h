@@ -5,9 +5,11 @@
 
 namespace dw {
 
+class Supervisor;
+
 class SysopShell {
 public:
-    explicit SysopShell(Kit& kit) : kit_(kit) {}
+    SysopShell(Kit& kit, Supervisor& supervisor) : kit_(kit), supervisor_(supervisor) {}
 
     // Runs the sysop's command interpreter and returns when the sysop leaves it.
     void dosShell();
@@ -16,6 +18,7 @@ public:
 
 private:
     Kit& kit_;
+    Supervisor& supervisor_;
     bool inShell_ = false;
 };
 

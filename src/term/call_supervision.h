@@ -1,10 +1,18 @@
 #pragma once
-// What the kit asks of call supervision while it prints and waits. The door
-// implements it; the kit never calls upward by name.
+// What the kit asks of call supervision while it waits. The door implements
+// it; the kit never calls upward by name. Only the kit's waits (a key wait,
+// a polling prompt's read, a pause) call these hooks, so only a wait can end
+// the call: a print paints and the clock check records that time is up.
 #include <cstdint>
 #include <optional>
 
 namespace dw {
+
+// Where a wait found the caller's time used up.
+enum class ClockLook {
+    KeyWaitPass,  // an idle pass of a key wait: the end of time always acts here
+    Elsewhere,    // a key read, the start of a key wait, a pause, chat, the shell's return
+};
 
 class CallSupervision {
 public:
@@ -16,12 +24,15 @@ public:
     // The inactivity warning and hang-up of the current key wait.
     virtual void inactivityCheck() = 0;
     // The steady tick at which inactivityCheck next has something to do.
-    virtual std::optional<std::int64_t> nextInactivityTick() const { return std::nullopt; }
-    // The caller's time is used up.
-    virtual void timeLimitExceeded() = 0;
+    virtual std::optional<std::int64_t> nextDeadline() const { return std::nullopt; }
+    // The clock check found the caller's time used up.
+    virtual void timeUsedUp(ClockLook look) = 0;
     // The carrier watch alone, for waits that take no hot keys: a caller
     // who hung up must not hold the node until the time limit.
     virtual void watchCarrier() {}
+    // The call was ended from outside and its play is being saved: pauses
+    // meant for the caller's eyes are skipped.
+    virtual bool leavingCall() const { return false; }
 };
 
 }  // namespace dw

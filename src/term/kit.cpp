@@ -10,7 +10,6 @@ namespace dw {
 
 void Kit::setSupervision(CallSupervision* supervision) {
     supervision_ = supervision;
-    status.setSupervision(supervision);
     input.setSupervision(supervision);
 }
 

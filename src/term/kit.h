@@ -52,7 +52,7 @@ public:
     KitOutput out{port, screen};
     StatusLine status{platform, video, state, clock, out};
     ScreenRepaint repaint{out, screen, video, status};
-    KitInput input{platform, port, keys, video, state, status, repaint};
+    KitInput input{platform, port, keys, video, status, repaint};
     SysopLog log{platform};
 
 private:

@@ -15,6 +15,8 @@ struct KitClock {
     std::int64_t clockStart = 0;
     std::int32_t allowedTicks = 0;
     bool timeWarned = false;
+    // The last clock check found the time used up (below -1 second).
+    bool timeUp = false;
 
     // Ticks used since the clock started.
     std::int64_t elapsed(std::int64_t steadyTicks) const { return steadyTicks - clockStart; }

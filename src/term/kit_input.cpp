@@ -14,6 +14,11 @@ void KitInput::pollSysopKeys() {
     if (supervision_) supervision_->pollSysopKeys();
 }
 
+void KitInput::lookAtClock(ClockLook look) {
+    clock_.clockCheck();
+    if (supervision_ && clock_.timeUp()) supervision_->timeUsedUp(look);
+}
+
 std::size_t KitInput::keyPending() {
     pollSysopKeys();
     if (biosKeyWaiting()) return 1;
@@ -21,7 +26,7 @@ std::size_t KitInput::keyPending() {
 }
 
 std::string KitInput::readKeyNow() {
-    clock_.clockCheck();
+    lookAtClock(ClockLook::Elsewhere);
     std::string key;
     if (const auto local = platform_.readKey()) {
         key = keyText(*local);
@@ -48,7 +53,7 @@ void KitInput::releaseTimeSlice() {
     std::int64_t due = clock_.nextChangeTick(now);
     if (const auto escape = keys_.decisionTick()) due = std::min(due, *escape);
     if (supervision_) {
-        if (const auto inactivity = supervision_->nextInactivityTick()) due = std::min(due, *inactivity);
+        if (const auto deadline = supervision_->nextDeadline()) due = std::min(due, *deadline);
     }
     platform_.waitForActivity(port_.device(), platform_.millisUntilTick(std::max(due, now + 1)));
     if (supervision_) supervision_->watchCarrier();
@@ -56,25 +61,19 @@ void KitInput::releaseTimeSlice() {
 }
 
 std::size_t KitInput::waitForInput() {
-    struct KeyWait {
-        bool& flag;
-        bool outer;
-        ~KeyWait() { flag = outer; }
-    } keyWait{inKeyWait_, inKeyWait_};
-    inKeyWait_ = true;
     if (supervision_) supervision_->startKeyWait();
     for (;;) {
         if (const std::size_t pending = keyPending()) return pending;
         // The release sleeps until input or the next tick: the wait never spins.
         releaseTimeSlice();
         pollSysopKeys();
-        clock_.clockCheck();
+        lookAtClock(ClockLook::KeyWaitPass);
         if (supervision_) supervision_->inactivityCheck();
     }
 }
 
 std::string KitInput::waitKey() {
-    clock_.clockCheck();
+    lookAtClock(ClockLook::Elsewhere);
     for (;;) {
         waitForInput();
         std::string key = readKeyNow();
@@ -125,16 +124,18 @@ void KitInput::waitTicks(int count) {
 
 void KitInput::pauseSeconds(int seconds) {
     platform_.present(video_);
-    if (state_.callOver) return;
+    if (supervision_ && supervision_->leavingCall()) return;
+    lookAtClock(ClockLook::Elsewhere);
     const std::int64_t start = platform_.steadyTicks();
     // Whole ticks that cover the seconds asked for.
     const std::int64_t wait = (static_cast<std::int64_t>(seconds) * kTicksPerDay + 86'399) / 86'400;
     for (;;) {
         // A stop request cuts the pause short; the call is ending.
-        if (biosKeyWaiting() || platform_.stopRequest() != StopRequest::None) return;
-        if (platform_.steadyTicks() - start >= wait) return;
+        if (biosKeyWaiting() || platform_.stopRequest() != StopRequest::None) break;
+        if (platform_.steadyTicks() - start >= wait) break;
         platform_.waitForActivity(nullptr, platform_.millisUntilTick(start + wait));
     }
+    lookAtClock(ClockLook::Elsewhere);
 }
 
 }  // namespace dw

@@ -10,7 +10,6 @@
 #include "term/caller_keys.h"
 #include "term/caller_link.h"
 #include "term/clock_check.h"
-#include "term/kit_state.h"
 #include "term/screen_repaint.h"
 
 namespace dw {
@@ -20,15 +19,9 @@ public:
     // Ctrl-R from either side: the key that redraws the whole screen.
     static constexpr char kRedrawKey = 18;
 
-    KitInput(Platform& platform, CallerLink& port, CallerKeys& keys, VideoMemory& video, KitState& state,
-             ClockCheck& clock, ScreenRepaint& repaint)
-        : platform_(platform),
-          port_(port),
-          keys_(keys),
-          video_(video),
-          state_(state),
-          clock_(clock),
-          repaint_(repaint) {}
+    KitInput(Platform& platform, CallerLink& port, CallerKeys& keys, VideoMemory& video, ClockCheck& clock,
+             ScreenRepaint& repaint)
+        : platform_(platform), port_(port), keys_(keys), video_(video), clock_(clock), repaint_(repaint) {}
 
     void setSupervision(CallSupervision* supervision) { supervision_ = supervision; }
 
@@ -39,8 +32,6 @@ public:
     // caller's and every cell of the sysop's.
     void redraw();
     std::size_t waitForInput();
-    // True while waitForInput waits for a key.
-    bool inKeyWait() const { return inKeyWait_; }
     std::string waitKey();
     // A polling prompt's read: the next key, or empty after one idle pass.
     // Every key counts as activity; idle passes count inactivity like a
@@ -59,20 +50,22 @@ public:
     // of the console's size meanwhile redraws both screens.
     void releaseTimeSlice();
     // A pause of about seconds that a local key ends early (the key stays).
+    // Skipped while the call is being left; time used up before or during
+    // it ends the call.
     void pauseSeconds(int seconds);
 
 private:
     void pollSysopKeys();
+    // The clock check of a wait, which ends the call when the time is up.
+    void lookAtClock(ClockLook look);
 
     Platform& platform_;
     CallerLink& port_;
     CallerKeys& keys_;
     VideoMemory& video_;
-    KitState& state_;
     ClockCheck& clock_;
     ScreenRepaint& repaint_;
     CallSupervision* supervision_ = nullptr;
-    bool inKeyWait_ = false;
     bool promptIdle_ = false;  // the last pollPromptKey found no key
 };
 

@@ -24,9 +24,6 @@ struct KitState {
     bool clockRunning = true;  // off while the sysop chats: the time field shows the pause
     bool chatActive = false;
     PcEnvironment environment;
-    // The call has been ended from outside and the play is being saved:
-    // pauses meant for the caller's eyes are skipped.
-    bool callOver = false;
 };
 
 }  // namespace dw

@@ -106,18 +106,9 @@ void StatusLine::repaintStatus() { paintStatusArea(); }
 void StatusLine::clockCheck() {
     const long remaining = remainingSeconds();
     timeField(remaining);
-    if (remaining < -1) {
-        // The time-limit routine prints and waits itself; it must not re-enter.
-        if (!inTimeLimit_ && supervision_) {
-            inTimeLimit_ = true;
-            struct Clear {
-                bool& flag;
-                ~Clear() { flag = false; }
-            } clear{inTimeLimit_};
-            supervision_->timeLimitExceeded();
-        }
-        return;
-    }
+    // Used up: the next wait ends the call, and no warning comes now.
+    clock_.timeUp = remaining < -1;
+    if (clock_.timeUp) return;
     const int warnBelow = state_.settings.lowTimeSeconds();
     if (warnBelow > 0 && remaining < warnBelow && !clock_.timeWarned) {
         clock_.timeWarned = true;

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "platform/platform.h"
-#include "term/call_supervision.h"
 #include "term/clock_check.h"
 #include "term/kit_clock.h"
 #include "term/kit_output.h"
@@ -17,10 +16,9 @@ public:
     StatusLine(Platform& platform, VideoMemory& video, KitState& state, KitClock& clock, KitOutput& out)
         : platform_(platform), video_(video), state_(state), clock_(clock), out_(out) {}
 
-    void setSupervision(CallSupervision* supervision) { supervision_ = supervision; }
-
     void clockCheck() override;
     void repaintStatus() override;
+    bool timeUp() const override { return clock_.timeUp; }
     std::int64_t nextChangeTick(std::int64_t now) override;
     void statusMessage(std::string_view text);
     void clearStatusArea();
@@ -39,8 +37,6 @@ private:
     KitState& state_;
     KitClock& clock_;
     KitOutput& out_;
-    CallSupervision* supervision_ = nullptr;
-    bool inTimeLimit_ = false;
 };
 
 }  // namespace dw

@@ -57,7 +57,7 @@ public:
     void pollSysopKeys() override { watchCarrier(); }
     void startKeyWait() override {}
     void inactivityCheck() override {}
-    void timeLimitExceeded() override {}
+    void timeUsedUp(ClockLook) override {}
     void watchCarrier() override {
         if (!left_ && kit_.port.carrierLost()) {
             left_ = true;

@@ -41,7 +41,7 @@ struct WatchingSupervision : CallSupervision {
     void inactivityCheck() override {
         if (onIdle) onIdle();
     }
-    void timeLimitExceeded() override {}
+    void timeUsedUp(ClockLook) override {}
 };
 
 std::string ansiLocate(int row, int column) {

@@ -10,7 +10,7 @@ struct RecordingSupervision : CallSupervision {
     void pollSysopKeys() override {}
     void startKeyWait() override {}
     void inactivityCheck() override {}
-    void timeLimitExceeded() override { ++timeUps; }
+    void timeUsedUp(ClockLook) override { ++timeUps; }
 };
 
 // Moves the machine's clock on by a number of ticks (at most a day).
@@ -108,7 +108,9 @@ TEST(StatusLine, LowTimeWarningOnlyWhenAThresholdIsSet) {
     }
 }
 
-TEST(StatusLine, TimeUpCallsTheLimitRoutine) {
+// The clock check of a print only records that time is up; the next wait
+// hands it to the supervision.
+TEST(StatusLine, TimeUpIsRecordedForTheNextWait) {
     SimulatedPlatform machine;
     Kit kit(machine);
     RecordingSupervision supervision;
@@ -116,9 +118,12 @@ TEST(StatusLine, TimeUpCallsTheLimitRoutine) {
     openKit(kit, remoteCaller("1"));
     passTicks(machine, 1092 - 18 + 18);  // one second past the allowance: -1 still allowed
     kit.status.clockCheck();
-    EXPECT_EQ(supervision.timeUps, 0);
+    EXPECT_FALSE(kit.status.timeUp());
     passTicks(machine, 19);
-    kit.status.clockCheck();
+    kit.out.kitPrint("x");
+    EXPECT_TRUE(kit.status.timeUp());
+    EXPECT_EQ(supervision.timeUps, 0);
+    EXPECT_EQ(kit.input.readKeyNow(), "");
     EXPECT_EQ(supervision.timeUps, 1);
 }
 

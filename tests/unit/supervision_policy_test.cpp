@@ -75,23 +75,28 @@ const KeyCase kKeys[] = {
 INSTANTIATE_TEST_SUITE_P(Keys, SupervisionHotKey, ::testing::ValuesIn(kKeys),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Idle seconds against a 120-second limit: the warning past 90, the hang-up past 120.
+// Idle seconds against a 120-second limit: the warning past 90, the hang-up
+// past 120, and the second in which the next of them is due, which is when
+// a waiting door next wakes for them.
 TEST(SupervisionInactivity, WarnsThenHangsUp) {
     struct Case {
         std::int64_t idle;
         bool warned;
         bool warn;
         bool hangUp;
+        std::int64_t dueIdle;  // idle seconds at the due second
     };
-    for (const Case& c : {Case{0, false, false, false}, Case{90, false, false, false}, Case{91, false, true, false},
-                          Case{91, true, false, false}, Case{120, true, false, false}, Case{121, true, false, true},
-                          Case{121, false, true, true}}) {
+    for (const Case& c : {Case{0, false, false, false, 91}, Case{90, false, false, false, 91},
+                          Case{91, false, true, false, 91}, Case{91, true, false, false, 121},
+                          Case{120, true, false, false, 121}, Case{121, true, false, true, 121},
+                          Case{121, false, true, true, 91}}) {
         SupervisionState state;
         state.inactivityStart = 1000;
         state.inactivityWarned = c.warned;
         const SupervisionDecision decision = decideSupervision(state, 1000 + c.idle, false, 0);
         EXPECT_EQ(decision.warnInactive, c.warn) << c.idle << " " << c.warned;
         EXPECT_EQ(decision.hangUpInactive, c.hangUp) << c.idle << " " << c.warned;
+        EXPECT_EQ(decision.inactivityDueSecond, 1000 + c.dueIdle) << c.idle << " " << c.warned;
         EXPECT_EQ(decision.hotKey, HotKeyAction::None);
     }
 }
