@@ -1,7 +1,6 @@
 #include "app/door.h"
 
 #include "door/door_exit.h"
-#include "door/leave_notice.h"
 #include "door/start_up.h"
 #include "screens/ansi_warning.h"
 #include "screens/visit.h"
@@ -17,7 +16,7 @@ void Door::runCall() {
         if (call) warnWithoutAnsi(kit_, supervisor_, *call);
     } catch (const LeaveCall&) {
         // Gone before the visit began: nothing is in play, the call just ends.
-        showLeaveNotice(kit_);
+        supervisor_.showLeaveNotice();
         supervisor_.returnToBbs();
     }
     if (!call) return;

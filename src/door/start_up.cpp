@@ -31,7 +31,7 @@ CallerInfo loginCaller(const DoorOptions& options) {
 // An error before anything reached the caller: on the local screen and
 // in the sysop's log.
 void StartUp::showError(const std::string& line) {
-    kit_.video.cells.fill(Cell{' ', 7});
+    kit_.clearLocalScreen();
     kit_.screen.reset(25, false);
     kit_.screen.show(std::string(kCrLf) + line + std::string(kCrLf));
     kit_.present();

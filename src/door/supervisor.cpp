@@ -166,10 +166,15 @@ void Supervisor::timeUsedUp(ClockLook look) {
     returnToBbs(EndReason::TimeLimit);
 }
 
+void Supervisor::showLeaveNotice() {
+    kit_.clearLocalScreen();
+    kit_.screen.show("\x1b[1;1HLoss of Carrier has been detected.");
+}
+
 void Supervisor::returnToBbs(EndReason reason) {
     if (kit_.state.emulation != Emulation::Ascii) kit_.out.kitPrintUnclocked("\x1b[0m");
     if (kit_.state.localMode) {
-        kit_.video.cells.fill(Cell{' ', 7});
+        kit_.clearLocalScreen();
         kit_.screen.show("\x1b[1;1H");
     } else {
         kit_.status.statusMessage(kit_.state.texts.returningToBbs());

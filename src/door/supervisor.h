@@ -37,6 +37,9 @@ public:
     [[noreturn]] void returnToBbs(EndReason reason = EndReason::Goodbye);
 
     void enableLeaveEvent(bool on) { leaveEnabled_ = on; }
+    // The sysop's notice that the call was ended from outside, whatever the
+    // reason: on the local screen only.
+    void showLeaveNotice();
     // Alt-J runs a shell only when the sysop asked for it when starting
     // the door: the console may be the caller's.
     void allowShell(bool allowed) { shellAllowed_ = allowed; }

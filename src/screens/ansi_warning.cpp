@@ -4,20 +4,20 @@
 
 namespace dw {
 
-void warnWithoutAnsi(Kit& kit, Supervisor& supervisor, const StartedCall& call) {
+void warnWithoutAnsi(Terminal& term, Supervisor& supervisor, const StartedCall& call) {
     const std::string& flag = call.caller.graphicsFlag;
     if (flag == "1" || flag == "2") return;
-    KitOutput& out = kit.out;
+    Printer& out = term;
     out.kitPrintLine("This game uses extensive Ansi graphics .");
-    kit.input.pauseSeconds(1);
+    term.pauseSeconds(1);
     out.kitPrintLine("Ansi not detected ! ");
     out.kitPrintLine("You may end up with garbage characters .");
     out.kitPrintLine("on your screen if you continue .....");
     out.kitPrintLine("Do you want to continue ..(C)..");
     out.kitPrintLine("or do you want to leave ..(L)..");
     for (;;) {
-        const std::string key = kit.input.waitKey();
-        if (key == "L" || key == "l") sayGoodbye(kit, supervisor, call.config);
+        const std::string key = term.waitKey();
+        if (key == "L" || key == "l") sayGoodbye(term, supervisor, call.config);
         if (key == "C" || key == "c") return;
     }
 }

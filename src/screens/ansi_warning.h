@@ -3,11 +3,11 @@
 // goodbye.
 #include "door/start_up.h"
 #include "door/supervisor.h"
-#include "term/kit.h"
+#include "term/terminal.h"
 
 namespace dw {
 
 // Returns at once for ANSI and AVATAR callers, after C for the others.
-void warnWithoutAnsi(Kit& kit, Supervisor& supervisor, const StartedCall& call);
+void warnWithoutAnsi(Terminal& term, Supervisor& supervisor, const StartedCall& call);
 
 }  // namespace dw

@@ -3,7 +3,7 @@
 // and colour-coded, each written whole; "NONE" switches one off.
 #include "door/game_config.h"
 #include "records/player_values.h"
-#include "term/kit.h"
+#include "term/terminal.h"
 
 namespace dw {
 
@@ -14,6 +14,6 @@ struct BulletinsWritten {
 
 // Tells the caller which bulletin is being written, waits 2 seconds for
 // each, and writes it from the table in memory.
-BulletinsWritten writeBulletins(Kit& kit, const GameConfig& config, const VisitRecords& records);
+BulletinsWritten writeBulletins(Terminal& term, const GameConfig& config, const VisitRecords& records);
 
 }  // namespace dw

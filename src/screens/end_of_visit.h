@@ -8,7 +8,7 @@
 #include "records/caller_row.h"
 #include "records/data_file.h"
 #include "records/player_values.h"
-#include "term/kit.h"
+#include "term/terminal.h"
 
 namespace dw {
 
@@ -20,18 +20,19 @@ struct EndOfVisitReport {
 
 // Normal end of play: the messages, the save, the bulletins, the offer.
 // redrawSidePanel draws the game screen's side panel from records.values.
-EndOfVisitReport endOfPlay(Kit& kit, const GameConfig& config, VisitRecords& records, const DayEnd& dayEnd,
+EndOfVisitReport endOfPlay(Terminal& term, const GameConfig& config, VisitRecords& records, const DayEnd& dayEnd,
                            const std::function<void()>& redrawSidePanel);
 
 // After a carrier loss: the save without the messages, then the rest.
-EndOfVisitReport saveAfterCarrierLoss(Kit& kit, const GameConfig& config, VisitRecords& records, const DayEnd& dayEnd);
+EndOfVisitReport saveAfterCarrierLoss(Terminal& term, const GameConfig& config, VisitRecords& records,
+                                      const DayEnd& dayEnd);
 
 // When the only load of the call's first day scored nothing: no save,
 // only the bulletins and the offer.
-EndOfVisitReport afterSave(Kit& kit, const GameConfig& config, const VisitRecords& records);
+EndOfVisitReport afterSave(Terminal& term, const GameConfig& config, const VisitRecords& records);
 
 // "WANT TO SEE THE SCORES?" at the prompt position; Y shows the board and
 // waits for a key, N returns at once, other keys are ignored.
-void offerScores(Kit& kit, const VisitRecords& records, int row, int column);
+void offerScores(Terminal& term, const VisitRecords& records, int row, int column);
 
 }  // namespace dw

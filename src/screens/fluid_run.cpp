@@ -15,17 +15,17 @@ constexpr const char* kFlowColour = "@X39";
 
 void PlayScreen::leakTest() {
     LeakWalk walk = load_.startLeakTest();
-    clearQueueBoxes(kit_.out);
-    printWithCodes(kit_.out, "@X0FScore :", 9, kMessageColumn);
+    clearQueueBoxes(term_);
+    printWithCodes(term_, "@X0FScore :", 9, kMessageColumn);
     // Without a start pipe (no load in progress) there is nothing to walk.
     if (const auto start = walk.startCell()) {
         const Board& board = load_.board();
         const auto kind = static_cast<StartKind>(board.at(*start) - Board::kStartBase);
-        drawCell(kit_.out, *start, StartGlyph(kind), kFlowColour);
+        drawCell(term_, *start, StartGlyph(kind), kFlowColour);
         while (const auto step = walk.next()) {
             load_.addFlowPoints(step->points);
             // The piece number in the cell gives its picture; no truck is needed.
-            drawCell(kit_.out, step->cell, piecePicture(pieceKind(board.at(step->cell))), kFlowColour);
+            drawCell(term_, step->cell, piecePicture(pieceKind(board.at(step->cell))), kFlowColour);
             showScore();
         }
     }
@@ -34,18 +34,18 @@ void PlayScreen::leakTest() {
 }
 
 void PlayScreen::finishLeakTest(int flowCount) {
-    for (int row = 16; row <= 21; ++row) printWithCodes(kit_.out, "@X0E" + std::string(23, ' '), row, kMessageColumn);
+    for (int row = 16; row <= 21; ++row) printWithCodes(term_, "@X0E" + std::string(23, ' '), row, kMessageColumn);
     if (load_.addFullGridBonus(flowCount)) {
         int row = 16;
         for (const char* line : {"  CONGRATULATIONS .   ", "      B o n u s       ", "  1000 Points Added   ",
                                  " for using up all of  ", "the grid. Good Work!! ", "  CALCULATING  SCORES "}) {
-            writeAt(kit_.out, row++, 3, line);
+            writeAt(term_, row++, 3, line);
         }
-        kit_.input.pauseSeconds(3);
+        term_.pauseSeconds(3);
     }
     showScore();
 }
 
-void PlayScreen::showScore() { printWithCodes(kit_.out, "@X0A" + spacedNumber(load_.values.LoadScore) + "  ", 9, 12); }
+void PlayScreen::showScore() { printWithCodes(term_, "@X0A" + spacedNumber(load_.values.LoadScore) + "  ", 9, 12); }
 
 }  // namespace dw

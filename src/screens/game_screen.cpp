@@ -18,12 +18,12 @@ std::string cutName(const std::string& name) { return name.substr(0, kNameWidth)
 
 }  // namespace
 
-void writeAt(KitOutput& out, int row, int column, std::string_view text) {
+void writeAt(Printer& out, int row, int column, std::string_view text) {
     out.kitLocate(row, column);
     out.kitPrint(text);
 }
 
-void drawFrame(KitOutput& out) {
+void drawFrame(Printer& out) {
     out.kitSetColour(2, 0);
     const std::string across = shades(79);
     writeAt(out, 1, 1, across);
@@ -47,7 +47,7 @@ void drawFrame(KitOutput& out) {
     printRainbow(out, "DUCTWRIGHT");
 }
 
-void drawGridLabels(KitOutput& out) {
+void drawGridLabels(Printer& out) {
     for (int row = 1; row <= kGridSize; ++row) {
         std::string top;
         std::string bottom;
@@ -64,7 +64,7 @@ void drawGridLabels(KitOutput& out) {
     }
 }
 
-void drawSidePanel(KitOutput& out, const SidePanelValues& values) {
+void drawSidePanel(Printer& out, const SidePanelValues& values) {
     writeAt(out, 11, 2, "Top Scorer:");
     writeAt(out, 13, 2, "Top Score :");
     writeAt(out, 6, 2, "Pipes Used:");
@@ -77,7 +77,7 @@ void drawSidePanel(KitOutput& out, const SidePanelValues& values) {
     writeAt(out, 13, 13, spacedNumber(values.topScoreShown) + "  ");
 }
 
-void showQueueBoxes(KitOutput& out, const Truck& truck, int slot) {
+void showQueueBoxes(Printer& out, const Truck& truck, int slot) {
     if (slot >= 1) {
         const Picture& now = truck.PieceGlyph(slot);
         printWithCodes(out, "@X3F" + now.top + "@X0E", 8, kQueueColumn);
@@ -97,23 +97,23 @@ void showQueueBoxes(KitOutput& out, const Truck& truck, int slot) {
     printWithCodes(out, "@X00     @X0E", 9, kQueueColumn);
 }
 
-void clearQueueBoxes(KitOutput& out) {
+void clearQueueBoxes(Printer& out) {
     for (const int row : {5, 6, 8, 9}) printWithCodes(out, "@X00     @X0E", row, kQueueColumn);
 }
 
-void drawCell(KitOutput& out, int cell, const Picture& picture, std::string_view colourCode) {
+void drawCell(Printer& out, int cell, const Picture& picture, std::string_view colourCode) {
     const int row = RowTop(gridRow(cell));
     const int column = ColumnLeft(gridColumn(cell));
     printWithCodes(out, std::string(colourCode) + picture.top, row, column);
     printWithCodes(out, std::string(colourCode) + picture.bottom, row + 1, column);
 }
 
-void clearPromptRows(KitOutput& out, int column) {
+void clearPromptRows(Printer& out, int column) {
     const std::string blank = "@X0E" + std::string(24, ' ');
     for (const int row : {20, 21, 22}) printWithCodes(out, blank, row, column);
 }
 
-void showCounter(KitOutput& out, int row, long value, std::string_view colourCode) {
+void showCounter(Printer& out, int row, long value, std::string_view colourCode) {
     printWithCodes(out, std::string(colourCode) + spacedNumber(value) + "  ", row, kCounterColumn);
 }
 

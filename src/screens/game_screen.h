@@ -7,7 +7,7 @@
 
 #include "game/pieces.h"
 #include "game/truck.h"
-#include "term/kit_output.h"
+#include "term/printer.h"
 
 namespace dw {
 
@@ -26,21 +26,21 @@ struct SidePanelValues {
 };
 
 // Moves to the place and prints the text as it stands, in the current colour.
-void writeAt(KitOutput& out, int row, int column, std::string_view text);
+void writeAt(Printer& out, int row, int column, std::string_view text);
 
 // The shaded frame and the title, once per day after the screen is cleared.
-void drawFrame(KitOutput& out);
+void drawFrame(Printer& out);
 // Every cell shows its own coordinates again; pieces on the screen are gone.
-void drawGridLabels(KitOutput& out);
-void drawSidePanel(KitOutput& out, const SidePanelValues& values);
+void drawGridLabels(Printer& out);
+void drawSidePanel(Printer& out, const SidePanelValues& values);
 // The current piece (slot) and the next one (slot - 1), blank where none is left.
-void showQueueBoxes(KitOutput& out, const Truck& truck, int slot);
-void clearQueueBoxes(KitOutput& out);
+void showQueueBoxes(Printer& out, const Truck& truck, int slot);
+void clearQueueBoxes(Printer& out);
 // The picture in a cell, each line after the colour code.
-void drawCell(KitOutput& out, int cell, const Picture& picture, std::string_view colourCode);
+void drawCell(Printer& out, int cell, const Picture& picture, std::string_view colourCode);
 // Blanks rows 20 to 22 from the column on.
-void clearPromptRows(KitOutput& out, int column);
+void clearPromptRows(Printer& out, int column);
 // A side-panel counter (rows 6, 7 and 8) with its colour code.
-void showCounter(KitOutput& out, int row, long value, std::string_view colourCode = "@X0E");
+void showCounter(Printer& out, int row, long value, std::string_view colourCode = "@X0E");
 
 }  // namespace dw

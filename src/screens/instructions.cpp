@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "term/colour_code_printer.h"
-#include "term/kit.h"
+#include "term/terminal.h"
 
 namespace dw {
 
@@ -60,18 +60,18 @@ constexpr PageLine kPageTwo[] = {
 
 // Clears the screen and prints one page. The heading goes where the clear
 // left the cursor, so it lands on the top row, above its nominal row.
-void showPage(Kit& kit, std::span<const PageLine> page) {
-    kit.out.kitClearScreen();
-    printRainbow(kit.out, page.front().text);
-    for (const PageLine& line : page.subspan(1)) printWithCodes(kit.out, line.text, line.row, 1);
+void showPage(Terminal& term, std::span<const PageLine> page) {
+    term.kitClearScreen();
+    printRainbow(term, page.front().text);
+    for (const PageLine& line : page.subspan(1)) printWithCodes(term, line.text, line.row, 1);
 }
 
 }  // namespace
 
-void showInstructions(Kit& kit) {
-    showPage(kit, kPageOne);
-    kit.input.waitKey();
-    showPage(kit, kPageTwo);
+void showInstructions(Terminal& term) {
+    showPage(term, kPageOne);
+    term.waitKey();
+    showPage(term, kPageTwo);
 }
 
 }  // namespace dw

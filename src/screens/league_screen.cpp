@@ -12,26 +12,26 @@ namespace dw {
 
 namespace {
 
-void showLeagueBoard(Kit& kit, const LeagueConfig& config) {
-    LeagueStore store(kit.platform, config);
+void showLeagueBoard(Terminal& term, const LeagueConfig& config) {
+    LeagueStore store(term.machine(), config);
     // LEAGUE.DAT is only ever replaced whole, so reading it needs no lock.
     const std::int64_t week = store.currentWeek();
     const std::vector<std::string> lines =
         leagueBoardLines(true, config.league, rankLeague(store.loadState(), week), week);
-    kit.out.kitClearScreen();
-    for (std::size_t i = 0; i < lines.size(); ++i) printWithCodes(kit.out, lines[i], static_cast<int>(i) + 1, 1);
+    term.kitClearScreen();
+    for (std::size_t i = 0; i < lines.size(); ++i) printWithCodes(term, lines[i], static_cast<int>(i) + 1, 1);
 }
 
 }  // namespace
 
-void joinLeague(Kit& kit, VisitRecords& records) {
-    LeagueConfigResult result = readLeagueConfig(kit.platform, kLeagueConfigName);
-    if (!result.error.empty()) kit.platform.logLine("League file " + result.error + ": no league this call");
+void joinLeague(Terminal& term, VisitRecords& records) {
+    LeagueConfigResult result = readLeagueConfig(term.machine(), kLeagueConfigName);
+    if (!result.error.empty()) term.machine().logLine("League file " + result.error + ": no league this call");
     if (!result.config) return;
     const auto config = std::make_shared<const LeagueConfig>(std::move(*result.config));
-    Kit* const door = &kit;
+    Terminal* const door = &term;
     const VisitRecords* const visit = &records;
-    records.afterDaySave = [door, visit, config] { exportStanding(door->platform, *config, visit->table); };
+    records.afterDaySave = [door, visit, config] { exportStanding(door->machine(), *config, visit->table); };
     records.showLeagueBoard = [door, config] { showLeagueBoard(*door, *config); };
 }
 

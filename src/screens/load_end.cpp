@@ -21,12 +21,12 @@ LoadEndExit LoadEnd::afterLoad() {
     const std::int32_t loadScore = play.LoadScore;
     player = dayAfterLoad(std::move(player), records_.calendar.todayNumber, loadScore);
     play.LoadScore = 0;
-    writeAt(kit_.out, 17, 2, "Your High:            ");
-    writeAt(kit_.out, 18, 2, "This Game:            ");
-    writeAt(kit_.out, 19, 2, "All Total:            ");
-    writeAt(kit_.out, 17, 15, spacedNumber(player.callerBestScore) + "  ");
-    writeAt(kit_.out, 18, 15, spacedNumber(loadScore) + "  ");
-    writeAt(kit_.out, 19, 15, spacedNumber(player.dayTotal + player.callerWeekScore) + "  ");
+    writeAt(term_, 17, 2, "Your High:            ");
+    writeAt(term_, 18, 2, "This Game:            ");
+    writeAt(term_, 19, 2, "All Total:            ");
+    writeAt(term_, 17, 15, spacedNumber(player.callerBestScore) + "  ");
+    writeAt(term_, 18, 15, spacedNumber(loadScore) + "  ");
+    writeAt(term_, 19, 15, spacedNumber(player.dayTotal + player.callerWeekScore) + "  ");
 
     if (visit_.playEndState != PlayEndState::NotEnded) return dayEnd();
     if (visit_.CarrierLost) return LoadEndExit::SaveAfterCarrierLoss;
@@ -35,9 +35,9 @@ LoadEndExit LoadEnd::afterLoad() {
 
 LoadEndExit LoadEnd::limitOrAnother() {
     if (load_.values.LoadsToday >= visit_.gamesPerTurn) {
-        printWithCodes(kit_.out, "@X0C LIMIT REACHED!   ", 20, 3);
-        kit_.out.kitBeep();
-        kit_.input.pauseSeconds(5);
+        printWithCodes(term_, "@X0C LIMIT REACHED!   ", 20, 3);
+        term_.kitBeep();
+        term_.pauseSeconds(5);
         visit_.playEndState = PlayEndState::LimitReached;
         return dayEnd();
     }
@@ -45,8 +45,8 @@ LoadEndExit LoadEnd::limitOrAnother() {
         visit_.playEndState = PlayEndState::Stopped;
         return LoadEndExit::EndOfPlay;
     }
-    for (int row = 6; row <= 13; ++row) writeAt(kit_.out, row, 2, std::string(18, ' '));
-    writeAt(kit_.out, 5, 2, "Getting New Load! ");
+    for (int row = 6; row <= 13; ++row) writeAt(term_, row, 2, std::string(18, ' '));
+    writeAt(term_, 5, 2, "Getting New Load! ");
     return LoadEndExit::NextLoad;
 }
 
@@ -70,9 +70,9 @@ LoadEndExit LoadEnd::dayEnd() {
 
 // The question at row 22, asked again after any key but Y and N.
 bool LoadEnd::askAgain(const char* question) {
-    return answerYesNo(kit_, [this, question] {
-        clearPromptRows(kit_.out, 2);
-        printWithCodes(kit_.out, question, 22, 2);
+    return answerYesNo(term_, [this, question] {
+        clearPromptRows(term_, 2);
+        printWithCodes(term_, question, 22, 2);
     });
 }
 

@@ -5,7 +5,7 @@
 #include "records/day_rules.h"
 #include "records/player_values.h"
 #include "records/visit_values.h"
-#include "term/kit.h"
+#include "term/terminal.h"
 
 namespace dw {
 
@@ -20,8 +20,8 @@ enum class LoadEndExit {
 
 class LoadEnd {
 public:
-    LoadEnd(Kit& kit, Load& load, VisitRecords& records, VisitValues& visit)
-        : kit_(kit), load_(load), records_(records), visit_(visit) {}
+    LoadEnd(Terminal& term, Load& load, VisitRecords& records, VisitValues& visit)
+        : term_(term), load_(load), records_(records), visit_(visit) {}
 
     // Entered from the leak test with LoadScore holding the load's points.
     LoadEndExit afterLoad();
@@ -32,7 +32,7 @@ private:
     LoadEndExit missedDaySearch();
     bool askAgain(const char* question);
 
-    Kit& kit_;
+    Terminal& term_;
     Load& load_;
     VisitRecords& records_;
     VisitValues& visit_;

@@ -44,16 +44,16 @@ constexpr Form kForms[] = {
 
 }  // namespace
 
-std::string drawMenuForm(Kit& kit, MenuForm form) {
+std::string drawMenuForm(Terminal& term, MenuForm form) {
     const Form& f = kForms[static_cast<int>(form)];
-    for (int i = 0; i < f.lineCount; ++i) printWithCodes(kit.out, f.lines[i].text, f.lines[i].row, f.lines[i].column);
-    kit.out.kitLocate(f.cursorRow, f.cursorColumn);
+    for (int i = 0; i < f.lineCount; ++i) printWithCodes(term, f.lines[i].text, f.lines[i].row, f.lines[i].column);
+    term.kitLocate(f.cursorRow, f.cursorColumn);
     return f.validKeys;
 }
 
-char readMenuChoice(Kit& kit, const std::string& validKeys) {
+char readMenuChoice(Terminal& term, const std::string& validKeys) {
     for (;;) {
-        const std::string key = upperCase(kit.input.pollPromptKey());
+        const std::string key = upperCase(term.pollPromptKey());
         if (key.size() == 1 && validKeys.find(key[0]) != std::string::npos) return key[0];
     }
 }

@@ -3,7 +3,7 @@
 // C under the instructions. Each names the keys it accepts.
 #include <string>
 
-#include "term/kit.h"
+#include "term/terminal.h"
 
 namespace dw {
 
@@ -15,10 +15,10 @@ enum class MenuForm {
 
 // Draws the form and leaves the cursor where the choice is typed; returns
 // the keys it accepts.
-std::string drawMenuForm(Kit& kit, MenuForm form);
+std::string drawMenuForm(Terminal& term, MenuForm form);
 
 // Polls for a key of the valid set, upper-cased. Other keys are dropped
 // without an echo. Sleeps between polls.
-char readMenuChoice(Kit& kit, const std::string& validKeys);
+char readMenuChoice(Terminal& term, const std::string& validKeys);
 
 }  // namespace dw

@@ -5,15 +5,14 @@
 
 #include "records/data_file.h"
 #include "records/records_start_up.h"
-#include "term/kit.h"
-#include "term/local_report.h"
+#include "term/terminal.h"
 
 namespace dw {
 
-inline DataFileProblem openPlayerRecords(Kit& kit, const VisitCalendar& calendar, const std::string& userName,
+inline DataFileProblem openPlayerRecords(Terminal& term, const VisitCalendar& calendar, const std::string& userName,
                                          VisitRecords& records) {
-    const DataFileProblem problem = loadPlayerRecords(kit.platform, calendar, userName, records);
-    reportToSysop(kit, problemLine(problem));
+    const DataFileProblem problem = loadPlayerRecords(term.machine(), calendar, userName, records);
+    term.reportToSysop(problemLine(problem));
     return problem;
 }
 

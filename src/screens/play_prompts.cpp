@@ -9,17 +9,17 @@
 
 namespace dw {
 
-std::string pollKey(Kit& kit) {
+std::string pollKey(Terminal& term) {
     for (;;) {
-        std::string key = kit.input.pollPromptKey();
+        std::string key = term.pollPromptKey();
         if (!key.empty()) return upperCase(key);
     }
 }
 
-RowKey readRowKey(Kit& kit) {
+RowKey readRowKey(Terminal& term) {
     using Action = RowKey::Action;
     for (;;) {
-        const std::string key = pollKey(kit);
+        const std::string key = pollKey(term);
         std::optional<RowKey> rowKey;
         if (key == "Q") {
             rowKey = RowKey{Action::Quit, 0};
@@ -31,36 +31,36 @@ RowKey readRowKey(Kit& kit) {
             rowKey = RowKey{Action::Row, key[0] - 'A'};
         }
         if (!rowKey) continue;
-        printWithCodes(kit.out, key, 20, kQueueColumn);
+        printWithCodes(term, key, 20, kQueueColumn);
         return *rowKey;
     }
 }
 
-int readColumnNumber(Kit& kit) {
+int readColumnNumber(Terminal& term) {
     for (;;) {
-        const std::string key = pollKey(kit);
+        const std::string key = pollKey(term);
         if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
-            printWithCodes(kit.out, key, 21, kQueueColumn);
-            printWithCodes(kit.out, "@X00                    @X0D", 22, 3);
+            printWithCodes(term, key, 21, kQueueColumn);
+            printWithCodes(term, "@X00                    @X0D", 22, 3);
             return key[0] - '0' + 1;
         }
         // The same text at the same place: a flood of wrong keys needs it
         // written once, after the last of them.
-        if (!kit.keys.keyWaiting() && !kit.input.biosKeyWaiting()) {
-            printWithCodes(kit.out, "Enter A Number (0-9)", 22, 3);
+        if (!term.keyWaiting()) {
+            printWithCodes(term, "Enter A Number (0-9)", 22, 3);
         }
     }
 }
 
-bool surePrompt(Kit& kit) {
-    printWithCodes(kit.out, "@X0E  Sure  (Y/N)   ? ", 22, kMessageColumn);
-    if (!answerYesNo([&kit] { return pollKey(kit); })) return false;
-    printWithCodes(kit.out, "Y", 22, kQueueColumn);
+bool surePrompt(Terminal& term) {
+    printWithCodes(term, "@X0E  Sure  (Y/N)   ? ", 22, kMessageColumn);
+    if (!answerYesNo([&term] { return pollKey(term); })) return false;
+    printWithCodes(term, "Y", 22, kQueueColumn);
     return true;
 }
 
-bool quitConfirmed(Kit& kit) {
-    return answerYesNo(kit, [&kit] { printWithCodes(kit.out, "WANNA QUIT? (Y/N)", 21, kMessageColumn); });
+bool quitConfirmed(Terminal& term) {
+    return answerYesNo(term, [&term] { printWithCodes(term, "WANNA QUIT? (Y/N)", 21, kMessageColumn); });
 }
 
 }  // namespace dw

@@ -3,7 +3,7 @@
 // key and sleep between polls; keys are upper-cased before they are compared.
 #include <string>
 
-#include "term/kit.h"
+#include "term/terminal.h"
 
 namespace dw {
 
@@ -20,16 +20,16 @@ struct RowKey {
 };
 
 // The next key from either keyboard, upper-cased; sleeps until one comes.
-std::string pollKey(Kit& kit);
+std::string pollKey(Terminal& term);
 
 // RowKey: A..J, Q, X or K, echoed at row 20; other keys are ignored.
-RowKey readRowKey(Kit& kit);
+RowKey readRowKey(Terminal& term);
 // ColumnNumber 1..10 for the digits 0..9, echoed at row 21; other keys
 // are refused with a hint at row 22.
-int readColumnNumber(Kit& kit);
+int readColumnNumber(Terminal& term);
 // "Sure (Y/N)" at row 22; true for Y, which is echoed.
-bool surePrompt(Kit& kit);
+bool surePrompt(Terminal& term);
 // "WANNA QUIT? (Y/N)" at row 21, asked again after any other key.
-bool quitConfirmed(Kit& kit);
+bool quitConfirmed(Terminal& term);
 
 }  // namespace dw

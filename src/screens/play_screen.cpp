@@ -26,7 +26,7 @@ LoadOutcome PlayScreen::playLoad(const SidePanelValues& panel) {
 }
 
 void PlayScreen::startLoad(SidePanelValues panel) {
-    KitOutput& out = kit_.out;
+    Printer& out = term_;
     drawGridLabels(out);
     load_.begin();
     PlayValues& values = load_.values;
@@ -34,7 +34,7 @@ void PlayScreen::startLoad(SidePanelValues panel) {
     if (panel.gamesPerTurn < values.LoadsToday) {
         printWithCodes(out, "@X0C LIMIT " + spacedNumber(panel.gamesPerTurn) + " REACHED", 21, 43);
         out.kitBeep();
-        kit_.input.pauseSeconds(5);
+        term_.pauseSeconds(5);
     }
     printWithCodes(out, "@X0FNext!", 4, kQueueColumn);
     printWithCodes(out, "@X0F NOW ", 10, kQueueColumn);
@@ -55,36 +55,36 @@ void PlayScreen::startLoad(SidePanelValues panel) {
 }
 
 void PlayScreen::shuffleTruck() {
-    const auto clock = [this] { return ClockReading{kit_.platform.now(), kit_.platform.biosTicks()}; };
-    const auto showCount = [this](int count) { showCounter(kit_.out, kPipesLeftRow, count, "@X0D"); };
+    const auto clock = [this] { return ClockReading{term_.now(), term_.machine().biosTicks()}; };
+    const auto showCount = [this](int count) { showCounter(term_, kPipesLeftRow, count, "@X0D"); };
     load_.deliver(clock, showCount);
-    showCounter(kit_.out, kPipesLeftRow, load_.truck().TruckCount(), "@X0D");
+    showCounter(term_, kPipesLeftRow, load_.truck().TruckCount(), "@X0D");
 }
 
 void PlayScreen::placeStartPipe() {
     const StartPipe& start = load_.placeStartPipe();
-    drawCell(kit_.out, start.cell(), StartGlyph(start.kind), kPlacedColour);
+    drawCell(term_, start.cell(), StartGlyph(start.kind), kPlacedColour);
 }
 
 void PlayScreen::showCounters() {
-    showCounter(kit_.out, kPipesUsedRow, load_.values.PipesUsed);
-    showCounter(kit_.out, kPipesLeftRow, load_.truck().TruckCount());
-    showCounter(kit_.out, kGridsUsedRow, load_.values.GridsUsed);
+    showCounter(term_, kPipesUsedRow, load_.values.PipesUsed);
+    showCounter(term_, kPipesLeftRow, load_.truck().TruckCount());
+    showCounter(term_, kGridsUsedRow, load_.values.GridsUsed);
 }
 
 LoadOutcome PlayScreen::placePieces() {
     for (;;) {
-        clearPromptRows(kit_.out, kMessageColumn);
-        printWithCodes(kit_.out, kRowPrompt, 20, kMessageColumn);
-        const RowKey rowKey = readRowKey(kit_);
+        clearPromptRows(term_, kMessageColumn);
+        printWithCodes(term_, kRowPrompt, 20, kMessageColumn);
+        const RowKey rowKey = readRowKey(term_);
         std::optional<LoadOutcome> end;
         switch (rowKey.action) {
             case RowKey::Action::Quit:
-                if (quitConfirmed(kit_)) end = LoadOutcome::Quit;
+                if (quitConfirmed(term_)) end = LoadOutcome::Quit;
                 break;
             case RowKey::Action::Kill: end = kill(); break;
             case RowKey::Action::Done:
-                if (surePrompt(kit_)) end = LoadOutcome::Done;
+                if (surePrompt(term_)) end = LoadOutcome::Done;
                 break;
             case RowKey::Action::Row: end = placeAt(rowKey.row); break;
         }
@@ -93,45 +93,45 @@ LoadOutcome PlayScreen::placePieces() {
 }
 
 std::optional<LoadOutcome> PlayScreen::placeAt(int row) {
-    printWithCodes(kit_.out, kColumnPrompt, 21, kMessageColumn);
-    const int columnNumber = readColumnNumber(kit_);
-    if (!surePrompt(kit_)) return std::nullopt;
+    printWithCodes(term_, kColumnPrompt, 21, kMessageColumn);
+    const int columnNumber = readColumnNumber(term_);
+    if (!surePrompt(term_)) return std::nullopt;
     const int cell = cellNumber(row, columnNumber);
     const PlaceOutcome outcome = load_.place(cell);
     // An occupied cell is refused without a word; the piece stays offered.
     if (outcome == PlaceOutcome::Occupied) return std::nullopt;
-    drawCell(kit_.out, cell, piecePicture(pieceKind(load_.board().at(cell))), kPlacedColour);
+    drawCell(term_, cell, piecePicture(pieceKind(load_.board().at(cell))), kPlacedColour);
     showCounters();
     if (outcome == PlaceOutcome::GridFull) return gridFull();
     if (outcome == PlaceOutcome::TruckEmpty) return truckEmpty();
-    showQueueBoxes(kit_.out, load_.truck(), load_.truck().TruckCount());
+    showQueueBoxes(term_, load_.truck(), load_.truck().TruckCount());
     return std::nullopt;
 }
 
 std::optional<LoadOutcome> PlayScreen::kill() {
     const KillOutcome outcome = load_.kill();
-    showCounter(kit_.out, kPipesUsedRow, load_.values.PipesUsed);
-    showCounter(kit_.out, kPipesLeftRow, load_.truck().TruckCount());
-    showQueueBoxes(kit_.out, load_.truck(), load_.truck().TruckCount());
+    showCounter(term_, kPipesUsedRow, load_.values.PipesUsed);
+    showCounter(term_, kPipesLeftRow, load_.truck().TruckCount());
+    showQueueBoxes(term_, load_.truck(), load_.truck().TruckCount());
     if (outcome == KillOutcome::TruckEmpty) return truckEmpty();
     return std::nullopt;
 }
 
 LoadOutcome PlayScreen::gridFull() {
-    showCounter(kit_.out, kGridsUsedRow, load_.values.GridsUsed);
-    printWithCodes(kit_.out, "@X0F WELL DONE  .   ", 21, kMessageColumn);
+    showCounter(term_, kGridsUsedRow, load_.values.GridsUsed);
+    printWithCodes(term_, "@X0F WELL DONE  .   ", 21, kMessageColumn);
     int row = 16;
     for (const char* line : {"  CONGRATULATIONS .   ", "You Have All The Grid ", "Filled. Hold On While ",
                              "We Test All The Joints", "  For Possible Leaks. ", "  CALCULATING  SCORES "}) {
-        writeAt(kit_.out, row++, kMessageColumn, line);
+        writeAt(term_, row++, kMessageColumn, line);
     }
     return LoadOutcome::GridFull;
 }
 
 LoadOutcome PlayScreen::truckEmpty() {
-    showCounter(kit_.out, kGridsUsedRow, load_.values.GridsUsed);
-    printWithCodes(kit_.out, "Truck Empty         ", 21, kMessageColumn);
-    kit_.input.pauseSeconds(4);
+    showCounter(term_, kGridsUsedRow, load_.values.GridsUsed);
+    printWithCodes(term_, "Truck Empty         ", 21, kMessageColumn);
+    term_.pauseSeconds(4);
     return LoadOutcome::TruckEmpty;
 }
 

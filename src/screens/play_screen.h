@@ -6,7 +6,7 @@
 
 #include "game/load.h"
 #include "screens/game_screen.h"
-#include "term/kit.h"
+#include "term/terminal.h"
 
 namespace dw {
 
@@ -20,7 +20,7 @@ enum class LoadOutcome {
 
 class PlayScreen {
 public:
-    PlayScreen(Kit& kit, Load& load) : kit_(kit), load_(load) {}
+    PlayScreen(Terminal& term, Load& load) : term_(term), load_(load) {}
     PlayScreen(const PlayScreen&) = delete;
     PlayScreen& operator=(const PlayScreen&) = delete;
 
@@ -56,7 +56,7 @@ private:
     // The load's running score beside "Score :".
     void showScore();
 
-    Kit& kit_;
+    Terminal& term_;
     Load& load_;
 };
 

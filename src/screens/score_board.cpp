@@ -125,24 +125,24 @@ bool writeBulletinFile(Platform& platform, const std::string& path, const std::v
 
 }  // namespace
 
-bool buildScoreBoard(Kit& kit, const GameConfig& config, ScoreBoardMode mode, const VisitRecords& records) {
+bool buildScoreBoard(Terminal& term, const GameConfig& config, ScoreBoardMode mode, const VisitRecords& records) {
     const std::vector<std::string> board = scoreBoardLines(
         mode, records.values.championName, records.values.championScore, records.table, records.calendar.thisWeekStart);
     switch (mode) {
-        case ScoreBoardMode::AsciiBulletin: return writeBulletinFile(kit.platform, config.asciiBulletinPath, board);
-        case ScoreBoardMode::AnsiBulletin: return writeBulletinFile(kit.platform, config.ansiBulletinPath, board);
+        case ScoreBoardMode::AsciiBulletin: return writeBulletinFile(term.machine(), config.asciiBulletinPath, board);
+        case ScoreBoardMode::AnsiBulletin: return writeBulletinFile(term.machine(), config.ansiBulletinPath, board);
         case ScoreBoardMode::Screen:
-            kit.out.kitClearScreen();
+            term.kitClearScreen();
             for (int i = 1; i <= kScoreBoardLines; ++i) {
-                printWithCodes(kit.out, board[static_cast<std::size_t>(i - 1)], i, 1);
+                printWithCodes(term, board[static_cast<std::size_t>(i - 1)], i, 1);
             }
             return true;
     }
     return true;
 }
 
-void showScores(Kit& kit, const VisitRecords& records) {
-    buildScoreBoard(kit, GameConfig{}, ScoreBoardMode::Screen, records);
+void showScores(Terminal& term, const VisitRecords& records) {
+    buildScoreBoard(term, GameConfig{}, ScoreBoardMode::Screen, records);
 }
 
 }  // namespace dw

@@ -8,7 +8,7 @@
 
 #include "door/game_config.h"
 #include "records/player_values.h"
-#include "term/kit.h"
+#include "term/terminal.h"
 
 namespace dw {
 
@@ -30,9 +30,9 @@ std::string scoreBoardFile(const std::vector<std::string>& lines);
 // Sends the board to the mode's destination: the bulletin file at its
 // configured path, written whole, or the screen. False when a bulletin
 // file could not be written; it is then left as it was.
-bool buildScoreBoard(Kit& kit, const GameConfig& config, ScoreBoardMode mode, const VisitRecords& records);
+bool buildScoreBoard(Terminal& term, const GameConfig& config, ScoreBoardMode mode, const VisitRecords& records);
 
 // The board on a cleared screen; it waits for nothing.
-void showScores(Kit& kit, const VisitRecords& records);
+void showScores(Terminal& term, const VisitRecords& records);
 
 }  // namespace dw

@@ -5,7 +5,7 @@
 #include "ductwright_version.h"
 #include "screens/title_art.h"
 #include "term/colour_code_printer.h"
-#include "term/kit.h"
+#include "term/terminal.h"
 
 namespace dw {
 
@@ -21,7 +21,7 @@ std::string framePiece(int count) {
 
 // Thick bands above and below, three blocks wide at the sides. Rows 3 and
 // 20 belong to both a band and the sides and are drawn twice.
-void drawFrame(KitOutput& out) {
+void drawFrame(Printer& out) {
     const std::string band = framePiece(77);
     const std::string side = framePiece(3);
     for (int row = 1; row <= 3; ++row) printWithCodes(out, band, row, 2);
@@ -34,15 +34,15 @@ void drawFrame(KitOutput& out) {
 
 }  // namespace
 
-void showTitle(Kit& kit) {
-    kit.out.kitClearScreen();
-    drawFrame(kit.out);
+void showTitle(Terminal& term) {
+    term.kitClearScreen();
+    drawFrame(term);
     int row = kTitleArtTopRow;
-    for (const std::string_view line : titleArt()) printWithCodes(kit.out, line, row++, kTitleArtColumn);
-    kit.out.kitLocate(2, 29);
-    printRainbow(kit.out, " A Game by Ned Vantrel ");
-    kit.out.kitLocate(21, 33);
-    printRainbow(kit.out, std::string(" Version ") + kVersion + " ");
+    for (const std::string_view line : titleArt()) printWithCodes(term, line, row++, kTitleArtColumn);
+    term.kitLocate(2, 29);
+    printRainbow(term, " A Game by Ned Vantrel ");
+    term.kitLocate(21, 33);
+    printRainbow(term, std::string(" Version ") + kVersion + " ");
 }
 
 }  // namespace dw

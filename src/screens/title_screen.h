@@ -2,10 +2,10 @@
 // The title screen: the backdrop that every visit screen is printed over.
 namespace dw {
 
-class Kit;
+class Terminal;
 
 // Clears the screen and draws the frame, the picture and the two rainbow
 // lines; the cursor is left after the version line.
-void showTitle(Kit& kit);
+void showTitle(Terminal& term);
 
 }  // namespace dw

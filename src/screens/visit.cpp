@@ -1,7 +1,6 @@
 #include "screens/visit.h"
 
 #include "door/door_exit.h"
-#include "door/leave_notice.h"
 #include "records/day_rules.h"
 #include "records/day_save.h"
 #include "screens/bulletins.h"
@@ -17,20 +16,19 @@
 #include "screens/title_screen.h"
 #include "screens/yes_no_prompt.h"
 #include "term/colour_code_printer.h"
-#include "term/local_report.h"
 
 namespace dw {
 
-Visit::Visit(Kit& kit, Supervisor& supervisor, const StartedCall& call)
-    : kit_(kit), supervisor_(supervisor), call_(call), play_(kit, load_) {
-    records_.calendar = visitCalendar(kit.platform.now());
+Visit::Visit(Terminal& term, Supervisor& supervisor, const StartedCall& call)
+    : term_(term), supervisor_(supervisor), call_(call), play_(term, load_) {
+    records_.calendar = visitCalendar(term.now());
     visit_.gamesPerTurn = call.config.gamesPerTurn;
     visit_.turnsPerCall = call.config.turnsPerCall;
-    joinLeague(kit_, records_);
+    joinLeague(term_, records_);
 }
 
 void Visit::run() {
-    openPlayerRecords(kit_, records_.calendar, call_.caller.userName, records_);
+    openPlayerRecords(term_, records_.calendar, call_.caller.userName, records_);
     Step step = Step::DayCheck;
     for (;;) {
         try {
@@ -45,7 +43,7 @@ void Visit::run() {
 // The game's side of a forced end: the sysop is told, and the play in
 // progress is scored and saved before the next key wait ends the call.
 void Visit::leaveHandler() {
-    showLeaveNotice(kit_);
+    supervisor_.showLeaveNotice();
     visit_.CarrierLost = true;
 }
 
@@ -63,9 +61,9 @@ Visit::Step Visit::runStep(Step step) {
         case Step::LoadEnd: return loadEnd();
         case Step::EndOfPlay: return endOfPlay();
         case Step::SaveAfterCarrierLoss: return saveAfterCarrierLoss();
-        case Step::AfterSave: afterSave(kit_, call_.config, records_); return Step::Goodbye;
+        case Step::AfterSave: afterSave(term_, call_.config, records_); return Step::Goodbye;
         case Step::LeaveUnplayed: leaveUnplayed();
-        case Step::Goodbye: sayGoodbye(kit_, supervisor_, call_.config);
+        case Step::Goodbye: sayGoodbye(term_, supervisor_, call_.config);
     }
     return Step::Goodbye;
 }
@@ -82,12 +80,12 @@ Visit::Step Visit::dayCheck() {
 }
 
 Visit::Step Visit::missedDayOffer() {
-    showTitle(kit_);
-    printWithCodes(kit_.out, "@X0BSORRY, BUT YOU HAVE ALREADY PLAYED TODAY'S TURN ", 16, 17);
-    kit_.input.pauseSeconds(1);
-    printWithCodes(kit_.out, "@X0B          Want to play a missed day ?           ", 17, 17);
-    if (answerYesNo(kit_)) return Step::StartDay;
-    offerScores(kit_, records_, 18, 18);
+    showTitle(term_);
+    printWithCodes(term_, "@X0BSORRY, BUT YOU HAVE ALREADY PLAYED TODAY'S TURN ", 16, 17);
+    term_.pauseSeconds(1);
+    printWithCodes(term_, "@X0B          Want to play a missed day ?           ", 17, 17);
+    if (answerYesNo(term_)) return Step::StartDay;
+    offerScores(term_, records_, 18, 18);
     return Step::Goodbye;
 }
 
@@ -96,13 +94,13 @@ Visit::Step Visit::alreadyPlayed() {
     // play is saved first; the exit itself saves nothing.
     if (visit_.dayPlayed) {
         const DayEnd dayEnd{PlayEndState::Stopped, visit_.missedDayNumber};
-        reportToSysop(kit_, problemLine(saveDayResult(kit_.platform, records_, dayEnd)));
+        term_.reportToSysop(problemLine(saveDayResult(term_.machine(), records_, dayEnd)));
         playSaved();
     }
-    showTitle(kit_);
-    printWithCodes(kit_.out, "@X0CSORRY, BUT YOU HAVE ALREADY PLAYED TODAY'S TURN ", 16, 17);
-    kit_.input.pauseSeconds(1);
-    offerScores(kit_, records_, 17, 22);
+    showTitle(term_);
+    printWithCodes(term_, "@X0CSORRY, BUT YOU HAVE ALREADY PLAYED TODAY'S TURN ", 16, 17);
+    term_.pauseSeconds(1);
+    offerScores(term_, records_, 17, 22);
     return Step::Goodbye;
 }
 
@@ -117,34 +115,34 @@ Visit::Step Visit::startDay() {
 }
 
 Visit::Step Visit::menu() {
-    showTitle(kit_);
+    showTitle(term_);
     load_.startDay();
     visit_.playEndState = PlayEndState::NotEnded;
-    std::string validKeys = drawMenuForm(kit_, MenuForm::Title);
+    std::string validKeys = drawMenuForm(term_, MenuForm::Title);
     for (;;) {
-        switch (readMenuChoice(kit_, validKeys)) {
+        switch (readMenuChoice(term_, validKeys)) {
             case '4':
-                kit_.out.kitClearScreen();
+                term_.kitClearScreen();
                 if (visit_.earlierDayUnsaved) saveBeforeUnplayedDay();
                 return Step::Goodbye;
             case '3':
                 visit_.loadBegun = true;
-                kit_.out.kitClearScreen();
-                drawFrame(kit_.out);
+                term_.kitClearScreen();
+                drawFrame(term_);
                 return Step::Load;
             case 'L':
                 // Offered only under the score board of a BBS in a league.
                 records_.showLeagueBoard();
-                printWithCodes(kit_.out, "@X0DP@X05ress @X0DA@X05ny @X0DK@X05ey", 23, 32);
-                kit_.input.waitKey();
+                printWithCodes(term_, "@X0DP@X05ress @X0DA@X05ny @X0DK@X05ey", 23, 32);
+                term_.waitKey();
                 [[fallthrough]];
             case '2':
-                showScores(kit_, records_);
+                showScores(term_, records_);
                 validKeys = drawScoresMenu();
                 break;
             case '1':
-                showInstructions(kit_);
-                validKeys = drawMenuForm(kit_, MenuForm::AfterInstructions);
+                showInstructions(term_);
+                validKeys = drawMenuForm(term_, MenuForm::AfterInstructions);
                 break;
             default: break;
         }
@@ -152,7 +150,7 @@ Visit::Step Visit::menu() {
 }
 
 Visit::Step Visit::loadEnd() {
-    LoadEnd loadEnd(kit_, load_, records_, visit_);
+    LoadEnd loadEnd(term_, load_, records_, visit_);
     switch (loadEnd.afterLoad()) {
         case LoadEndExit::NextLoad: return Step::Load;
         case LoadEndExit::NewDay: return Step::StartDay;
@@ -167,7 +165,7 @@ Visit::Step Visit::loadEnd() {
 Visit::Step Visit::endOfPlay() {
     const DayEnd dayEnd{visit_.playEndState, visit_.missedDayNumber};
     playSaved();
-    dw::endOfPlay(kit_, call_.config, records_, dayEnd, [this] { drawSidePanel(kit_.out, sidePanel()); });
+    dw::endOfPlay(term_, call_.config, records_, dayEnd, [this] { drawSidePanel(term_, sidePanel()); });
     return Step::Goodbye;
 }
 
@@ -177,7 +175,7 @@ Visit::Step Visit::endOfPlay() {
 void Visit::leaveUnplayed() {
     if (visit_.earlierDayUnsaved) {
         saveBeforeUnplayedDay();
-        writeBulletins(kit_, call_.config, records_);
+        writeBulletins(term_, call_.config, records_);
     }
     supervisor_.returnToBbs();
 }
@@ -185,7 +183,7 @@ void Visit::leaveUnplayed() {
 Visit::Step Visit::saveAfterCarrierLoss() {
     const DayEnd dayEnd{visit_.playEndState, visit_.missedDayNumber};
     playSaved();
-    dw::saveAfterCarrierLoss(kit_, call_.config, records_, dayEnd);
+    dw::saveAfterCarrierLoss(term_, call_.config, records_, dayEnd);
     return Step::Goodbye;
 }
 
@@ -197,15 +195,15 @@ Visit::Step Visit::saveAfterCarrierLoss() {
 void Visit::saveBeforeUnplayedDay() {
     reopenMadeUpDay(records_.table, records_.values, visit_.missedDayNumber);
     const DayEnd dayEnd{PlayEndState::Stopped, 0};
-    reportToSysop(kit_, problemLine(saveDayResult(kit_.platform, records_, dayEnd)));
+    term_.reportToSysop(problemLine(saveDayResult(term_.machine(), records_, dayEnd)));
     playSaved();
 }
 
 // Form B under the score board; in a league also the key to the league board.
 std::string Visit::drawScoresMenu() {
-    if (!records_.showLeagueBoard) return drawMenuForm(kit_, MenuForm::AfterScores);
-    printWithCodes(kit_.out, "@X0D    L -  League Board       ", 22, 44);
-    return drawMenuForm(kit_, MenuForm::AfterScores) + kLeagueBoardKey;
+    if (!records_.showLeagueBoard) return drawMenuForm(term_, MenuForm::AfterScores);
+    printWithCodes(term_, "@X0D    L -  League Board       ", 22, 44);
+    return drawMenuForm(term_, MenuForm::AfterScores) + kLeagueBoardKey;
 }
 
 void Visit::playSaved() {

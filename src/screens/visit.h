@@ -10,13 +10,13 @@
 #include "records/player_values.h"
 #include "records/visit_values.h"
 #include "screens/play_screen.h"
-#include "term/kit.h"
+#include "term/terminal.h"
 
 namespace dw {
 
 class Visit {
 public:
-    Visit(Kit& kit, Supervisor& supervisor, const StartedCall& call);
+    Visit(Terminal& term, Supervisor& supervisor, const StartedCall& call);
     Visit(const Visit&) = delete;
     Visit& operator=(const Visit&) = delete;
 
@@ -58,7 +58,7 @@ private:
     void leaveHandler();
     SidePanelValues sidePanel() const;
 
-    Kit& kit_;
+    Terminal& term_;
     Supervisor& supervisor_;
     const StartedCall& call_;
     Load load_;

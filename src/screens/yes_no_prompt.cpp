@@ -13,8 +13,8 @@ bool answerYesNo(const std::function<std::string()>& readKey, const std::functio
     }
 }
 
-bool answerYesNo(Kit& kit, const std::function<void()>& ask) {
-    return answerYesNo([&kit] { return kit.input.waitKey(); }, ask);
+bool answerYesNo(Terminal& term, const std::function<void()>& ask) {
+    return answerYesNo([&term] { return term.waitKey(); }, ask);
 }
 
 }  // namespace dw

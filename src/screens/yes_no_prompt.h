@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "term/kit.h"
+#include "term/terminal.h"
 
 namespace dw {
 
@@ -11,7 +11,7 @@ namespace dw {
 // draws the question before each key, so a wrong key asks again. readKey
 // is how the prompt reads a key.
 bool answerYesNo(const std::function<std::string()>& readKey, const std::function<void()>& ask = {});
-// The same through the kit's key wait.
-bool answerYesNo(Kit& kit, const std::function<void()>& ask = {});
+// The same through the terminal's key wait.
+bool answerYesNo(Terminal& term, const std::function<void()>& ask = {});
 
 }  // namespace dw

@@ -16,7 +16,7 @@ std::optional<ColourPair> colourCodeColours(char background, char foreground) {
     return ColourPair{fg, digitValue(background)};
 }
 
-void printWithCodes(KitOutput& out, std::string_view text, int row, int column) {
+void printWithCodes(Printer& out, std::string_view text, int row, int column) {
     out.kitLocate(row, column);
     std::string pending;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -42,7 +42,7 @@ void printWithCodes(KitOutput& out, std::string_view text, int row, int column) 
     if (!pending.empty()) out.kitPrint(pending);
 }
 
-void printRainbow(KitOutput& out, std::string_view text) {
+void printRainbow(Printer& out, std::string_view text) {
     int colour = 9;
     for (const char c : text) {
         if (++colour > 15) colour = 10;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "term/kit_output.h"
+#include "term/printer.h"
 
 namespace dw {
 
@@ -19,9 +19,9 @@ struct ColourPair {
 std::optional<ColourPair> colourCodeColours(char background, char foreground);
 
 // Moves to row and column, then prints text in runs between colour codes.
-void printWithCodes(KitOutput& out, std::string_view text, int row, int column);
+void printWithCodes(Printer& out, std::string_view text, int row, int column);
 
 // Prints text one character at a time in the bright colours 10 to 15.
-void printRainbow(KitOutput& out, std::string_view text);
+void printRainbow(Printer& out, std::string_view text);
 
 }  // namespace dw

@@ -13,7 +13,7 @@ void Kit::setSupervision(CallSupervision* supervision) {
     input.setSupervision(supervision);
 }
 
-void Kit::clearVideo() { video.cells.fill(Cell{' ', 7}); }
+void Kit::clearLocalScreen() { video.cells.fill(Cell{' ', 7}); }
 
 void Kit::startClock() {
     clock.clockStart = platform.steadyTicks();
@@ -50,7 +50,7 @@ void Kit::reportSmallConsole() {
 
 void Kit::openDoorKit(const DoorTexts& texts, const DoorSettings& settings, LinkKind& linkKind,
                       const std::optional<LinkRequest>& link) {
-    clearVideo();
+    clearLocalScreen();
     state.texts = texts;
     state.settings = settings;
     // A day is more than any call is given; more would overflow the ticks.
@@ -70,7 +70,7 @@ void Kit::openDoorKit(const DoorTexts& texts, const DoorSettings& settings, Link
     state.localMode = !link;
     if (state.localMode) linkKind = LinkKind::Local;
     if (linkKind == LinkKind::Fossil && !state.localMode) {
-        clearVideo();
+        clearLocalScreen();
         if (!state.environment.fossilDriver) linkKind = LinkKind::Uart;
     }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The terminal kit of one call: the local screen, the link, the printers,
 // the input, the status line and the clock, composed around a Platform.
+// The screens see it only as their Terminal; its parts are for the kit
+// itself and for the door's supervision.
 #include "platform/platform.h"
 #include "term/call_supervision.h"
 #include "term/caller_keys.h"
@@ -13,11 +15,12 @@
 #include "term/screen_repaint.h"
 #include "term/status_line.h"
 #include "term/sysop_log.h"
+#include "term/terminal.h"
 #include "term/terminal_profile.h"
 
 namespace dw {
 
-class Kit {
+class Kit final : public Terminal {
 public:
     explicit Kit(Platform& machine) : platform(machine) {}
     Kit(const Kit&) = delete;
@@ -41,6 +44,23 @@ public:
     std::int32_t minutesAllowed() const;
     // Brings the sysop's screen up to date.
     void present() { platform.present(video); }
+    // Blanks every cell of the sysop's screen, the status area too; the
+    // caller's screen and the cursor are left as they are.
+    void clearLocalScreen();
+
+    void kitPrint(std::string_view text) override;
+    void kitPrintLine(std::string_view text) override;
+    void kitLocate(int row, int column) override;
+    void kitSetColour(int foreground, int background) override;
+    void kitClearScreen() override;
+    void kitBeep() override;
+    std::string waitKey() override;
+    std::string pollPromptKey() override;
+    bool keyWaiting() override;
+    void pauseSeconds(int seconds) override;
+    DateTime now() override;
+    void reportToSysop(std::string_view line) override;
+    Platform& machine() override;
 
     Platform& platform;
     VideoMemory video;
@@ -56,7 +76,6 @@ public:
     SysopLog log{platform};
 
 private:
-    void clearVideo();
     // The profile for this caller: AVATAR callers and local mode keep the
     // BBS profile, whatever was asked for.
     TerminalProfile callerProfile(const std::optional<LinkRequest>& link);

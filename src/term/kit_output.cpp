@@ -72,12 +72,13 @@ void KitOutput::kitLocate(int row, int column) {
     }
 }
 
-// The bytes that change the caller's colours from the current attribute to
-// the wanted pair; empty when nothing changes.
 std::string KitOutput::colourChangeText(int foreground, int background) const {
-    const int current = screen_.currentAttribute();
+    return colourChangeBytes(emulation_, screen_.currentAttribute(), foreground, background);
+}
+
+std::string colourChangeBytes(Emulation emulation, int current, int foreground, int background) {
     std::string text;
-    switch (emulation_) {
+    switch (emulation) {
         case Emulation::Avatar: {
             const int wanted = background * 16 + foreground;
             if (wanted == current) return text;

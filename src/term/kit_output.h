@@ -9,13 +9,18 @@
 #include "term/clock_check.h"
 #include "term/emulation.h"
 #include "term/local_screen.h"
+#include "term/printer.h"
 
 namespace dw {
 
 // An integer in decimal without blanks ("12", "-5").
 std::string numberText(long value);
 
-class KitOutput {
+// The bytes that change a caller's colours from the attribute in force to
+// the wanted pair; empty when nothing changes.
+std::string colourChangeBytes(Emulation emulation, int current, int foreground, int background);
+
+class KitOutput final : public Printer {
 public:
     KitOutput(CallerLink& port, LocalScreen& screen) : port_(port), screen_(screen) {}
 
@@ -24,17 +29,17 @@ public:
     // The clock check run after each print; none until the status line exists.
     void setClockCheck(ClockCheck* clock) { clock_ = clock; }
 
-    void kitPrint(std::string_view text);
-    void kitPrintLine(std::string_view text);
+    void kitPrint(std::string_view text) override;
+    void kitPrintLine(std::string_view text) override;
     void kitPrintUnclocked(std::string_view text);
     void kitSendRemote(std::string_view text);
     void kitNewLines(int count);
     void kitBackspaces(int count);
-    void kitLocate(int row, int column);
+    void kitLocate(int row, int column) override;
     std::string colourChangeText(int foreground, int background) const;
-    void kitSetColour(int foreground, int background);
-    void kitClearScreen();
-    void kitBeep();
+    void kitSetColour(int foreground, int background) override;
+    void kitClearScreen() override;
+    void kitBeep() override;
 
 private:
     void runClockCheck();

@@ -12,6 +12,7 @@
 #include "screens/title_art.h"
 #include "screens/title_screen.h"
 #include "support/open_kit.h"
+#include "support/recording_terminal.h"
 
 namespace dw::test {
 namespace {
@@ -295,16 +296,26 @@ struct InstructionsCall : AnsiCall {
     std::int64_t keyWaitStart = -1;
 };
 
+// On a recording terminal: the screens need nothing of the kit behind it.
 TEST(ScreensInstructions, BothPagesExactlyWithTheKeyWaitBetween) {
-    InstructionsCall call;
-    call.machine.callerWhenIdle("x", 100);
-    showInstructions(call.kit);
+    RecordingTerminal term;
+    term.keys = {"x"};
+    int keyWaits = 0;
+    std::string pageOneBytes;
+    VideoMemory pageOneScreen;
+    term.onKeyWait = [&] {
+        ++keyWaits;
+        pageOneBytes = term.sent;
+        pageOneScreen = term.video;
+    };
+    showInstructions(term);
 
-    EXPECT_EQ(call.keyWaits, 1);
-    EXPECT_EQ(call.pageOneBytes, pageBytes(kPageOne));
-    expectPageCells(call.pageOneScreen, kPageOne);
-    EXPECT_EQ(call.machine.callerReceived(), pageBytes(kPageOne) + pageBytes(kPageTwo));
-    expectPageCells(call.kit.video, kPageTwo);
+    EXPECT_EQ(keyWaits, 1);
+    EXPECT_TRUE(term.keys.empty());
+    EXPECT_EQ(pageOneBytes, pageBytes(kPageOne));
+    expectPageCells(pageOneScreen, kPageOne);
+    EXPECT_EQ(term.sent, pageBytes(kPageOne) + pageBytes(kPageTwo));
+    expectPageCells(term.video, kPageTwo);
 }
 
 TEST(ScreensInstructions, AnyKeyTurnsThePageAndNoKeyIsReadAfterIt) {

@@ -1,0 +1,34 @@
+#pragma once
+// The caller's terminal as the screens see it: the printers, the keys, the
+// pauses, the time of day, and the lines only the sysop reads. The kit
+// implements it; a test may stand in a terminal that records what it is
+// asked to do.
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "term/printer.h"
+
+namespace dw {
+
+class Terminal : public Printer {
+public:
+    // The next key, as a text: one character, or NUL and a local key's
+    // scan code. Never empty.
+    virtual std::string waitKey() = 0;
+    // A polling prompt's read: the next key, or empty after one idle pass.
+    virtual std::string pollPromptKey() = 0;
+    // A key from either side waits to be read.
+    virtual bool keyWaiting() = 0;
+    // A pause that a local key ends early (the key stays).
+    virtual void pauseSeconds(int seconds) = 0;
+    virtual DateTime now() = 0;
+    // A line for the sysop alone: the status area and the sysop's log.
+    // An empty line says nothing.
+    virtual void reportToSysop(std::string_view line) = 0;
+    // The machine behind the terminal: the files the records read and
+    // write, the timer the shuffle reads.
+    virtual Platform& machine() = 0;
+};
+
+}  // namespace dw
