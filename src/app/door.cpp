@@ -10,16 +10,11 @@ namespace dw {
 void Door::runCall() {
     kit_.setTerminalProfile(options_.terminal);
     StartUp startUp(kit_, supervisor_, options_);
-    std::optional<StartedCall> call;
-    try {
-        call = startUp.run(commandTail_);
-        if (call) warnWithoutAnsi(kit_, supervisor_, *call);
-    } catch (const LeaveCall&) {
-        // Gone before the visit began: nothing is in play, the call just ends.
-        supervisor_.showLeaveNotice();
-        supervisor_.returnToBbs();
-    }
+    const std::optional<StartedCall> call = startUp.run(commandTail_);
     if (!call) return;
+    // A forced end before the visit has nothing in play: the supervisor
+    // shows its notice and ends the call.
+    warnWithoutAnsi(kit_, supervisor_, *call);
     Visit visit(kit_, supervisor_, *call);
     visit.run();
 }

@@ -23,6 +23,13 @@ enum class EndReason {
     Goodbye,      // the game's own way out
 };
 
+// What a forced end does while the call runs.
+enum class LeaveEvent {
+    Off,         // the goodbye: the call just ends
+    NoticeOnly,  // nothing is in play yet: the sysop's notice, then the end
+    SavePlay,    // the visit's handler takes over (LeaveCall) and saves the play
+};
+
 struct CallState {
     CallPhase phase = CallPhase::Running;
     EndReason reason = EndReason::None;

@@ -2,7 +2,7 @@
 // The two ways the door abandons what it is doing.
 namespace dw {
 
-// The call is being left while the leave event is armed: the visit loop
+// The call is being left while the visit's leave event is armed: the visit loop
 // catches it once, runs the game's leave handler and scores the play.
 struct LeaveCall {};
 

@@ -93,7 +93,7 @@ std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
         return std::nullopt;
     }
     checkNodeFolder();
-    supervisor_.enableLeaveEvent(true);
+    supervisor_.setLeaveEvent(LeaveEvent::NoticeOnly);
     kit_.out.kitClearScreen();
     if (login && !logIn(call)) return std::nullopt;
     return call;

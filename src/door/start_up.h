@@ -1,7 +1,7 @@
 #pragma once
 // The door's start-up, from the command tail to the open link: the caller
 // from the drop file, the kit's tables, the configuration, the link start,
-// the leave event armed.
+// the leave event armed for an end with nothing in play.
 #include <optional>
 #include <string>
 

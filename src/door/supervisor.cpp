@@ -181,9 +181,11 @@ void Supervisor::returnToBbs(EndReason reason) {
     }
     if (state_.phase == CallPhase::Running) {
         state_.reason = reason;
-        if (leaveEnabled_) {
-            state_.phase = CallPhase::Leaving;
-            throw LeaveCall{};
+        if (leaveEvent_ != LeaveEvent::Off) state_.phase = CallPhase::Leaving;
+        if (leaveEvent_ == LeaveEvent::SavePlay) throw LeaveCall{};
+        if (leaveEvent_ == LeaveEvent::NoticeOnly) {
+            showLeaveNotice();
+            returnToBbs(reason);
         }
     }
     state_.phase = CallPhase::Exiting;

@@ -32,11 +32,12 @@ public:
     int minutesLeftNow();
     void hangUp();
     [[noreturn]] void carrierLost();
-    // Ends the call: throws LeaveCall while the call runs with the leave
-    // event armed, else closes the link and throws DoorExit.
+    // Ends the call: throws LeaveCall while the call runs with the visit's
+    // leave event armed, else closes the link and throws DoorExit.
     [[noreturn]] void returnToBbs(EndReason reason = EndReason::Goodbye);
 
-    void enableLeaveEvent(bool on) { leaveEnabled_ = on; }
+    void setLeaveEvent(LeaveEvent event) { leaveEvent_ = event; }
+    void enableLeaveEvent(bool on) { setLeaveEvent(on ? LeaveEvent::SavePlay : LeaveEvent::Off); }
     // The sysop's notice that the call was ended from outside, whatever the
     // reason: on the local screen only.
     void showLeaveNotice();
@@ -60,7 +61,7 @@ private:
     Kit& kit_;
     std::int64_t inactivityStart_ = 0;
     bool inactivityWarned_ = false;
-    bool leaveEnabled_ = false;
+    LeaveEvent leaveEvent_ = LeaveEvent::Off;
     CallState state_;
     bool shellAllowed_ = false;
     bool consoleMayBeCallers_ = false;

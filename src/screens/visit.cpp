@@ -28,6 +28,8 @@ Visit::Visit(Terminal& term, Supervisor& supervisor, const StartedCall& call)
 }
 
 void Visit::run() {
+    // From here a forced end has play to score and save.
+    supervisor_.setLeaveEvent(LeaveEvent::SavePlay);
     openPlayerRecords(term_, records_.calendar, call_.caller.userName, records_);
     Step step = Step::DayCheck;
     for (;;) {
