@@ -1,8 +1,9 @@
 #pragma once
 // What the kit asks of call supervision while it waits. The door implements
 // it; the kit never calls upward by name. Only the kit's waits (a key wait,
-// a polling prompt's read, a pause) call these hooks, so only a wait can end
-// the call: a print paints and the clock check records that time is up.
+// a polling prompt's read, a pause) and the link start's first look call
+// these hooks, so a print never ends the call: it paints, and its clock
+// check records that time is up for the next wait.
 #include <cstdint>
 #include <optional>
 
