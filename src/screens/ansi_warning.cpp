@@ -16,9 +16,9 @@ void warnWithoutAnsi(Terminal& term, Supervisor& supervisor, const StartedCall& 
     out.kitPrintLine("Do you want to continue ..(C)..");
     out.kitPrintLine("or do you want to leave ..(L)..");
     for (;;) {
-        const std::string key = term.waitKey();
-        if (key == "L" || key == "l") sayGoodbye(term, supervisor, call.config);
-        if (key == "C" || key == "c") return;
+        const char key = term.waitKey().upper();
+        if (key == 'L') sayGoodbye(term, supervisor, call.config);
+        if (key == 'C') return;
     }
 }
 

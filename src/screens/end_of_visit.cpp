@@ -8,7 +8,6 @@
 #include "screens/score_board.h"
 #include "screens/yes_no_prompt.h"
 #include "term/colour_code_printer.h"
-#include "text/upper_case.h"
 
 namespace dw {
 
@@ -67,7 +66,7 @@ void offerScores(Terminal& term, const VisitRecords& records, int row, int colum
         return;
     }
     printWithCodes(term, "@X0DL@X05 for the League Board", 21, kMessageColumn + 30);
-    if (upperCase(term.waitKey()) != kLeagueBoardKey) return;
+    if (term.waitKey().upper() != kLeagueBoardKey) return;
     records.showLeagueBoard();
     printWithCodes(term, "@X0DP@X05ress @X0DA@X05ny @X0DK@X05ey", kLeagueBoardLines + 1, kMessageColumn + 30);
     term.waitKey();

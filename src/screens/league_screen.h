@@ -12,6 +12,6 @@ namespace dw {
 void joinLeague(Terminal& term, VisitRecords& records);
 
 // The key that leads from the score board to the league board.
-inline constexpr const char* kLeagueBoardKey = "L";
+inline constexpr char kLeagueBoardKey = 'L';
 
 }  // namespace dw

@@ -1,7 +1,6 @@
 #include "screens/main_menu.h"
 
 #include "term/colour_code_printer.h"
-#include "text/upper_case.h"
 
 namespace dw {
 
@@ -53,8 +52,8 @@ std::string drawMenuForm(Terminal& term, MenuForm form) {
 
 char readMenuChoice(Terminal& term, const std::string& validKeys) {
     for (;;) {
-        const std::string key = upperCase(term.pollPromptKey());
-        if (key.size() == 1 && validKeys.find(key[0]) != std::string::npos) return key[0];
+        const char key = term.pollPromptKey().upper();
+        if (key != '\0' && validKeys.find(key) != std::string::npos) return key;
     }
 }
 

@@ -5,50 +5,47 @@
 #include "screens/game_screen.h"
 #include "screens/yes_no_prompt.h"
 #include "term/colour_code_printer.h"
-#include "text/upper_case.h"
 
 namespace dw {
 
-std::string pollKey(Terminal& term) {
+Key pollKey(Terminal& term) {
     for (;;) {
-        std::string key = term.pollPromptKey();
-        if (!key.empty()) return upperCase(key);
+        Key key = term.pollPromptKey();
+        if (!key.text().empty()) return key;
     }
 }
 
 RowKey readRowKey(Terminal& term) {
     using Action = RowKey::Action;
     for (;;) {
-        const std::string key = pollKey(term);
+        const char key = pollKey(term).upper();
         std::optional<RowKey> rowKey;
-        if (key == "Q") {
+        if (key == 'Q') {
             rowKey = RowKey{Action::Quit, 0};
-        } else if (key == "X") {
+        } else if (key == 'X') {
             rowKey = RowKey{Action::Done, 0};
-        } else if (key == "K") {
+        } else if (key == 'K') {
             rowKey = RowKey{Action::Kill, 0};
-        } else if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'J') {
-            rowKey = RowKey{Action::Row, key[0] - 'A'};
+        } else if (key >= 'A' && key <= 'J') {
+            rowKey = RowKey{Action::Row, key - 'A'};
         }
         if (!rowKey) continue;
-        printWithCodes(term, key, 20, kQueueColumn);
+        printWithCodes(term, std::string(1, key), 20, kQueueColumn);
         return *rowKey;
     }
 }
 
 int readColumnNumber(Terminal& term) {
     for (;;) {
-        const std::string key = pollKey(term);
-        if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
-            printWithCodes(term, key, 21, kQueueColumn);
+        const char key = pollKey(term).upper();
+        if (key >= '0' && key <= '9') {
+            printWithCodes(term, std::string(1, key), 21, kQueueColumn);
             printWithCodes(term, "@X00                    @X0D", 22, 3);
-            return key[0] - '0' + 1;
+            return key - '0' + 1;
         }
         // The same text at the same place: a flood of wrong keys needs it
         // written once, after the last of them.
-        if (!term.keyWaiting()) {
-            printWithCodes(term, "Enter A Number (0-9)", 22, 3);
-        }
+        if (!term.keyWaiting()) printWithCodes(term, "Enter A Number (0-9)", 22, 3);
     }
 }
 

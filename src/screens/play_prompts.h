@@ -1,7 +1,6 @@
 #pragma once
 // The key readers of the play loop. All but the quit question poll for a
 // key and sleep between polls; keys are upper-cased before they are compared.
-#include <string>
 
 #include "term/terminal.h"
 
@@ -19,8 +18,8 @@ struct RowKey {
     int row = 0;
 };
 
-// The next key from either keyboard, upper-cased; sleeps until one comes.
-std::string pollKey(Terminal& term);
+// The next key from either keyboard; sleeps until one comes.
+Key pollKey(Terminal& term);
 
 // RowKey: A..J, Q, X or K, echoed at row 20; other keys are ignored.
 RowKey readRowKey(Terminal& term);

@@ -1,15 +1,13 @@
 #include "screens/yes_no_prompt.h"
 
-#include "text/upper_case.h"
-
 namespace dw {
 
-bool answerYesNo(const std::function<std::string()>& readKey, const std::function<void()>& ask) {
+bool answerYesNo(const std::function<Key()>& readKey, const std::function<void()>& ask) {
     for (;;) {
         if (ask) ask();
-        const std::string key = upperCase(readKey());
-        if (key == "Y") return true;
-        if (key == "N") return false;
+        const char key = readKey().upper();
+        if (key == 'Y') return true;
+        if (key == 'N') return false;
     }
 }
 

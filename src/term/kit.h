@@ -54,8 +54,8 @@ public:
     void kitSetColour(int foreground, int background) override;
     void kitClearScreen() override;
     void kitBeep() override;
-    std::string waitKey() override;
-    std::string pollPromptKey() override;
+    Key waitKey() override;
+    Key pollPromptKey() override;
     bool keyWaiting() override;
     void pauseSeconds(int seconds) override;
     DateTime now() override;

@@ -15,9 +15,9 @@ void Kit::kitClearScreen() { out.kitClearScreen(); }
 
 void Kit::kitBeep() { out.kitBeep(); }
 
-std::string Kit::waitKey() { return input.waitKey(); }
+Key Kit::waitKey() { return Key(input.waitKey()); }
 
-std::string Kit::pollPromptKey() { return input.pollPromptKey(); }
+Key Kit::pollPromptKey() { return Key(input.pollPromptKey()); }
 
 bool Kit::keyWaiting() { return keys.keyWaiting() || input.biosKeyWaiting(); }
 

@@ -7,17 +7,18 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "term/key.h"
 #include "term/printer.h"
 
 namespace dw {
 
 class Terminal : public Printer {
 public:
-    // The next key, as a text: one character, or NUL and a local key's
-    // scan code. Never empty.
-    virtual std::string waitKey() = 0;
-    // A polling prompt's read: the next key, or empty after one idle pass.
-    virtual std::string pollPromptKey() = 0;
+    // The next key; there always is one.
+    virtual Key waitKey() = 0;
+    // A polling prompt's read: the next key, or none (NUL, an empty text)
+    // after one idle pass.
+    virtual Key pollPromptKey() = 0;
     // A key from either side waits to be read.
     virtual bool keyWaiting() = 0;
     // A pause that a local key ends early (the key stays).

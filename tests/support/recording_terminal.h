@@ -33,13 +33,13 @@ public:
     }
     void kitClearScreen() override { kitPrint("\x1b[0m\x1b[2J"); }
     void kitBeep() override { sent += '\a'; }
-    std::string waitKey() override {
+    Key waitKey() override {
         if (onKeyWait) onKeyWait();
-        std::string key = keys.empty() ? std::string("\r") : keys.front();
+        Key key(keys.empty() ? std::string("\r") : keys.front());
         if (!keys.empty()) keys.pop_front();
         return key;
     }
-    std::string pollPromptKey() override { return waitKey(); }
+    Key pollPromptKey() override { return waitKey(); }
     bool keyWaiting() override { return !keys.empty(); }
     void pauseSeconds(int seconds) override { pausedSeconds += seconds; }
     DateTime now() override { return machinery.now(); }

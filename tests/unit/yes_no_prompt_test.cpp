@@ -22,7 +22,7 @@ TEST(YesNoPrompt, OnlyYOrNAnswersAndAWrongKeyAsksAgain) {
     for (const Case& c : cases) {
         std::size_t next = 0;
         int asked = 0;
-        const bool yes = answerYesNo([&] { return c.keys.at(next++); }, [&] { ++asked; });
+        const bool yes = answerYesNo([&] { return Key(c.keys.at(next++)); }, [&] { ++asked; });
         EXPECT_EQ(yes, c.yes) << c.keys.front();
         EXPECT_EQ(next, c.keys.size()) << c.keys.front();
         EXPECT_EQ(asked, c.asked) << c.keys.front();
