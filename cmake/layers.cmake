@@ -95,6 +95,12 @@ if(DW_TESTS)
       "game league/league_config.h fails"
       "screens league/league_config.h compiles"
       "screens game/load.h compiles")
+  # screens/ and records/ reach the kit only through the Terminal: the kit's
+  # headers are on their include path (door/ uses them), so this probe reads
+  # their sources instead.
+  add_test(NAME LayerUse.ScreensSeeOnlyTheTerminal
+           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/terminal_seam_probe.sh ${PROJECT_SOURCE_DIR}/src/screens
+                   ${PROJECT_SOURCE_DIR}/src/records)
   foreach(probe IN LISTS DW_LAYER_PROBES)
     separate_arguments(probe)
     list(GET probe 0 layer)
