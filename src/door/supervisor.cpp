@@ -60,11 +60,9 @@ SupervisionState Supervisor::policyState() const {
     return state;
 }
 
-void Supervisor::pollSysopKeys() {
+void Supervisor::lookAtCall(int hotKey) {
     const bool lost = callGone();
-    int code = 0;
-    if (kit_.input.altHeld() && !shell_.inShell()) code = kit_.input.readBiosKey();
-    const SupervisionDecision decision = decideSupervision(policyState(), nowSeconds(), lost, code);
+    const SupervisionDecision decision = decideSupervision(policyState(), nowSeconds(), lost, hotKey);
     if (decision.resetInactivity) resetInactivity();
     sysopKey(decision.hotKey);
     if (decision.carrierLost) carrierLost();

@@ -18,7 +18,8 @@ class Supervisor : public CallSupervision {
 public:
     explicit Supervisor(Kit& kit) : kit_(kit) {}
 
-    void pollSysopKeys() override;
+    void lookAtCall(int hotKey) override;
+    bool takesHotKeys() const override { return !shell_.inShell(); }
     void startKeyWait() override;
     void inactivityCheck() override;
     std::optional<std::int64_t> nextDeadline() const override;

@@ -44,7 +44,7 @@ void SysopChat::sysopChat() {
 }
 
 bool SysopChat::chatPass() {
-    supervisor_.pollSysopKeys();
+    kit_.input.pollSysopKeys();
     const std::string key = nextKey();
     if (key.empty()) {
         supervisor_.clockLook();  // nothing to echo, but the time limit holds

@@ -18,8 +18,12 @@ enum class ClockLook {
 class CallSupervision {
 public:
     virtual ~CallSupervision() = default;
-    // The sysop's hot keys and the carrier watch.
-    virtual void pollSysopKeys() = 0;
+    // One look at the call: the sysop's hot key as readBiosKey gives it (0
+    // for none), and the carrier watch.
+    virtual void lookAtCall(int hotKey) = 0;
+    // Whether a key typed with Alt held is a hot key now: not while the
+    // sysop's shell runs.
+    virtual bool takesHotKeys() const { return true; }
     // A key wait begins: the inactivity count starts again.
     virtual void startKeyWait() = 0;
     // The inactivity warning and hang-up of the current key wait.

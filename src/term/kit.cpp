@@ -8,10 +8,7 @@
 
 namespace dw {
 
-void Kit::setSupervision(CallSupervision* supervision) {
-    supervision_ = supervision;
-    input.setSupervision(supervision);
-}
+void Kit::setSupervision(CallSupervision* supervision) { input.setSupervision(supervision); }
 
 void Kit::clearLocalScreen() { video.cells.fill(Cell{' ', 7}); }
 
@@ -82,7 +79,7 @@ void Kit::openDoorKit(const DoorTexts& texts, const DoorSettings& settings, Link
 
     startClock();
     status.repaintStatus();
-    if (supervision_) supervision_->pollSysopKeys();
+    input.pollSysopKeys();
     out.kitClearScreen();
 }
 

@@ -81,7 +81,6 @@ private:
     TerminalProfile callerProfile(const std::optional<LinkRequest>& link);
     void reportSmallConsole();
 
-    CallSupervision* supervision_ = nullptr;
     TerminalProfile wantedProfile_ = TerminalProfile::Bbs;
 };
 

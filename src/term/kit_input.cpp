@@ -11,7 +11,9 @@ std::string keyText(const LocalKey& key) {
 }
 
 void KitInput::pollSysopKeys() {
-    if (supervision_) supervision_->pollSysopKeys();
+    if (!supervision_) return;
+    const int hotKey = supervision_->takesHotKeys() && altHeld() ? readBiosKey() : 0;
+    supervision_->lookAtCall(hotKey);
 }
 
 void KitInput::lookAtClock(ClockLook look) {

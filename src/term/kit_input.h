@@ -25,6 +25,9 @@ public:
 
     void setSupervision(CallSupervision* supervision) { supervision_ = supervision; }
 
+    // The sysop's hot keys and the carrier watch: a key typed with Alt held
+    // is read here and handed to the supervision with the look at the call.
+    void pollSysopKeys();
     std::size_t keyPending();
     // The redraw key is acted on here and read as no key at all.
     std::string readKeyNow();
@@ -55,7 +58,6 @@ public:
     void pauseSeconds(int seconds);
 
 private:
-    void pollSysopKeys();
     // The clock check of a wait, which ends the call when the time is up.
     void lookAtClock(ClockLook look);
 

@@ -54,7 +54,7 @@ class LeaveOnCarrierLoss : public CallSupervision {
 public:
     explicit LeaveOnCarrierLoss(Kit& kit) : kit_(kit) {}
 
-    void pollSysopKeys() override { watchCarrier(); }
+    void lookAtCall(int) override { watchCarrier(); }
     void startKeyWait() override {}
     void inactivityCheck() override {}
     void timeUsedUp(ClockLook) override {}

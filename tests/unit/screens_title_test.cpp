@@ -35,7 +35,7 @@ struct AnsiCall {
 struct WatchingSupervision : CallSupervision {
     std::function<void()> onKeyWait;
     std::function<void()> onIdle;
-    void pollSysopKeys() override {}
+    void lookAtCall(int) override {}
     void startKeyWait() override {
         if (onKeyWait) onKeyWait();
     }

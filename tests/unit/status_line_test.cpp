@@ -7,7 +7,7 @@ namespace {
 
 struct RecordingSupervision : CallSupervision {
     int timeUps = 0;
-    void pollSysopKeys() override {}
+    void lookAtCall(int) override {}
     void startKeyWait() override {}
     void inactivityCheck() override {}
     void timeUsedUp(ClockLook) override { ++timeUps; }

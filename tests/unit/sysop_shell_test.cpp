@@ -86,7 +86,7 @@ TEST(SysopShell, HotKeysWaitUntilTheShellEnds) {
     EXPECT_TRUE(inShellMeanwhile);
     EXPECT_FALSE(call.supervisor.inShell());
     EXPECT_EQ(call.machine.callerReceived(), kShelled + kBack + kBlankRepaint);
-    EXPECT_THROW(call.supervisor.pollSysopKeys(), DoorExit);  // Alt-H, once the shell is over
+    EXPECT_THROW(call.kit.input.pollSysopKeys(), DoorExit);  // Alt-H, once the shell is over
     EXPECT_EQ(call.machine.callerReceived(), kShelled + kBack + kBlankRepaint);
 }
 
