@@ -744,5 +744,56 @@ TEST(LocalScreenFeeding, FastPathMatchesTheStateMachineOnDoorLikeBytes) {
     }
 }
 
+// A glyph in the window's last column wraps at once: on the bottom row the
+// window scrolls in the attribute of that glyph, before the sequences after
+// it. Rows of SGR and glyph runs end there, the last run of one to eight.
+TEST(LocalScreenFeeding, RunsThatEndInTheLastColumnWrapAtOnce) {
+    for (int lastRun = 1; lastRun <= 8; ++lastRun) {
+        SCOPED_TRACE(lastRun);
+        std::string input = "\x1b[31m\x1b[32m\x1b[44m\x1b[24;1H";
+        for (int column = 1; column <= VideoMemory::kColumns - lastRun; column += 4)
+            input += "\x1b[3" + std::to_string(column % 8) + "m" + repeated('a', std::min(4, 81 - lastRun - column));
+        input += "\x1b[32m" + repeated('z', lastRun) + "\x1b[41m\x1b[12;1H\x1b[31m" + repeated('q', 64);
+        VideoMemory byteVideo;
+        LocalScreen bytes(byteVideo);
+        bytes.reset(kWindowRows, false);
+        for (const char byte : input) bytes.interpretByte(static_cast<std::uint8_t>(byte));
+        VideoMemory video;
+        LocalScreen screen(video);
+        screen.reset(kWindowRows, false);
+        screen.show(input);
+        expectSame(snapshotOf(video, screen), snapshotOf(byteVideo, bytes));
+    }
+}
+
+// The fast path learns what an SGR sequence does the first time it reads
+// it whole and applies it in one step from then on; met again after every
+// other attribute, with text after it, each ends where the state machine
+// does. Reverse, three digits, ':' and keys of more than eight bytes are
+// never learnt.
+TEST(LocalScreenFeeding, LearntSgrSequencesMatchTheStateMachine) {
+    const std::string sequences[] = {
+        "0",   "1",  "5",   "7",    "1;31", "0;1;33;44", "", ";", "1;", "01", "001", "31;7", "45;1;5",
+        "99",  "48", "38;5", "1:2", "0;0;0;31", "0;0;0;0;31", "255", "32;40;1", "1;2;3;4;5;6",
+    };
+    std::string input;
+    for (int round = 0; round < 2; ++round)
+        for (const std::string& sequence : sequences)
+            for (const std::string& before : sequences) input += "\x1b[" + before + "mA\x1b[" + sequence + "mxy";
+    VideoMemory byteVideo;
+    LocalScreen bytes(byteVideo);
+    bytes.reset(kWindowRows, false);
+    for (const char byte : input) bytes.interpretByte(static_cast<std::uint8_t>(byte));
+    const Snapshot want = snapshotOf(byteVideo, bytes);
+    for (const std::size_t chunk : {input.size(), std::size_t{4096}, std::size_t{61}}) {
+        SCOPED_TRACE(chunk);
+        VideoMemory video;
+        LocalScreen screen(video);
+        screen.reset(kWindowRows, false);
+        for (std::size_t at = 0; at < input.size(); at += chunk) screen.show(std::string_view(input).substr(at, chunk));
+        expectSame(snapshotOf(video, screen), want);
+    }
+}
+
 }  // namespace
 }  // namespace dw
