@@ -109,4 +109,32 @@ constexpr std::optional<SgrEffect> composeSgr(std::string_view parameters) {
     }
 }
 
+// The row and column counts of a plain cursor position from its key:
+// ESC[row;columnH or ESC[row;columnf, at most two values of at most two
+// digits, a missing, empty or 0 one counting 1. None for any other key.
+struct CursorPlace {
+    int row;
+    int column;
+};
+
+constexpr std::optional<CursorPlace> cursorPlaceOf(std::uint64_t key, std::size_t last) {
+    const auto final = static_cast<std::uint8_t>(key >> (8 * last));
+    if (final != 'H' && final != 'f') return std::nullopt;
+    std::array<int, 2> values{};
+    std::size_t value = 0;
+    int digits = 0;
+    for (std::size_t at = 0; at < last; ++at) {
+        const auto byte = static_cast<std::uint8_t>(key >> (8 * at));
+        if (byte == ';') {
+            if (++value == values.size()) return std::nullopt;
+            digits = 0;
+        } else if (byte >= '0' && byte <= '9' && ++digits <= 2) {
+            values[value] = values[value] * 10 + (byte - '0');
+        } else {
+            return std::nullopt;
+        }
+    }
+    return CursorPlace{std::max(values[0], 1), std::max(values[1], 1)};
+}
+
 }  // namespace dw::local_screen

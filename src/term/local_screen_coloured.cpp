@@ -85,13 +85,13 @@ void LocalScreen::learnSgr(const std::uint8_t* parameters, std::size_t length) {
 }
 
 #if defined(__SSE2__)
-// From the ESC at at, learnt SGR sequences each with a run of up to eight
-// glyphs after it that ends at the next control byte: the common shape of
-// door streams. Every place comes from the marks of the bytes, so one
-// sequence's end does not wait for the load of the one before. Stops, with
-// that sequence untouched, at the first that is not of this shape or whose
-// run does not fit before the window's right edge with room for eight.
-// Returns where it stopped: at a control byte.
+// From the ESC at at, learnt SGR sequences and plain cursor positions, each
+// with the run of glyphs after it up to the next control byte: the common
+// shape of door streams. Every place comes from the marks of the bytes, so
+// one sequence's end does not wait for the load of the one before. Stops at
+// a sequence of any other kind, untouched, or after one whose run is longer
+// than eight or does not fit before the window's right edge with room for
+// eight. Returns where it stopped: at a control byte or that run.
 std::size_t LocalScreen::colouredRuns(Pen& pen, const std::uint8_t* bytes, std::size_t at, std::size_t size) {
     static_assert(MarkWindow::kSize == kColouredRunsReach);
     constexpr std::uint64_t kTop = std::uint64_t{1} << 63;  // so that every count finds a bit
@@ -100,7 +100,7 @@ std::size_t LocalScreen::colouredRuns(Pen& pen, const std::uint8_t* bytes, std::
     std::uint64_t attributes = pen.attribute * kEveryByte;
     auto cell = static_cast<std::size_t>(pen.column - 1);
     const auto right = static_cast<std::size_t>(window_.right());
-    Cell* const cells = pen.rowCells;
+    Cell* cells = pen.rowCells;
     const std::uint8_t* const lastBase = bytes + size - MarkWindow::kSize;
     MarkWindow window(bytes + at);
     std::size_t escape = 0;
@@ -127,13 +127,24 @@ std::size_t LocalScreen::colouredRuns(Pen& pen, const std::uint8_t* bytes, std::
         std::memcpy(&key, here + 2, sizeof key);
         key &= kKeyMasks[last];
         const LearntSgr& learnt = learntSgr_[learntSlot(key)];
-        if (learnt.key != key) break;
+        if (learnt.key == key) {
+            attributes = (attributes & learnt.keep) | learnt.set;
+        } else {
+            const auto place = local_screen::cursorPlaceOf(key, last);
+            if (!place) break;
+            pen.row = window_.clampRow(place->row + window_.top() - 1);
+            cell = static_cast<std::size_t>(window_.clampColumn(place->column + window_.left() - 1) - 1);
+            cells = window_.rowStart(pen.row);
+            std::copy_n(cells, held.size(), held.begin());
+        }
         const std::size_t text = escape + 3 + last;
         const auto run = static_cast<std::size_t>(std::countr_zero((window.marks.controls | kTop) >> text));
         // The eight cells from the pen in the row, and the pen inside it
         // after the run: one that wraps is the byte machine's.
-        if ((run > 8) | (cell + 9 > right)) break;
-        attributes = (attributes & learnt.keep) | learnt.set;
+        if ((run > 8) | (cell + 9 > right)) {
+            escape = text;
+            break;
+        }
         std::uint64_t glyphs;
         std::memcpy(&glyphs, window.base + text, sizeof glyphs);
         mergeEight(cells + cell, held.data() + cell, glyphs, attributes, run);
@@ -142,6 +153,7 @@ std::size_t LocalScreen::colouredRuns(Pen& pen, const std::uint8_t* bytes, std::
     }
     pen.column = static_cast<int>(cell) + 1;
     pen.attribute = static_cast<std::uint8_t>(attributes);
+    pen.rowCells = cells;
     return static_cast<std::size_t>(window.base + escape - bytes);
 }
 #endif

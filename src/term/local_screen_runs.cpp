@@ -108,7 +108,8 @@ std::size_t LocalScreen::fastRun(const std::uint8_t* bytes, std::size_t at, std:
         if constexpr (std::endian::native == std::endian::little) {
             if (at + kColouredRunsReach <= size) {
                 at = colouredRuns(pen, bytes, at, size);
-                if (!escapeBracketAt(bytes, at, size)) break;
+                // A run it left is painted above, a control byte ends there.
+                if (!escapeBracketAt(bytes, at, size)) continue;
             }
         }
 #endif

@@ -767,19 +767,22 @@ TEST(LocalScreenFeeding, RunsThatEndInTheLastColumnWrapAtOnce) {
 }
 
 // The fast path learns what an SGR sequence does the first time it reads
-// it whole and applies it in one step from then on; met again after every
-// other attribute, with text after it, each ends where the state machine
-// does. Reverse, three digits, ':' and keys of more than eight bytes are
-// never learnt.
-TEST(LocalScreenFeeding, LearntSgrSequencesMatchTheStateMachine) {
+// it whole and applies it in one step from then on, and reads plain cursor
+// positions among them; each of these, met again after every other, with
+// text after it, ends where the state machine does. Reverse, three digits,
+// ':' and keys of more than eight bytes are never learnt; cursor positions
+// of more than two digits or two values go the long way.
+TEST(LocalScreenFeeding, LearntSgrAndCursorPositionsMatchTheStateMachine) {
     const std::string sequences[] = {
-        "0",   "1",  "5",   "7",    "1;31", "0;1;33;44", "", ";", "1;", "01", "001", "31;7", "45;1;5",
-        "99",  "48", "38;5", "1:2", "0;0;0;31", "0;0;0;0;31", "255", "32;40;1", "1;2;3;4;5;6",
+        "0m",    "1m",     "5m",       "7m",      "1;31m",  "0;1;33;44m", "m",           ";m",     "1;m",
+        "01m",   "001m",   "31;7m",    "45;1;5m", "99m",    "48m",        "38;5m",       "1:2m",   "0;0;0;31m",
+        "255m",  "32;40;1m", "0;0;0;0;31m", "1;2;3;4;5;6m", "H", "5H",    ";5H",         "5;H",    "0;0f",
+        "24;80H", "23;73H", "99;99H",  "99;999H", "1;2;3H", "12;34f",     "1:2H",
     };
     std::string input;
     for (int round = 0; round < 2; ++round)
         for (const std::string& sequence : sequences)
-            for (const std::string& before : sequences) input += "\x1b[" + before + "mA\x1b[" + sequence + "mxy";
+            for (const std::string& before : sequences) input += "\x1b[" + before + "A\x1b[" + sequence + "xy";
     VideoMemory byteVideo;
     LocalScreen bytes(byteVideo);
     bytes.reset(kWindowRows, false);
