@@ -65,6 +65,13 @@ constexpr std::uint8_t applySgr(std::uint8_t attribute, int value) {
     return kSgrResults[std::min(static_cast<std::size_t>(value), kSgrResults.size() - 1)][attribute];
 }
 
+// The eight bytes at at as one little-endian word.
+inline std::uint64_t wordAt(const std::uint8_t* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
 // An SGR sequence as the fast path learns it: the bytes after ESC[ up to
 // the first that is not a digit or ';' (nor ':'), that one included, at
 // most eight, as one little-endian word; length counts them.
@@ -78,8 +85,7 @@ struct SgrKey {
 // '0', digits, ':' and ';' are 0 to 11. The eighth byte ends every key.
 inline SgrKey sgrKeyAt(const std::uint8_t* parameters) {
     constexpr std::uint64_t kLowSeven = 0x7F7F7F7F7F7F7F7Fu;
-    std::uint64_t bytes;
-    std::memcpy(&bytes, parameters, sizeof bytes);
+    const std::uint64_t bytes = wordAt(parameters);
     const std::uint64_t shifted = bytes ^ 0x3030303030303030u;
     const std::uint64_t ends = ((shifted & kLowSeven) + 0x7474747474747474u) | shifted;
     const int endBit = std::countr_zero((ends & ~kLowSeven) | (std::uint64_t{1} << 63));

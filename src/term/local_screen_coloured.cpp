@@ -123,9 +123,7 @@ std::size_t LocalScreen::colouredRuns(Pen& pen, const std::uint8_t* bytes, std::
         const std::size_t last =  // the final byte's place in the key
             static_cast<std::size_t>(std::countr_zero((window.marks.others | kTop) >> (escape + 2)));
         if (last > 7) break;
-        std::uint64_t key;
-        std::memcpy(&key, here + 2, sizeof key);
-        key &= kKeyMasks[last];
+        const std::uint64_t key = local_screen::wordAt(here + 2) & kKeyMasks[last];
         const LearntSgr& learnt = learntSgr_[learntSlot(key)];
         if (learnt.key == key) {
             attributes = (attributes & learnt.keep) | learnt.set;
@@ -145,9 +143,7 @@ std::size_t LocalScreen::colouredRuns(Pen& pen, const std::uint8_t* bytes, std::
             escape = text;
             break;
         }
-        std::uint64_t glyphs;
-        std::memcpy(&glyphs, window.base + text, sizeof glyphs);
-        mergeEight(cells + cell, held.data() + cell, glyphs, attributes, run);
+        mergeEight(cells + cell, held.data() + cell, local_screen::wordAt(window.base + text), attributes, run);
         cell += run;
         escape = text + run;
     }

@@ -26,8 +26,7 @@ using local_screen::mergeEight;
 // cells and says how many there were; the cells after them keep what they
 // held. The eight are read as one little-endian word.
 int paintUpToEight(Cell* cells, const std::uint8_t* text, std::uint8_t attribute) {
-    std::uint64_t bytes;
-    std::memcpy(&bytes, text, sizeof bytes);
+    const std::uint64_t bytes = local_screen::wordAt(text);
     // A byte below 32 borrows and has its top bit clear; the lowest one found
     // is exact. None found: countr_zero gives 64, a run of all eight.
     const std::uint64_t controls = (bytes - 0x2020202020202020u) & ~bytes & 0x8080808080808080u;
