@@ -724,23 +724,29 @@ std::string doorLikeInput(unsigned seed, int pieces) {
     return text;
 }
 
+// The input read by show() in pieces of each size ends on the screen of
+// the state machine fed byte by byte.
+void expectPiecesMatchTheStateMachine(const std::string& input, std::initializer_list<std::size_t> pieces) {
+    VideoMemory byteVideo;
+    LocalScreen bytes(byteVideo);
+    bytes.reset(kWindowRows, false);
+    for (const char byte : input) bytes.interpretByte(static_cast<std::uint8_t>(byte));
+    const Snapshot want = snapshotOf(byteVideo, bytes);
+    for (const std::size_t piece : pieces) {
+        SCOPED_TRACE(piece);
+        VideoMemory video;
+        LocalScreen screen(video);
+        screen.reset(kWindowRows, false);
+        for (std::size_t at = 0; at < input.size(); at += piece) screen.show(std::string_view(input).substr(at, piece));
+        expectSame(snapshotOf(video, screen), want);
+    }
+}
+
 TEST(LocalScreenFeeding, FastPathMatchesTheStateMachineOnDoorLikeBytes) {
     for (const unsigned seed : {1u, 2u, 3u, 4u}) {
         SCOPED_TRACE(seed);
         const std::string input = doorLikeInput(seed, 3000);
-        VideoMemory byteVideo;
-        LocalScreen bytes(byteVideo);
-        bytes.reset(kWindowRows, false);
-        for (const char byte : input) bytes.interpretByte(static_cast<std::uint8_t>(byte));
-        const Snapshot want = snapshotOf(byteVideo, bytes);
-        for (const std::size_t chunk : {std::size_t{4096}, std::size_t{7}, input.size()}) {
-            SCOPED_TRACE(chunk);
-            VideoMemory video;
-            LocalScreen screen(video);
-            screen.reset(kWindowRows, false);
-            for (std::size_t at = 0; at < input.size(); at += chunk) screen.show(std::string_view(input).substr(at, chunk));
-            expectSame(snapshotOf(video, screen), want);
-        }
+        expectPiecesMatchTheStateMachine(input, {4096, 7, input.size()});
     }
 }
 
@@ -754,15 +760,7 @@ TEST(LocalScreenFeeding, RunsThatEndInTheLastColumnWrapAtOnce) {
         for (int column = 1; column <= VideoMemory::kColumns - lastRun; column += 4)
             input += "\x1b[3" + std::to_string(column % 8) + "m" + repeated('a', std::min(4, 81 - lastRun - column));
         input += "\x1b[32m" + repeated('z', lastRun) + "\x1b[41m\x1b[12;1H\x1b[31m" + repeated('q', 64);
-        VideoMemory byteVideo;
-        LocalScreen bytes(byteVideo);
-        bytes.reset(kWindowRows, false);
-        for (const char byte : input) bytes.interpretByte(static_cast<std::uint8_t>(byte));
-        VideoMemory video;
-        LocalScreen screen(video);
-        screen.reset(kWindowRows, false);
-        screen.show(input);
-        expectSame(snapshotOf(video, screen), snapshotOf(byteVideo, bytes));
+        expectPiecesMatchTheStateMachine(input, {input.size()});
     }
 }
 
@@ -783,19 +781,7 @@ TEST(LocalScreenFeeding, LearntSgrAndCursorPositionsMatchTheStateMachine) {
     for (int round = 0; round < 2; ++round)
         for (const std::string& sequence : sequences)
             for (const std::string& before : sequences) input += "\x1b[" + before + "A\x1b[" + sequence + "xy";
-    VideoMemory byteVideo;
-    LocalScreen bytes(byteVideo);
-    bytes.reset(kWindowRows, false);
-    for (const char byte : input) bytes.interpretByte(static_cast<std::uint8_t>(byte));
-    const Snapshot want = snapshotOf(byteVideo, bytes);
-    for (const std::size_t chunk : {input.size(), std::size_t{4096}, std::size_t{61}}) {
-        SCOPED_TRACE(chunk);
-        VideoMemory video;
-        LocalScreen screen(video);
-        screen.reset(kWindowRows, false);
-        for (std::size_t at = 0; at < input.size(); at += chunk) screen.show(std::string_view(input).substr(at, chunk));
-        expectSame(snapshotOf(video, screen), want);
-    }
+    expectPiecesMatchTheStateMachine(input, {input.size(), 4096, 61});
 }
 
 }  // namespace
