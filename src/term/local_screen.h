@@ -112,10 +112,14 @@ private:
     std::size_t fastRun(const std::uint8_t* bytes, std::size_t at, std::size_t size);
     Pen penFromMembers();
     void penToMembers(const Pen& pen);
+    // The bytes from at that colouredRuns may read, which must be in the chunk.
+    static constexpr std::size_t kColouredRunsReach = 64;
+    std::size_t colouredRuns(Pen& pen, const std::uint8_t* bytes, std::size_t at, std::size_t size);
     std::size_t paintText(Pen& pen, const std::uint8_t* bytes, std::size_t at, std::size_t size);
     void wrap(Pen& pen);
     CsiEnd readCsi(Pen& pen, const std::uint8_t* bytes, std::size_t at, std::size_t size);
     std::size_t privateRun(const std::uint8_t* bytes, std::size_t at, std::size_t size);
+    void learnSgr(const std::uint8_t* parameters, std::size_t length);
     void beginCsi();
     void ordinaryByte(std::uint8_t byte);
     void csiByte(std::uint8_t byte);
@@ -199,6 +203,18 @@ private:
     std::size_t argumentsHeld_ = 0;
     std::array<std::uint8_t, kMaxPattern> pattern_{};
     std::size_t patternLength_ = 0;
+
+    // SGR sequences the fast path has read, each under its key
+    // (local_screen::SgrKey): what the whole sequence does to the attribute,
+    // in every byte, so that the fast path can keep it in every byte.
+    struct LearntSgr {
+        std::uint64_t key = ~std::uint64_t{0};  // eight bytes of 255 are no key
+        std::uint64_t keep = ~std::uint64_t{0};
+        std::uint64_t set = 0;
+    };
+    static constexpr int kLearntSgrBits = 8;
+    static std::size_t learntSlot(std::uint64_t key) { return (key * 0x9E3779B97F4A7C15u) >> (64 - kLearntSgrBits); }
+    std::array<LearntSgr, std::size_t{1} << kLearntSgrBits> learntSgr_{};
 
     int repeatDepth_ = 0;
     RepeatLimits repeatLimits_;

@@ -3,8 +3,12 @@
 // byte machine and the fast path for text runs and whole ESC[ sequences.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string_view>
 
 namespace dw::local_screen {
 
@@ -59,6 +63,84 @@ inline constexpr auto kSgrResults = [] {
 
 constexpr std::uint8_t applySgr(std::uint8_t attribute, int value) {
     return kSgrResults[std::min(static_cast<std::size_t>(value), kSgrResults.size() - 1)][attribute];
+}
+
+// The eight bytes at at as one little-endian word.
+inline std::uint64_t wordAt(const std::uint8_t* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// An SGR sequence as the fast path learns it: the bytes after ESC[ up to
+// the first that is not a digit or ';' (nor ':'), that one included, at
+// most eight, as one little-endian word; length counts them.
+struct SgrKey {
+    std::uint64_t bits;
+    std::size_t length;
+};
+
+// The key of the eight bytes at parameters. A byte's low seven bits plus
+// 116 carry into its top bit when they are 12 or more; after an XOR with
+// '0', digits, ':' and ';' are 0 to 11. The eighth byte ends every key.
+inline SgrKey sgrKeyAt(const std::uint8_t* parameters) {
+    constexpr std::uint64_t kLowSeven = 0x7F7F7F7F7F7F7F7Fu;
+    const std::uint64_t bytes = wordAt(parameters);
+    const std::uint64_t shifted = bytes ^ 0x3030303030303030u;
+    const std::uint64_t ends = ((shifted & kLowSeven) + 0x7474747474747474u) | shifted;
+    const int endBit = std::countr_zero((ends & ~kLowSeven) | (std::uint64_t{1} << 63));
+    return SgrKey{bytes & (~std::uint64_t{0} >> (63 - endBit)), static_cast<std::size_t>(endBit + 1) / 8};
+}
+
+// What an SGR sequence's parameter bytes (digits and ';') do as one keep
+// and one set; none where a value reverses the colours or has three digits
+// or more.
+constexpr std::optional<SgrEffect> composeSgr(std::string_view parameters) {
+    SgrEffect whole;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t end = std::min(parameters.find(';', from), parameters.size());
+        if (end - from > 2) return std::nullopt;
+        int value = 0;
+        for (std::size_t at = from; at < end; ++at) {
+            if (parameters[at] < '0' || parameters[at] > '9') return std::nullopt;
+            value = value * 10 + (parameters[at] - '0');
+        }
+        const SgrEffect effect = kSgrEffects[std::min(static_cast<std::size_t>(value), kSgrEffects.size() - 1)];
+        if (effect.reverse) return std::nullopt;
+        whole.keep &= effect.keep;
+        whole.set = static_cast<std::uint8_t>((whole.set & effect.keep) | effect.set);
+        if (end == parameters.size()) return whole;
+        from = end + 1;
+    }
+}
+
+// The row and column counts of a plain cursor position from its key:
+// ESC[row;columnH or ESC[row;columnf, at most two values of at most two
+// digits, a missing, empty or 0 one counting 1. None for any other key.
+struct CursorPlace {
+    int row;
+    int column;
+};
+
+constexpr std::optional<CursorPlace> cursorPlaceOf(std::uint64_t key, std::size_t last) {
+    const auto final = static_cast<std::uint8_t>(key >> (8 * last));
+    if (final != 'H' && final != 'f') return std::nullopt;
+    std::array<int, 2> values{};
+    std::size_t value = 0;
+    int digits = 0;
+    for (std::size_t at = 0; at < last; ++at) {
+        const auto byte = static_cast<std::uint8_t>(key >> (8 * at));
+        if (byte == ';') {
+            if (++value == values.size()) return std::nullopt;
+            digits = 0;
+        } else if (byte >= '0' && byte <= '9' && ++digits <= 2) {
+            values[value] = values[value] * 10 + (byte - '0');
+        } else {
+            return std::nullopt;
+        }
+    }
+    return CursorPlace{std::max(values[0], 1), std::max(values[1], 1)};
 }
 
 }  // namespace dw::local_screen

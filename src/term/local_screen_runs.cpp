@@ -1,17 +1,17 @@
 // LocalScreen's fast path: runs of text and whole ESC[ sequences read with
 // the cursor and attribute in locals. A cell is stored as bytes, which may
 // alias anything, so members would be read again after every store; locals
-// stay in registers. Whatever this path does not know it leaves to the byte
-// machine in local_screen.cpp, with the same result.
+// stay in registers. SGR sequences it has read whole once are applied in
+// one step, and runs of them with short text between go to
+// local_screen_coloured.cpp. Whatever this path does not know it leaves to
+// the byte machine in local_screen.cpp, with the same result.
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "term/local_screen.h"
+#include "term/local_screen_cells.h"
 #include "term/local_screen_codes.h"
 
 namespace dw {
@@ -19,48 +19,19 @@ namespace dw {
 namespace {
 
 using local_screen::kEscape;
-
-static_assert(sizeof(Cell) == 2, "a cell is its character byte, then its attribute byte");
-
-#if defined(__SSE2__)
-// For a run of 0 to 8 cells, the bytes of the eight cells from the run's
-// end on: those keep what they held.
-constexpr auto kKeptAfterRun = [] {
-    std::array<std::array<std::uint8_t, 16>, 9> kept{};
-    for (std::size_t run = 0; run <= 8; ++run)
-        for (std::size_t byte = 0; byte < 16; ++byte) kept[run][byte] = byte / 2 >= run ? 0xFF : 0;
-    return kept;
-}();
-
-// The run's characters, each beside the attribute, merged over the eight
-// cells: one unpack, one look-up and three logical steps.
-void mergeEight(Cell* cells, std::uint64_t bytes, std::uint8_t attribute, int run) {
-    const __m128i fresh = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(bytes)),
-                                            _mm_set1_epi8(static_cast<char>(attribute)));
-    const __m128i kept =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeptAfterRun[static_cast<std::size_t>(run)].data()));
-    auto* wide = reinterpret_cast<__m128i*>(cells);
-    const __m128i old = _mm_loadu_si128(wide);
-    _mm_storeu_si128(wide, _mm_or_si128(_mm_and_si128(kept, old), _mm_andnot_si128(kept, fresh)));
-}
-#else
-// Elsewhere, cell by cell: the run is known, and the cells after it stay.
-void mergeEight(Cell* cells, std::uint64_t bytes, std::uint8_t attribute, int run) {
-    for (int i = 0; i < run; ++i) cells[i] = Cell{static_cast<std::uint8_t>(bytes >> (8 * i)), attribute};
-}
-#endif
+using local_screen::kEveryByte;
+using local_screen::mergeEight;
 
 // Paints the text bytes (32 and up) that begin the eight at text into the
 // cells and says how many there were; the cells after them keep what they
 // held. The eight are read as one little-endian word.
 int paintUpToEight(Cell* cells, const std::uint8_t* text, std::uint8_t attribute) {
-    std::uint64_t bytes;
-    std::memcpy(&bytes, text, sizeof bytes);
+    const std::uint64_t bytes = local_screen::wordAt(text);
     // A byte below 32 borrows and has its top bit clear; the lowest one found
     // is exact. None found: countr_zero gives 64, a run of all eight.
     const std::uint64_t controls = (bytes - 0x2020202020202020u) & ~bytes & 0x8080808080808080u;
     const int run = std::countr_zero(controls) / 8;
-    mergeEight(cells, bytes, attribute, run);
+    mergeEight(cells, cells, bytes, attribute * kEveryByte, static_cast<std::size_t>(run));
     return run;
 }
 
@@ -74,6 +45,10 @@ struct CsiNumber {
     std::size_t end;
     bool complete;
 };
+
+bool escapeBracketAt(const std::uint8_t* bytes, std::size_t at, std::size_t size) {
+    return at + 1 < size && bytes[at] == kEscape && bytes[at + 1] == '[';
+}
 
 CsiNumber readCsiNumber(const std::uint8_t* bytes, std::size_t at, std::size_t size) {
     if (at + 3 <= size) {
@@ -127,7 +102,25 @@ std::size_t LocalScreen::fastRun(const std::uint8_t* bytes, std::size_t at, std:
         // Called whether or not text comes first: runs of no byte are as
         // common as runs of one, and a branch between them is a guess.
         at = paintText(pen, bytes, at, size);
-        if (at + 1 >= size || bytes[at] != kEscape || bytes[at + 1] != '[') break;
+        if (!escapeBracketAt(bytes, at, size)) break;
+#if defined(__SSE2__)
+        if constexpr (std::endian::native == std::endian::little) {
+            if (at + kColouredRunsReach <= size) {
+                at = colouredRuns(pen, bytes, at, size);
+                // A run it left is painted above, a control byte ends there.
+                if (!escapeBracketAt(bytes, at, size)) continue;
+            }
+        }
+#endif
+        if (at + 10 <= size) {
+            const local_screen::SgrKey key = local_screen::sgrKeyAt(bytes + at + 2);
+            const LearntSgr& learnt = learntSgr_[learntSlot(key.bits)];
+            if (learnt.key == key.bits) {
+                pen.attribute = static_cast<std::uint8_t>((pen.attribute & learnt.keep) | learnt.set);
+                at += 2 + key.length;
+                continue;
+            }
+        }
         const CsiEnd end = readCsi(pen, bytes, at + 2, size);
         at = end.at;
         if (!end.done) return at;
@@ -215,6 +208,7 @@ void LocalScreen::wrap(Pen& pen) {
         const CsiParameters parameters{params.data(), std::min(count + 1, kCsiStored)};
         if (byte == 'm') {
             pen.attribute = rendition;
+            if (start + 8 <= size) learnSgr(bytes + start, at - start);
             return CsiEnd{at + 1, true};
         }
         penToMembers(pen);

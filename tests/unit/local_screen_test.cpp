@@ -724,24 +724,64 @@ std::string doorLikeInput(unsigned seed, int pieces) {
     return text;
 }
 
+// The input read by show() in pieces of each size ends on the screen of
+// the state machine fed byte by byte.
+void expectPiecesMatchTheStateMachine(const std::string& input, std::initializer_list<std::size_t> pieces) {
+    VideoMemory byteVideo;
+    LocalScreen bytes(byteVideo);
+    bytes.reset(kWindowRows, false);
+    for (const char byte : input) bytes.interpretByte(static_cast<std::uint8_t>(byte));
+    const Snapshot want = snapshotOf(byteVideo, bytes);
+    for (const std::size_t piece : pieces) {
+        SCOPED_TRACE(piece);
+        VideoMemory video;
+        LocalScreen screen(video);
+        screen.reset(kWindowRows, false);
+        for (std::size_t at = 0; at < input.size(); at += piece) screen.show(std::string_view(input).substr(at, piece));
+        expectSame(snapshotOf(video, screen), want);
+    }
+}
+
 TEST(LocalScreenFeeding, FastPathMatchesTheStateMachineOnDoorLikeBytes) {
     for (const unsigned seed : {1u, 2u, 3u, 4u}) {
         SCOPED_TRACE(seed);
         const std::string input = doorLikeInput(seed, 3000);
-        VideoMemory byteVideo;
-        LocalScreen bytes(byteVideo);
-        bytes.reset(kWindowRows, false);
-        for (const char byte : input) bytes.interpretByte(static_cast<std::uint8_t>(byte));
-        const Snapshot want = snapshotOf(byteVideo, bytes);
-        for (const std::size_t chunk : {std::size_t{4096}, std::size_t{7}, input.size()}) {
-            SCOPED_TRACE(chunk);
-            VideoMemory video;
-            LocalScreen screen(video);
-            screen.reset(kWindowRows, false);
-            for (std::size_t at = 0; at < input.size(); at += chunk) screen.show(std::string_view(input).substr(at, chunk));
-            expectSame(snapshotOf(video, screen), want);
-        }
+        expectPiecesMatchTheStateMachine(input, {4096, 7, input.size()});
     }
+}
+
+// A glyph in the window's last column wraps at once: on the bottom row the
+// window scrolls in the attribute of that glyph, before the sequences after
+// it. Rows of SGR and glyph runs end there, the last run of one to eight.
+TEST(LocalScreenFeeding, RunsThatEndInTheLastColumnWrapAtOnce) {
+    for (int lastRun = 1; lastRun <= 8; ++lastRun) {
+        SCOPED_TRACE(lastRun);
+        std::string input = "\x1b[31m\x1b[32m\x1b[44m\x1b[24;1H";
+        for (int column = 1; column <= VideoMemory::kColumns - lastRun; column += 4)
+            input += "\x1b[3" + std::to_string(column % 8) + "m" + repeated('a', std::min(4, 81 - lastRun - column));
+        input += "\x1b[32m" + repeated('z', lastRun) + "\x1b[41m\x1b[12;1H\x1b[31m" + repeated('q', 64);
+        expectPiecesMatchTheStateMachine(input, {input.size()});
+    }
+}
+
+// The fast path learns what an SGR sequence does the first time it reads
+// it whole and applies it in one step from then on, and reads plain cursor
+// positions among them; each of these, met again after every other, with
+// text after it, ends where the state machine does. Reverse, three digits,
+// ':' and keys of more than eight bytes are never learnt; cursor positions
+// of more than two digits or two values go the long way.
+TEST(LocalScreenFeeding, LearntSgrAndCursorPositionsMatchTheStateMachine) {
+    const std::string sequences[] = {
+        "0m",    "1m",     "5m",       "7m",      "1;31m",  "0;1;33;44m", "m",           ";m",     "1;m",
+        "01m",   "001m",   "31;7m",    "45;1;5m", "99m",    "48m",        "38;5m",       "1:2m",   "0;0;0;31m",
+        "255m",  "32;40;1m", "0;0;0;0;31m", "1;2;3;4;5;6m", "H", "5H",    ";5H",         "5;H",    "0;0f",
+        "24;80H", "23;73H", "99;99H",  "99;999H", "1;2;3H", "12;34f",     "1:2H",
+    };
+    std::string input;
+    for (int round = 0; round < 2; ++round)
+        for (const std::string& sequence : sequences)
+            for (const std::string& before : sequences) input += "\x1b[" + before + "A\x1b[" + sequence + "xy";
+    expectPiecesMatchTheStateMachine(input, {input.size(), 4096, 61});
 }
 
 }  // namespace

@@ -1,0 +1,157 @@
+// LocalScreen's fastest path: learnt SGR sequences, each with the short
+// text run after it, read from bit marks of the bytes (SSE2); and the
+// learning of the sequences, which the rest of the fast path in
+// local_screen_runs.cpp does as it reads them.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <string_view>
+
+#include "term/local_screen.h"
+#include "term/local_screen_cells.h"
+#include "term/local_screen_codes.h"
+
+namespace dw {
+
+namespace {
+
+using local_screen::kEscape;
+using local_screen::kEveryByte;
+using local_screen::mergeEight;
+
+#if defined(__SSE2__)
+// The bytes of a key up to its final byte's place.
+constexpr auto kKeyMasks = [] {
+    std::array<std::uint64_t, 8> masks{};
+    for (std::size_t last = 0; last < masks.size(); ++last) masks[last] = ~std::uint64_t{0} >> (56 - 8 * last);
+    return masks;
+}();
+
+// Bytes as bits, one for each byte of a stretch: those below 32, and those
+// that are no SGR parameter byte (digits, ':' and ';', as
+// local_screen::sgrKeyAt reads them).
+struct ByteMarks {
+    std::uint64_t controls = 0;
+    std::uint64_t others = 0;
+};
+
+ByteMarks marksOfSixteen(const std::uint8_t* at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i controls = _mm_cmpeq_epi8(_mm_subs_epu8(bytes, _mm_set1_epi8(31)), zero);
+    const __m128i fromZero = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    const __m128i parameters = _mm_cmpeq_epi8(_mm_subs_epu8(fromZero, _mm_set1_epi8(11)), zero);
+    return ByteMarks{static_cast<std::uint16_t>(_mm_movemask_epi8(controls)),
+                     static_cast<std::uint16_t>(~_mm_movemask_epi8(parameters))};
+}
+
+// The marks of the 64 bytes from base, which moves on 32 bytes at a time.
+struct MarkWindow {
+    static constexpr int kSize = 64;
+    static constexpr int kStep = 32;
+
+    const std::uint8_t* base;
+    ByteMarks marks;
+
+    explicit MarkWindow(const std::uint8_t* from) : base(from) {
+        for (int at = 0; at < kSize; at += 16) take(at);
+    }
+    void slide() {
+        base += kStep;
+        marks.controls >>= kStep;
+        marks.others >>= kStep;
+        for (int at = kSize - kStep; at < kSize; at += 16) take(at);
+    }
+    void take(int at) {
+        const ByteMarks sixteen = marksOfSixteen(base + at);
+        marks.controls |= sixteen.controls << at;
+        marks.others |= sixteen.others << at;
+    }
+};
+#endif
+
+}  // namespace
+
+// An SGR sequence just read whole, its parameter bytes at parameters and
+// its "m" after them, kept under its key where one keep and one set do
+// what it does.
+void LocalScreen::learnSgr(const std::uint8_t* parameters, std::size_t length) {
+    const local_screen::SgrKey key = local_screen::sgrKeyAt(parameters);
+    if (key.length != length + 1) return;
+    const auto effect = local_screen::composeSgr(std::string_view(reinterpret_cast<const char*>(parameters), length));
+    if (effect)
+        learntSgr_[learntSlot(key.bits)] = LearntSgr{key.bits, effect->keep * kEveryByte, effect->set * kEveryByte};
+}
+
+#if defined(__SSE2__)
+// From the ESC at at, learnt SGR sequences and plain cursor positions, each
+// with the run of glyphs after it up to the next control byte: the common
+// shape of door streams. Every place comes from the marks of the bytes, so
+// one sequence's end does not wait for the load of the one before. Stops at
+// a sequence of any other kind, untouched, or after one whose run is longer
+// than eight or does not fit before the window's right edge with room for
+// eight. Returns where it stopped: at a control byte or that run.
+std::size_t LocalScreen::colouredRuns(Pen& pen, const std::uint8_t* bytes, std::size_t at, std::size_t size) {
+    static_assert(MarkWindow::kSize == kColouredRunsReach);
+    constexpr std::uint64_t kTop = std::uint64_t{1} << 63;  // so that every count finds a bit
+    // Locals, which the stores into the cells do not make the compiler
+    // read again: the attribute in every byte, the pen's cell in its row.
+    std::uint64_t attributes = pen.attribute * kEveryByte;
+    auto cell = static_cast<std::size_t>(pen.column - 1);
+    const auto right = static_cast<std::size_t>(window_.right());
+    Cell* cells = pen.rowCells;
+    const std::uint8_t* const lastBase = bytes + size - MarkWindow::kSize;
+    MarkWindow window(bytes + at);
+    std::size_t escape = 0;
+    // The pen's row as it was: the cells after the pen still hold it.
+    // Merging over this copy, not over the cells just written, keeps each
+    // step from waiting for the store of the one before.
+    std::array<Cell, VideoMemory::kColumns> held;
+    std::copy_n(cells, held.size(), held.begin());
+    for (;;) {
+        // A sequence and its run take at most 20 bytes, inside the window.
+        if (escape > MarkWindow::kSize - 24) {
+            if (window.base + MarkWindow::kStep > lastBase) break;
+            window.slide();
+            escape -= MarkWindow::kStep;
+        }
+        const std::uint8_t* const here = window.base + escape;
+        std::uint16_t lead;
+        std::memcpy(&lead, here, sizeof lead);
+        if (lead != (kEscape | '[' << 8)) break;
+        const std::size_t last =  // the final byte's place in the key
+            static_cast<std::size_t>(std::countr_zero((window.marks.others | kTop) >> (escape + 2)));
+        if (last > 7) break;
+        const std::uint64_t key = local_screen::wordAt(here + 2) & kKeyMasks[last];
+        const LearntSgr& learnt = learntSgr_[learntSlot(key)];
+        if (learnt.key == key) {
+            attributes = (attributes & learnt.keep) | learnt.set;
+        } else {
+            const auto place = local_screen::cursorPlaceOf(key, last);
+            if (!place) break;
+            pen.row = window_.clampRow(place->row + window_.top() - 1);
+            cell = static_cast<std::size_t>(window_.clampColumn(place->column + window_.left() - 1) - 1);
+            cells = window_.rowStart(pen.row);
+            std::copy_n(cells, held.size(), held.begin());
+        }
+        const std::size_t text = escape + 3 + last;
+        const auto run = static_cast<std::size_t>(std::countr_zero((window.marks.controls | kTop) >> text));
+        // The eight cells from the pen in the row, and the pen inside it
+        // after the run: one that wraps is the byte machine's.
+        if ((run > 8) | (cell + 9 > right)) {
+            escape = text;
+            break;
+        }
+        mergeEight(cells + cell, held.data() + cell, local_screen::wordAt(window.base + text), attributes, run);
+        cell += run;
+        escape = text + run;
+    }
+    pen.column = static_cast<int>(cell) + 1;
+    pen.attribute = static_cast<std::uint8_t>(attributes);
+    pen.rowCells = cells;
+    return static_cast<std::size_t>(window.base + escape - bytes);
+}
+#endif
+
+}  // namespace dw
