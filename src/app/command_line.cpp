@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dw {
 namespace {
@@ -111,9 +112,29 @@ std::string offendingWord(int argc, char* argv[]) {
     return std::string(word);
 }
 
+// The words after --league-add are its operands, whatever they begin with:
+// a public key is URL-safe base64, and one in 64 begins with '-'. An end of
+// the options is put after it, as "--" would be, unless one is already there.
+std::vector<char*> wordsToScan(int argc, char* argv[]) {
+    static char endOfOptions[] = "--";
+    std::vector<char*> words(argv, argv + argc);
+    for (auto word = words.begin() + (argc > 0 ? 1 : 0); word != words.end(); ++word) {
+        const std::string_view text = *word;
+        if (text == "--") break;
+        if (text != "--league-add") continue;
+        if (word + 1 == words.end() || std::string_view(word[1]) != "--") words.insert(word + 1, endOfOptions);
+        break;
+    }
+    words.push_back(nullptr);
+    return words;
+}
+
 }  // namespace
 
-CommandLine parseCommandLine(int argc, char* argv[]) {
+CommandLine parseCommandLine(int wordCount, char* givenWords[]) {
+    std::vector<char*> scanned = wordsToScan(wordCount, givenWords);
+    const int argc = static_cast<int>(scanned.size()) - 1;
+    char** argv = scanned.data();
     CommandLine line;
     optind = 0;  // a full restart of getopt's scan, so tests may call this again
     opterr = 0;  // the error line is ours, written by the caller

@@ -147,7 +147,7 @@ protected:
             hub->setPort(freeLoopbackPort());
             writeBinkdConfigs(alphaExtra);
         }
-        FAIL() << "binkd did not listen on 127.0.0.1 on any of five ports";
+        FAIL() << "binkd did not listen on 127.0.0.1 on any of five ports:\n" << hub->daemonErrors();
     }
     void TearDown() override {
         // Every binkd by its PID, on every path.
@@ -165,9 +165,9 @@ protected:
 };
 
 TEST_F(LeagueBinkd, TwoBbsesPlayOneLeagueAndForgeriesAreRefused) {
-    admit(*alpha);
+    ASSERT_NO_FATAL_FAILURE(admit(*alpha));
     const std::string firstList = readAll(hub->path("out/21-1-101/members-21-1-100.dwl"));
-    admit(*beta);
+    ASSERT_NO_FATAL_FAILURE(admit(*beta));
     ASSERT_NO_FATAL_FAILURE(startHub());
     for (LeagueSystem* member : {alpha.get(), beta.get()}) {
         const ProgramRun poll = member->pollHub();
@@ -234,8 +234,8 @@ TEST_F(LeagueBinkd, TwoBbsesPlayOneLeagueAndForgeriesAreRefused) {
 }
 
 TEST_F(LeagueBinkd, AKilledTransferLeavesNothingHalfMerged) {
-    admit(*alpha);
-    admit(*beta);
+    ASSERT_NO_FATAL_FAILURE(admit(*alpha));
+    ASSERT_NO_FATAL_FAILURE(admit(*beta));
     // Alpha sends slowly: a few hundred bytes take seconds.
     const std::string slow = "limit-rate all 64 *.dwl\n";
     writeBinkdConfigs(slow);

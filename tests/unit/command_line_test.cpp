@@ -58,6 +58,11 @@ TEST(CommandLine, TheLeaguesCommandsKeepTheirOperandsApart) {
         {{"--league-import", "/bbs/LEAGUE.CFG", "/in/x.dwl"}, Action::LeagueImport, {"/bbs/LEAGUE.CFG", "/in/x.dwl"}},
         {{"/h/LEAGUE.CFG", "--league-hub"}, Action::LeagueHub, {"/h/LEAGUE.CFG"}},
         {{"--league-add", "21:1/101", "KEY"}, Action::LeagueAdd, {"21:1/101", "KEY"}},
+        // A key may begin with '-'; so may a path after it.
+        {{"--league-add", "21:1/101", "-Rk9", "-odd/LEAGUE.CFG"}, Action::LeagueAdd,
+         {"21:1/101", "-Rk9", "-odd/LEAGUE.CFG"}},
+        {{"--league-add", "--", "21:1/101", "-Rk9"}, Action::LeagueAdd, {"21:1/101", "-Rk9"}},
+        {{"--", "--league-add", "-x"}, Action::Run, {"--league-add", "-x"}},
         {{"--help", "--league-import"}, Action::Help, {}},
         {{"--league-hub", "--league-import"}, Action::LeagueHub, {}},
     };

@@ -139,6 +139,8 @@ bool LeagueSystem::startDaemon() {
     return false;
 }
 
+std::string LeagueSystem::daemonErrors() const { return fileText(node_.besidePath("binkd-daemon.err")); }
+
 void LeagueSystem::killDaemon() {
     if (daemon_) ::kill(-daemon_->pid(), SIGKILL);
     stopDaemon();

@@ -48,6 +48,8 @@ public:
     // The daemon, listening; stopped by PID in stopDaemon() and the
     // destructor. False when it did not come up (its port was taken).
     bool startDaemon();
+    // What the last daemon started wrote to standard error.
+    std::string daemonErrors() const;
     void setPort(int port) { port_ = port; }
     void stopDaemon();
     // SIGKILL to the daemon and its sessions at once, as a crash would.
