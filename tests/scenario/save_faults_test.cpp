@@ -189,7 +189,8 @@ std::string playerName(int number) { return "Player " + std::to_string(number); 
 // grows by a fraction of one save each time, so that every step of the
 // save is hit): the file is always a whole table holding every player
 // whose save completed, the lock is free again, and what a kill leaves
-// at most is one hidden temporary.
+// at most is one hidden temporary. A save's time follows the machine's
+// load, so a kill that came after the last save halves the step.
 TEST_F(SaveFaults, KilledAtAnyMomentTheFileIsWholeWithEverySave) {
     // The quickest of a few saves, so that cold caches do not stretch it.
     auto oneSave = std::chrono::microseconds::max();
@@ -201,7 +202,8 @@ TEST_F(SaveFaults, KilledAtAnyMomentTheFileIsWholeWithEverySave) {
     }
     const std::string folder = dir_;
     int killedMidSaves = 0;
-    for (int trial = 0; trial < 150; ++trial) {
+    auto step = oneSave / 10;
+    for (int trial = 0; trial < 400 && killedMidSaves < 150; ++trial) {
         SCOPED_TRACE(trial);
         put(tableWith({}));
         for (const std::string& name : entries()) {
@@ -215,7 +217,7 @@ TEST_F(SaveFaults, KilledAtAnyMomentTheFileIsWholeWithEverySave) {
             saveOneAfterAnother(folder, report[1]);
         }
         ::close(report[1]);
-        usleep(static_cast<useconds_t>(oneSave.count() * trial / 10));
+        usleep(static_cast<useconds_t>(step.count() * killedMidSaves));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -225,7 +227,11 @@ TEST_F(SaveFaults, KilledAtAnyMomentTheFileIsWholeWithEverySave) {
         unsigned char byte = 0;
         while (::read(report[0], &byte, 1) == 1) completed = byte;
         ::close(report[0]);
-        if (completed < kSavesInARow) ++killedMidSaves;
+        if (completed < kSavesInARow) {
+            ++killedMidSaves;
+        } else {
+            step /= 2;
+        }
 
         const auto table = decodeScoreTable(data());
         ASSERT_TRUE(table) << "torn file after " << completed << " saves";
