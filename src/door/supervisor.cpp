@@ -145,11 +145,6 @@ void Supervisor::carrierLost() {
     returnToBbs(EndReason::CarrierLost);
 }
 
-void Supervisor::clockLook() {
-    kit_.status.clockCheck();
-    if (kit_.status.timeUp()) timeUsedUp(ClockLook::Elsewhere);
-}
-
 void Supervisor::timeUsedUp(ClockLook look) {
     // While the play is being scored and saved, the end of time waits for
     // the key wait that follows the save.

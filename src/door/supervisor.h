@@ -26,8 +26,6 @@ public:
     void timeUsedUp(ClockLook look) override;
     void watchCarrier() override;
     bool leavingCall() const override { return state_.phase != CallPhase::Running; }
-    // The clock check of a wait of the door's own (chat, the shell's return).
-    void clockLook();
 
     void resetInactivity();
     int minutesLeftNow();
@@ -70,7 +68,7 @@ private:
     // link that has no line to drop (a pipe, a pseudo-terminal).
     bool hungUp_ = false;
     SysopChat chat_{kit_, *this};
-    SysopShell shell_{kit_, *this};
+    SysopShell shell_{kit_};
 };
 
 }  // namespace dw

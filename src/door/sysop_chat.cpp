@@ -47,7 +47,7 @@ bool SysopChat::chatPass() {
     kit_.input.pollSysopKeys();
     const std::string key = nextKey();
     if (key.empty()) {
-        supervisor_.clockLook();  // nothing to echo, but the time limit holds
+        kit_.input.lookAtClock(ClockLook::Elsewhere);  // nothing to echo, but the time limit holds
         kit_.input.releaseTimeSlice();
         return false;
     }

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "door/supervisor.h"
 #include "term/kit_control_texts.h"
 
 namespace dw {
@@ -46,7 +45,7 @@ void SysopShell::dosShell() {
 
     kit_.status.repaintStatus();
     // Time used up in the shell ends the call as the door comes back.
-    supervisor_.clockLook();
+    kit_.input.lookAtClock(ClockLook::Elsewhere);
     placeLocalCursor(kit_.screen, 1, 1);
     line.assign(kCrLf);
     line += texts.backFromShell();

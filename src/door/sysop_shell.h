@@ -5,11 +5,9 @@
 
 namespace dw {
 
-class Supervisor;
-
 class SysopShell {
 public:
-    SysopShell(Kit& kit, Supervisor& supervisor) : kit_(kit), supervisor_(supervisor) {}
+    explicit SysopShell(Kit& kit) : kit_(kit) {}
 
     // Runs the sysop's command interpreter and returns when the sysop leaves it.
     void dosShell();
@@ -18,7 +16,6 @@ public:
 
 private:
     Kit& kit_;
-    Supervisor& supervisor_;
     bool inShell_ = false;
 };
 

@@ -56,11 +56,11 @@ public:
     // Skipped while the call is being left; time used up before or during
     // it ends the call.
     void pauseSeconds(int seconds);
-
-private:
-    // The clock check of a wait, which ends the call when the time is up.
+    // The clock check of a wait, which ends the call when the time is up;
+    // the door's own waits (chat, the shell's return) use it too.
     void lookAtClock(ClockLook look);
 
+private:
     Platform& platform_;
     CallerLink& port_;
     CallerKeys& keys_;
