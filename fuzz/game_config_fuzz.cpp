@@ -1,7 +1,7 @@
 // The configuration reader on any DUCTW.CFG, and where its texts end up:
 // the bulletins written at its paths and the goodbye with its greeting,
 // BBS name and colour codes: each bulletin written is the score board's
-// lines, and the goodbye names the BBS.
+// lines, and the goodbye names the BBS when its texts are plain.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -71,6 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const DoorExit&) {
     }
     kit.present();
-    fuzz::require(!plainText(config.bbsName) || goodbyeNames(machine.presentedScreen(), config.bbsName));
+    // Only where the greeting printed before it is plain too: an AVATAR
+    // pattern in it reads on into the texts after it, as a terminal would.
+    const bool plainGoodbye = plainText(config.bbsName) && plainText(config.greetingName);
+    fuzz::require(!plainGoodbye || goodbyeNames(machine.presentedScreen(), config.bbsName));
     return 0;
 }
