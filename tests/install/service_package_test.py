@@ -24,6 +24,7 @@ HERE = Path(__file__).resolve().parent
 sys.path[:0] = [str(HERE), str(HERE.parent / "login")]
 from install_test import WAIT_SECONDS, build_package  # noqa: E402
 from login_test import TelnetCaller, play_one_load, register  # noqa: E402
+import suite_outcome  # noqa: E402 (found through the path install_test sets)
 
 UNITS = "/usr/lib/systemd/system/"
 NODE_FOLDER = "/var/lib/ductwright"
@@ -166,4 +167,4 @@ class ServicePackage(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[1:])
+    suite_outcome.run(sys.argv)
