@@ -31,9 +31,9 @@ struct EndCase {
     milliseconds exitWithin;
 };
 
-class CallEndE2e : public testing::TestWithParam<EndCase> {};
+class EndMidLoadE2e : public testing::TestWithParam<EndCase> {};
 
-TEST_P(CallEndE2e, SavesThePlayAndExitsWithZero) {
+TEST_P(EndMidLoadE2e, SavesThePlayAndExitsWithZero) {
     const EndCase& end = GetParam();
     NodeFolder node;
     writeSampleConfig(node);
@@ -74,7 +74,7 @@ TEST_P(CallEndE2e, SavesThePlayAndExitsWithZero) {
     EXPECT_EQ(modeDifferences(door.process().consoleModeAtStart(), *door.process().consoleMode()), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, CallEndE2e,
+INSTANTIATE_TEST_SUITE_P(Endings, EndMidLoadE2e,
                          testing::Values(EndCase{"CallerHangsUp", Ending::CallerHangsUp, milliseconds(2000)},
                                          EndCase{"SysopAltH", Ending::SysopAltH, milliseconds(5000)},
                                          EndCase{"Sigterm", Ending::Terminate, milliseconds(5000)},
