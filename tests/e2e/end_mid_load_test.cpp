@@ -1,3 +1,4 @@
+// Why e2e: hang-ups, Alt-H and signals come from outside a real process, and its exit code is read.
 // Calls that end from outside in the middle of a load: the caller hangs up,
 // the sysop presses Alt-H, the BBS or the system sends a signal. Each time
 // the play so far is saved and the door exits with 0.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# Why an install test: dpkg runs the maintainer scripts only in a real root (here an overlay of this one).
 """The Debian package installed as a sysop installs it, into a root of its
 own: a copy-on-write overlay of this machine's root in a mount namespace of
 the test's, where `dpkg -i` runs the maintainer scripts as on a real
