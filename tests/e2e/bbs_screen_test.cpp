@@ -1,3 +1,4 @@
+// Why e2e: it checks the libvterm screen that every other e2e test reads its answers from.
 // The harness's picture of a BBS caller's screen: the feed's translations
 // and the PC colours read back from libvterm, each fed whole and split at
 // every byte.

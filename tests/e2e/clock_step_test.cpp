@@ -1,3 +1,4 @@
+// Why e2e: libfaketime steps a real process's wall clock; the simulated one cannot be stepped so.
 // The real program under libfaketime: its wall clock crosses a
 // daylight-saving change or is stepped back as NTP may step it, while the
 // monotonic clock runs on. The caller's minutes must not move.

@@ -1,3 +1,4 @@
+// Why e2e: the door itself dials a loopback port, which only the real program and kernel sockets do.
 // The door connects to a BBS that listens for it, as ENiGMA's socket doors
 // do: the test listens on a loopback port, as the BBS would pass it
 // ({srvPort}), and is the BBS's side of the connection. A whole visit over

@@ -1,3 +1,4 @@
+// Why e2e: the console is a real pty drawn over from outside, and SIGWINCH reaches only a real process.
 // The redraw with the built program: a console that something outside the
 // door wrote over (another program on the terminal, a reset, a resize) is
 // drawn whole again from the local screen's cells by Ctrl-R from either

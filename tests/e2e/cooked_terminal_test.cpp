@@ -1,3 +1,4 @@
+// Why e2e: the line mode to be set raw and put back is a real pty's termios.
 // The door with --caller=stdio (or a DOOR.SYS that says COM1:) on a
 // pseudo-terminal left in its default line mode (canonical, echo, signals
 // from the keyboard), as a BBS that runs doors on node-pty, or one started

@@ -1,3 +1,4 @@
+// Why e2e: EPIPE on a write no poll announced happens only on a real socket or pty.
 // A caller whose end stops reading at "Play Another One? " and then sends
 // one more key: the door's repeat of the question fails (EPIPE), which no
 // poll shows. The door must take that as the carrier lost at once: the

@@ -1,3 +1,4 @@
+// Why e2e: RLIMIT_FSIZE and SIGXFSZ act only on a real process writing real files.
 // The real program started by a BBS that set a file-size limit below the
 // size of DUCTW.DAT and left SIGXFSZ at its default: every write must fail
 // cleanly instead of killing the door in the middle of a save.

@@ -1,3 +1,4 @@
+// Why e2e: three node folders talk through real binkd processes on loopback ports.
 // Three systems play one league through real binkd on loopback ports: a
 // hub and two member BBSes, each a node folder with the door, wired as the
 // README tells a sysop to.

@@ -1,3 +1,4 @@
+// Why e2e: the shell the sysop opens is a real child of the door on its real console.
 // The sysop at the console alone, no drop file and no link: Alt-J and the
 // shell. The whole visit at the console is in visit_test.cpp.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Why e2e: libfaketime steps the real login mode's wall clock; the simulated one cannot be stepped so.
 // The login mode under libfaketime: a daylight-saving fall-back 2 s in and
 // an NTP step back of 10 s at 5 s must not end the login's minute early;
 // the monotonic clock runs on. (That the minute ends on time, on the

@@ -1,3 +1,4 @@
+// Why e2e: the socket shut down under a pty relay is seen only on real descriptors.
 // The door's own hang-up behind a BBS that relays its caller to a
 // pseudo-terminal and hands the caller's socket down too (DOOR32.SYS line
 // 2), the door started with --caller=stdio: after the inactivity hang-up

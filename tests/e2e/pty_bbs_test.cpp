@@ -1,3 +1,4 @@
+// Why e2e: the BBS's own pty and its hang-up are real descriptors of a real process.
 // A Linux BBS that runs the door on a pseudo-terminal of its own and writes
 // "local" in DOOR32.SYS, the door started with --caller=stdio: a hang-up
 // saves the play. The whole visit on this link is in visit_test.cpp.

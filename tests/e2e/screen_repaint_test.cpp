@@ -1,3 +1,4 @@
+// Why e2e: the caller's screen is kept by libvterm, which only the e2e harness links.
 // Whole visits on the simulated machine, with the caller's screen kept by
 // libvterm as a BBS terminal (or, for AVATAR, by the kit's own
 // interpreter): after sysop chat, the shell and the redraw key, both

@@ -1,3 +1,4 @@
+// Why e2e: standard error shared with the caller's link is a real descriptor.
 // A BBS that gives a stdio door one socket or one terminal for standard
 // input, output and error: the sysop's log must never reach the caller
 // through it.

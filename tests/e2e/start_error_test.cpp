@@ -1,3 +1,4 @@
+// Why e2e: the exit code, the console line and the untouched folder are the real program's.
 // A drop file the door cannot use: one error line on the console, exit
 // code 0, and nothing written in the node folder.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Why e2e: the dated lines on standard error and the exit code are the real program's.
 // What the sysop reads on standard error when a call cannot start, or can
 // start but not be saved: one dated line, exit code 0, and for a refused
 // call not one byte to the caller and no score file.

@@ -1,3 +1,4 @@
+// Why e2e: a lock held by another process and a FIFO block only real files.
 // The real program in a node whose shared files are stuck: DUCTW.LCK held
 // by a hung node, DUCTW.DAT or DUCTW.LCK made a FIFO. The door must reach
 // its menu in bounded time and must end at once when it is told to stop.

@@ -1,3 +1,4 @@
+// Why e2e: chat is started at the real console and both real screens are read back.
 // Sysop chat with the built program, as a sysop would start it at the
 // console: when chat ends, the caller's screen and the console show again
 // what they showed before it, and the prompt that was waiting goes on.

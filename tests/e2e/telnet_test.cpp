@@ -1,3 +1,4 @@
+// Why e2e: Debian's telnet client negotiates on a real pty over a loopback socket.
 // DOOR32.SYS with a telnet socket: Debian's telnet client on a terminal of
 // its own, connected over loopback to a relay that, like a BBS, accepts the
 // connection, negotiates and hands the socket to the door. The client's

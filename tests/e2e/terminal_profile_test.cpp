@@ -1,3 +1,4 @@
+// Why e2e: the profiles are told apart by what a real terminal (libvterm) shows.
 // The caller's terminal profiles with the built program: a UTF-8 caller
 // sees the same characters as the console, and a VT caller whose clear does
 // not home the cursor sees the instruction headings on their rows.

@@ -1,3 +1,4 @@
+// Why e2e: memcheck runs only the real program.
 // The door under valgrind's memcheck through a short visit in local mode:
 // the menu, "4" to leave, the goodbye. Only for a build without sanitizers,
 // which cannot run under valgrind.

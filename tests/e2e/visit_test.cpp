@@ -1,3 +1,4 @@
+// Why e2e: each way a BBS starts the door is real descriptors handed to a real process.
 // One whole visit, the same keys on each way a BBS can start the door: a
 // socket passed as a descriptor, standard input and output, a pseudo-
 // terminal of the BBS's own, and the sysop alone at the console. Each link

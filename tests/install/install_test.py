@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# Why an install test: what is checked is the files that cmake --install and the .deb put on disk.
 """The README's install steps on a temporary prefix, then the installed door.
 
 Run by CTest (tests/install/CMakeLists.txt) with DW_BUILD_DIR and DW_SOURCE_DIR

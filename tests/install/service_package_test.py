@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# Why an install test: dpkg runs the maintainer scripts only in a real root (here an overlay of this one).
 """The Debian package installed as a sysop installs it, into a root of its
 own: a copy-on-write overlay of this machine's root in a mount namespace of
 the test's, where `dpkg -i` runs the maintainer scripts as on a real
@@ -24,6 +25,7 @@ HERE = Path(__file__).resolve().parent
 sys.path[:0] = [str(HERE), str(HERE.parent / "login")]
 from install_test import WAIT_SECONDS, build_package  # noqa: E402
 from login_test import TelnetCaller, play_one_load, register  # noqa: E402
+import suite_outcome  # noqa: E402 (found through the path install_test sets)
 
 UNITS = "/usr/lib/systemd/system/"
 NODE_FOLDER = "/var/lib/ductwright"
@@ -166,4 +168,4 @@ class ServicePackage(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0], "-v"] + sys.argv[1:])
+    suite_outcome.run(sys.argv)

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# Why a login test: systemd-socket-activate, telnet and a browser reach the built program only through real sockets.
 """Callers with no BBS: the built door in login mode behind
 systemd-socket-activate, started with the command line of the installed
 socket units, reached on 127.0.0.1 by a small telnet client and by headless

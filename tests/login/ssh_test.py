@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# Why a login test: the caller comes through a real sshd, which only a real process behind it can show.
 """Callers through OpenSSH: Debian's sshd, started by the test on a loopback
 port of its own with a throwaway host key and its own sshd_config, runs the
 door in login mode by ForceCommand as the README's recipe does; Debian's ssh

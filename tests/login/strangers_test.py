@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# Why a login test: 32 real connections from 32 loopback addresses at once, against the real program.
 """Strangers at the login mode: 32 of them from 32 loopback addresses register
 and guess passwords at once for 20 s, through systemd-socket-activate as the
 socket units start the door; a player who registered before still gets in at

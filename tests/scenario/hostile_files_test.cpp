@@ -334,7 +334,8 @@ TEST_P(HostileDataFile, WrongSizeIsLeftUntouched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HostileDataFile,
-                         ::testing::Values(0, 1, kRecordSize, kDataFileSize - 1, kDataFileSize + 1, kDataFileSize * 2, kMegabyte));
+                         ::testing::Values(0, 1, kRecordSize, kDataFileSize - 1, kDataFileSize + 1, kDataFileSize * 2, kMegabyte),
+                         [](const auto& info) { return std::to_string(info.param) + "Bytes"; });
 
 // A table as no door writes it: dates that are NaN or infinite, scores at
 // both ends of 32 bits, names of 0xFF bytes and day flags of garbage.

@@ -11,6 +11,7 @@
 
 #include "door/command_tail.h"
 #include "door/drop_file_reader.h"
+#include "support/case_name.h"
 #include "support/drop_file_fixture.h"
 #include "support/visit_run.h"
 
@@ -101,7 +102,8 @@ TEST_P(WriterDropFile, GivesTheSameScoresFileAndStatusLine) {
     EXPECT_EQ(status, c.statusRow);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kept, WriterDropFile, ::testing::ValuesIn(kKeptCalls));
+INSTANTIATE_TEST_SUITE_P(Kept, WriterDropFile, ::testing::ValuesIn(kKeptCalls),
+                         [](const auto& info) { return caseName(info.param.file); });
 
 struct MeantCall {
     const char* file;     // under fixtures/dropfiles/writers
@@ -187,7 +189,9 @@ TEST_P(WriterMeant, GivesThePlayerMinutesSpeedAndGraphics) {
     EXPECT_EQ(caller.graphicsFlag, c.graphics);
 }
 
-INSTANTIATE_TEST_SUITE_P(Writers, WriterMeant, ::testing::ValuesIn(kMeantCalls));
+INSTANTIATE_TEST_SUITE_P(Writers, WriterMeant, ::testing::ValuesIn(kMeantCalls), [](const auto& info) {
+    return caseName(std::string(info.param.file) + " " + info.param.options);
+});
 
 // Every file of the writers' folder has its row above.
 TEST(WriterMeant, EveryWriterFileIsInTheTable) {

@@ -35,7 +35,7 @@ bool tryPasswords(LoginNode& node, const std::string& address, const std::string
     return node.count("Your Choice") > 0;
 }
 
-TEST(LoginGuard, WrongPasswordsSlowEveryConnectionAndTheRightOneStillWorks) {
+TEST(LoginLimits, WrongPasswordsSlowEveryConnectionAndTheRightOneStillWorks) {
     LoginNode node;
     node.addPlayer("Ada", "secret1");
     node.addPlayer("Bob", "secret2");
@@ -72,7 +72,7 @@ TEST(LoginGuard, WrongPasswordsSlowEveryConnectionAndTheRightOneStillWorks) {
 }
 
 // An hour of quiet ends a run of wrong passwords.
-TEST(LoginGuard, AQuietHourForgetsTheWrongPasswords) {
+TEST(LoginLimits, AQuietHourForgetsTheWrongPasswords) {
     LoginNode node;
     node.addPlayer("Ada", "secret1");
     EXPECT_FALSE(tryPasswords(node, "192.0.2.7", "ada", {"guess1", "guess2", "guess3"}));
@@ -81,7 +81,7 @@ TEST(LoginGuard, AQuietHourForgetsTheWrongPasswords) {
     EXPECT_EQ(waitsShown(node.machine.callerReceived()), std::vector<int>{});
 }
 
-TEST(LoginGuard, NewPlayersAreLimitedPerAddressAndOverall) {
+TEST(LoginLimits, NewPlayersAreLimitedPerAddressAndOverall) {
     LoginNode node;
     node.limits = {2, 3};
     struct Step {
@@ -119,7 +119,7 @@ TEST(LoginGuard, NewPlayersAreLimitedPerAddressAndOverall) {
 
 // The minute runs on the steady clock: a wall clock stepped back, or a
 // daylight-saving fall-back, neither ends it early nor holds it longer.
-TEST(LoginGuard, TheMinuteHoldsAcrossStepsOfTheWallClock) {
+TEST(LoginLimits, TheMinuteHoldsAcrossStepsOfTheWallClock) {
     const std::int64_t steps[] = {-10'000, -3'600'000, 3'600'000};
     for (const std::int64_t step : steps) {
         SCOPED_TRACE(step);
@@ -133,7 +133,7 @@ TEST(LoginGuard, TheMinuteHoldsAcrossStepsOfTheWallClock) {
     }
 }
 
-TEST(LoginGuard, AnOlderUsersFileIsTakenInOnceAndLeftAlone) {
+TEST(LoginLimits, AnOlderUsersFileIsTakenInOnceAndLeftAlone) {
     LoginNode node;
     const std::string users = "Ada Lovelace\t" + hashPassword("secret1") + "\nTaken Name\xff\t$y$x\n";
     node.machine.files[kUsersFileName] = users;
@@ -149,7 +149,7 @@ TEST(LoginGuard, AnOlderUsersFileIsTakenInOnceAndLeftAlone) {
     EXPECT_NE(node.machine.callerReceived().find("New player Bob."), std::string::npos);
 }
 
-TEST(LoginGuard, AnUnreadableUsersFileLetsNobodyIn) {
+TEST(LoginLimits, AnUnreadableUsersFileLetsNobodyIn) {
     LoginNode node;
     node.machine.files[kUsersFileName] = "Ada\t$y$one\n";
     node.machine.unreadable.insert(kUsersFileName);

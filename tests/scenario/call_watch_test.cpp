@@ -1,3 +1,6 @@
+// What the door watches while a call goes on, whatever the caller is doing:
+// inactivity, the carrier, the sysop's hot keys, signals and the minutes left.
+
 #include <gtest/gtest.h>
 
 #include "support/open_kit.h"
@@ -55,7 +58,7 @@ void expectSavedCutShort(const QuitQuestion& call) {
     EXPECT_NE(call.node.machine.files.find("DUCTW.ANS"), call.node.machine.files.end());
 }
 
-TEST(CallEnds, InactivityAtTheQuitQuestion) {
+TEST(CallWatch, InactivityAtTheQuitQuestion) {
     QuitQuestion call;
     EXPECT_EQ(call.run(), 0);
     // Hung up once: the caller counts as gone, so the save asks nothing and
@@ -69,7 +72,7 @@ TEST(CallEnds, InactivityAtTheQuitQuestion) {
     EXPECT_EQ(call.statusRow(), std::string(28, ' ') + "  Returning to BBS..." + std::string(31, ' '));
 }
 
-TEST(CallEnds, CarrierLostAtTheQuitQuestion) {
+TEST(CallWatch, CarrierLostAtTheQuitQuestion) {
     QuitQuestion call;
     call.node.machine.carrierDropWhenIdle();
     EXPECT_EQ(call.run(), 0);
@@ -82,7 +85,7 @@ TEST(CallEnds, CarrierLostAtTheQuitQuestion) {
     EXPECT_LT(call.node.machine.elapsedMillis(), 15'000);
 }
 
-TEST(CallEnds, SysopHangsUpAtTheQuitQuestion) {
+TEST(CallWatch, SysopHangsUpAtTheQuitQuestion) {
     QuitQuestion call;
     call.node.machine.localKeyWhenIdle(kAltHKey);
     call.node.machine.carrierDropWhenIdle();  // the modem drops the line after DTR
@@ -93,7 +96,7 @@ TEST(CallEnds, SysopHangsUpAtTheQuitQuestion) {
     EXPECT_EQ(messages(call).front(), "Hanging Up...");
 }
 
-TEST(CallEnds, SignalsEndTheCallLikeALostCarrier) {
+TEST(CallWatch, SignalsEndTheCallLikeALostCarrier) {
     for (StopRequest request : {StopRequest::HangUp, StopRequest::Terminate}) {
         QuitQuestion call;
         call.node.machine.stopRequestAt(5'000, request);
@@ -104,7 +107,7 @@ TEST(CallEnds, SignalsEndTheCallLikeALostCarrier) {
     }
 }
 
-TEST(CallEnds, CallerHangingUpAtTheRowPromptIsFoundAtOnce) {
+TEST(CallWatch, CallerHangingUpAtTheRowPromptIsFoundAtOnce) {
     Node node;
     node.machine.files["/bbs/DOOR.SYS"] = doorSys("JOHN SMITH", "60", "GR");
     for (const char* key : {"3", "b", "0", "y"}) node.machine.callerWhenIdle(key);
@@ -117,7 +120,7 @@ TEST(CallEnds, CallerHangingUpAtTheRowPromptIsFoundAtOnce) {
     EXPECT_LT(node.machine.elapsedMillis(), 10'000);
 }
 
-TEST(CallEnds, CallerBytesNeverActAsHotKeys) {
+TEST(CallWatch, CallerBytesNeverActAsHotKeys) {
     QuitQuestion call;
     // ESC sequences a terminal sends for Alt-H, Alt-X, Alt-J, Alt-C and
     // Alt-minus, then N to stay, X and Y to finish, N, N to leave.
@@ -130,7 +133,7 @@ TEST(CallEnds, CallerBytesNeverActAsHotKeys) {
     EXPECT_EQ(call.row().dayFlags, "00002000");
 }
 
-TEST(CallEnds, NoMinutesEndsAtTheFirstCheckAndHugeMinutesAreHeld) {
+TEST(CallWatch, NoMinutesEndsAtTheFirstCheckAndHugeMinutesAreHeld) {
     {
         QuitQuestion call;
         call.node.machine.files["/bbs/DOOR.SYS"] = doorSys("JOHN SMITH", "0", "GR");

@@ -140,6 +140,25 @@ TEST(RecordsCallerRow, DaysPlayedThisVisitAreKept) {
     EXPECT_EQ(rowOf(records).dayFlags, "22202000");
 }
 
+TEST(RecordsCallerRow, MergeOnlyAddsPlayedDays) {
+    const struct {
+        const char* into;
+        const char* from;
+        const char* merged;
+    } cases[] = {
+        {"02000000", "00002000", "02002000"},  // a day of each side's
+        {"22222220", "00000000", "22222220"},  // nothing played in from takes nothing away
+        {"00002000", "00002000", "00002000"},
+        {"00000000", "00000002", "00000000"},  // only the seven days of the week
+        {"2", "02", "22000000"},               // a short row is widened
+    };
+    for (const auto& c : cases) {
+        std::string flags = c.into;
+        mergePlayedDays(flags, c.from);
+        EXPECT_EQ(flags, c.merged) << c.into << " + " << c.from;
+    }
+}
+
 TEST(RecordsCallerRow, CallerTakingRow75StartsWithHisOwnDays) {
     ScoreTable table = tableWith({});
     for (int r = 3; r <= 75; ++r) table.row(r) = playerRow("Player " + std::to_string(r), 1000 - r, "22220000");

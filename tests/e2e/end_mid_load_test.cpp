@@ -1,3 +1,4 @@
+// Why e2e: hang-ups, Alt-H and signals come from outside a real process, and its exit code is read.
 // Calls that end from outside in the middle of a load: the caller hangs up,
 // the sysop presses Alt-H, the BBS or the system sends a signal. Each time
 // the play so far is saved and the door exits with 0.
@@ -31,9 +32,9 @@ struct EndCase {
     milliseconds exitWithin;
 };
 
-class CallEndE2e : public testing::TestWithParam<EndCase> {};
+class EndMidLoadE2e : public testing::TestWithParam<EndCase> {};
 
-TEST_P(CallEndE2e, SavesThePlayAndExitsWithZero) {
+TEST_P(EndMidLoadE2e, SavesThePlayAndExitsWithZero) {
     const EndCase& end = GetParam();
     NodeFolder node;
     writeSampleConfig(node);
@@ -74,7 +75,7 @@ TEST_P(CallEndE2e, SavesThePlayAndExitsWithZero) {
     EXPECT_EQ(modeDifferences(door.process().consoleModeAtStart(), *door.process().consoleMode()), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Endings, CallEndE2e,
+INSTANTIATE_TEST_SUITE_P(Endings, EndMidLoadE2e,
                          testing::Values(EndCase{"CallerHangsUp", Ending::CallerHangsUp, milliseconds(2000)},
                                          EndCase{"SysopAltH", Ending::SysopAltH, milliseconds(5000)},
                                          EndCase{"Sigterm", Ending::Terminate, milliseconds(5000)},

@@ -244,6 +244,35 @@ TEST(RecordsDaySave, TwoNodesSavingTogetherKeepBothResults) {
     EXPECT_TRUE(isFreeRow(file.row(5)));
 }
 
+// The same player on a second node saved his row while this call went on:
+// the days that node marked played stay played after this call's save.
+TEST(RecordsDaySave, DaysAnotherNodeSavedDuringTheCallAreKept) {
+    const struct {
+        const char* atStart;    // the caller's row as this call found it
+        const char* otherNode;  // the row as the other node saved it during the call
+        int missedDay;          // the weekday this call made up (1 is Sunday), 0 for none
+        const char* saved;
+    } cases[] = {
+        {"00000000", "02000000", 0, "02002000"},  // Monday made up there, Thursday played here
+        {"20000000", "22200000", 0, "22202000"},
+        {"20000000", "20002000", 0, "20002000"},  // both played today
+        {"20000000", "22000000", 4, "22022000"},  // each made up a day of its own
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.otherNode);
+        SimulatedPlatform machine;
+        machine.files["DUCTW.DAT"] = encodeScoreTable(tableWith({playerRow("Ann", 90, c.atStart)}));
+        VisitRecords records;
+        ASSERT_EQ(loadPlayerRecords(machine, thursdayVisit(), "Ann", records), DataFileProblem::None);
+        machine.files["DUCTW.DAT"] = encodeScoreTable(tableWith({playerRow("Ann", 120, c.otherNode)}));
+        records.values.dayTotal = 50;
+        ASSERT_EQ(saveDayResult(machine, records, DayEnd{PlayEndState::Stopped, c.missedDay}), DataFileProblem::None);
+        const ScoreTable file = fileTable(machine);
+        EXPECT_EQ(file.row(3).name, nameField("Ann"));
+        EXPECT_EQ(file.row(3).dayFlags, c.saved);
+    }
+}
+
 TEST(RecordsDaySave, SavedDayRoundTripsThroughTheFile) {
     SimulatedPlatform machine;
     VisitRecords records;
