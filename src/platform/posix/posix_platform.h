@@ -44,6 +44,8 @@ public:
     int millisUntilTick(std::int64_t tick) override;
     std::int64_t wallSeconds() override;
     std::string callerAddress() override;
+    Handover handover(int handle) override;
+    std::optional<std::string> environmentValue(const std::string& name) override;
     std::optional<LocalKey> peekKey() override;
     std::optional<LocalKey> readKey() override;
     void present(const VideoMemory& screen) override;
