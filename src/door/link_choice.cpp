@@ -7,8 +7,8 @@ namespace dw {
 std::optional<LinkRequest> chooseLink(const CallerInfo& caller, const DoorOptions& options, const Handover& handed) {
     using Kind = LinkRequest::Kind;
     const int port = integerValue(caller.portText);
-    if (!options.connectAddress.empty()) {
-        return LinkRequest{Kind::Connection, port, caller.telnetLink, options.connectAddress};
+    if (options.connectAddress) {
+        return LinkRequest{Kind::Connection, port, caller.telnetLink, *options.connectAddress};
     }
     if (options.callerOnStandardIo) {
         return LinkRequest{Kind::StandardIo, port, false, {}, options.login == LoginMode::Telnet, caller.socketHandle};
