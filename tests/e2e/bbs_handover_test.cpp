@@ -79,8 +79,9 @@ struct SynchronetSocketCall {
         std::tie(callerEnd, doorEnd) = callerLink();
     }
 
+    // The README's recipe: a caller's terminal of any kind.
     Launch launch() {
-        Launch launch = doorLaunch(node, {"DOOR32.SYS"});
+        Launch launch = doorLaunch(node, {"--terminal=auto", "DOOR32.SYS"});
         launch.console = false;
         launch.standardIo = nowhere.get();
         launch.inherited.push_back({kPassthru, doorEnd.get()});
