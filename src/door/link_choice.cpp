@@ -15,8 +15,10 @@ std::optional<LinkRequest> chooseLink(const CallerInfo& caller, const DoorOption
     }
     if (caller.link) return caller.link;
     if (port == 0) {
-        // A BBS that relays its caller to a terminal names the socket too
-        // (Envy): the terminal is then the way in.
+        // The live socket alone is the caller's own telnet connection
+        // (WWIV); beside a terminal on standard input it is the socket of a
+        // BBS that relays its caller to that terminal (Envy), and local
+        // mode stays.
         const bool socketAlone = caller.socketHandle > 2 && handed.connectedSocket && !handed.inputTerminal;
         if (socketAlone) return LinkRequest{Kind::Descriptor, caller.socketHandle, true, {}};
         return std::nullopt;
