@@ -176,18 +176,26 @@ TEST(WwivSocketMode, AWholeVisitOnTheSocketLineTwoNames) {
     EXPECT_EQ(doorErrors(node), "");
 }
 
-// ENiGMA's socket door with the README's line: standard input stays on the
-// BBS's terminal, standard output goes to /dev/null. The BBS closes the
-// terminal's far end as the door connects (the kernel's SIGHUP follows); the
-// caller is on the connection and plays on.
-TEST(EnigmaSocketDoor, TheTerminalHungUpAtStartThenAWholeVisitOnTheConnection) {
+// ENiGMA's socket door with the README's line (standard output to
+// /dev/null, standard input left on the BBS's terminal) and with the line
+// it used to give (both to /dev/null). The BBS closes the terminal's far end
+// as the door connects (the kernel's SIGHUP follows); the caller is on the
+// connection and plays on.
+struct EnigmaWiring {
+    const char* name;
+    std::vector<int> toNowhere;  // the door's descriptors that the script points at /dev/null
+};
+
+class EnigmaSocketDoor : public testing::TestWithParam<EnigmaWiring> {};
+
+TEST_P(EnigmaSocketDoor, TheTerminalHungUpAtStartThenAWholeVisitOnTheConnection) {
     NodeFolder node;
     writeSampleConfig(node);
     node.write("DOOR32.SYS", door32Sys(0, 0, kCaller));
     LoopbackListener listener;
     const OwnedFd nowhere = devNull();
     Launch launch = doorLaunch(node, {"--connect=127.0.0.1:" + std::to_string(listener.port()), "DOOR32.SYS"});
-    launch.inherited.push_back({STDOUT_FILENO, nowhere.get()});
+    for (const int number : GetParam().toNowhere) launch.inherited.push_back({number, nowhere.get()});
     DoorSession door(launch);
     OwnedFd connection = listener.accept(kStepTimeout);
     ASSERT_GE(connection.get(), 0) << "the door did not connect: it " << describeStatus(door.process().poll()) << "\n"
@@ -197,6 +205,11 @@ TEST(EnigmaSocketDoor, TheTerminalHungUpAtStartThenAWholeVisitOnTheConnection) {
     playAVisit(door, VisitSide::Caller, node);
     EXPECT_EQ(doorErrors(node), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Scripts, EnigmaSocketDoor,
+                         testing::Values(EnigmaWiring{"ReadmeLine", {STDOUT_FILENO}},
+                                         EnigmaWiring{"EveryDescriptorElsewhere", {STDIN_FILENO, STDOUT_FILENO}}),
+                         [](const testing::TestParamInfo<EnigmaWiring>& info) { return info.param.name; });
 
 // Local mode with nothing attached: one line that names the fix, and the
 // door gone within a second, with nothing held.
