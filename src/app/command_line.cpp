@@ -202,8 +202,8 @@ CommandLine parseCommandLine(int wordCount, char* givenWords[]) {
             }
             case kConnect:
                 // The address is checked where the door connects, so that a
-                // bad one ends the call with the connection's error line.
-                if (*optarg == '\0') return refused("--connect needs the BBS's HOST:PORT");
+                // bad one, an empty one too, ends the call with the
+                // connection's error line in the sysop's log.
                 line.options.connectAddress = optarg;
                 break;
             case kLeagueKeygen:
@@ -225,8 +225,7 @@ CommandLine parseCommandLine(int wordCount, char* givenWords[]) {
             default: return refused("unknown option '" + offendingWord(argc, argv) + "'");
         }
     }
-    if (!line.options.connectAddress.empty() &&
-        (line.options.callerOnStandardIo || line.options.login != LoginMode::None)) {
+    if (line.options.connectAddress && (line.options.callerOnStandardIo || line.options.login != LoginMode::None)) {
         return refused("--connect names the caller's connection: it does not go with --caller or --login");
     }
     if (line.options.login != LoginMode::None) {

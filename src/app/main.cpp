@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
     // and this disposition comes back after it.
     std::signal(SIGHUP, SIG_IGN);
     try {
-        dw::PosixPlatform platform(!line.options.callerOnStandardIo);
+        dw::PosixPlatform platform(!line.options.callerOnStandardIo, line.options.callerOnStandardIo,
+                                   line.options.connectAddress.has_value());
         dw::Door door(platform, line.commandTail, line.options);
         return door.run();
     } catch (const std::exception&) {

@@ -1,5 +1,6 @@
 #pragma once
 // What the sysop says on the command line about the wiring of the call.
+#include <optional>
 #include <string>
 
 #include "term/kit_clock.h"
@@ -31,8 +32,9 @@ struct DoorOptions {
     std::string serialDevice;
     // HOST:PORT of a socket the BBS listens on for the door (ENiGMA's socket
     // doors): the door connects there and that connection is the caller.
-    // Empty when the BBS hands the caller over itself.
-    std::string connectAddress;
+    // None when the BBS hands the caller over itself; an empty one is an
+    // address that cannot be used, like any other.
+    std::optional<std::string> connectAddress;
     // Alt-J may start a shell on the console.
     bool sysopShell = false;
     TerminalProfile terminal = TerminalProfile::Bbs;

@@ -4,17 +4,25 @@
 
 namespace dw {
 
-std::optional<LinkRequest> chooseLink(const CallerInfo& caller, const DoorOptions& options) {
+std::optional<LinkRequest> chooseLink(const CallerInfo& caller, const DoorOptions& options, const Handover& handed) {
     using Kind = LinkRequest::Kind;
     const int port = integerValue(caller.portText);
-    if (!options.connectAddress.empty()) {
-        return LinkRequest{Kind::Connection, port, caller.telnetLink, options.connectAddress};
+    if (options.connectAddress) {
+        return LinkRequest{Kind::Connection, port, caller.telnetLink, *options.connectAddress};
     }
     if (options.callerOnStandardIo) {
         return LinkRequest{Kind::StandardIo, port, false, {}, options.login == LoginMode::Telnet, caller.socketHandle};
     }
     if (caller.link) return caller.link;
-    if (port == 0) return std::nullopt;
+    if (port == 0) {
+        // The live socket alone is the caller's own telnet connection
+        // (WWIV); beside a terminal on standard input it is the socket of a
+        // BBS that relays its caller to that terminal (Envy), and local
+        // mode stays.
+        const bool socketAlone = caller.socketHandle > 2 && handed.connectedSocket && !handed.inputTerminal;
+        if (socketAlone) return LinkRequest{Kind::Descriptor, caller.socketHandle, true, {}};
+        return std::nullopt;
+    }
     if (port >= 1 && port <= 4) {
         if (options.serialDevice.empty()) return LinkRequest{Kind::StandardIo, port, false, {}};
         return LinkRequest{Kind::SerialDevice, port, false, options.serialDevice};
@@ -22,6 +30,10 @@ std::optional<LinkRequest> chooseLink(const CallerInfo& caller, const DoorOption
     // Any other number is a descriptor the BBS left open (one that is not,
     // or a negative one, fails to open and ends the call with its error).
     return LinkRequest{Kind::Descriptor, port, false, {}};
+}
+
+bool nobodyToPlay(const std::optional<LinkRequest>& link, const Handover& handed) {
+    return !link && !handed.inputTerminal && !handed.outputTerminal;
 }
 
 }  // namespace dw

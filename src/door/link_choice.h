@@ -4,6 +4,7 @@
 
 #include "door/caller_info.h"
 #include "door/door_options.h"
+#include "platform/handover.h"
 #include "platform/link_request.h"
 
 namespace dw {
@@ -13,7 +14,14 @@ namespace dw {
 // the sysop named one: on a Linux BBS it is otherwise the caller on
 // standard input and output, even when that is a terminal, since BBSes run
 // doors on pseudo-terminals and the machine's own serial ports are seldom
-// a caller's.
-std::optional<LinkRequest> chooseLink(const CallerInfo& caller, const DoorOptions& options);
+// a caller's. DOOR32.SYS comm type 0 is local, except where it names a
+// connected socket and standard input is no terminal: the BBS (WWIV's
+// default) handed the caller's telnet connection over on that socket alone.
+std::optional<LinkRequest> chooseLink(const CallerInfo& caller, const DoorOptions& options,
+                                      const Handover& handed = {});
+
+// Local mode where the door has no terminal at all: nobody could play, and
+// the wiring is wrong.
+bool nobodyToPlay(const std::optional<LinkRequest>& link, const Handover& handed);
 
 }  // namespace dw

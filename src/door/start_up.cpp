@@ -12,6 +12,12 @@
 namespace dw {
 namespace {
 
+// The likely mistake: a BBS that connected its caller to standard input
+// and output, and a drop file that says local.
+constexpr const char* kNobodyToPlay =
+    "ERROR: local mode, but neither standard input nor output is a terminal: nobody can play. Start the door "
+    "with --caller=stdio where the BBS connects its caller to them.";
+
 // A caller with no drop file, whose name the login will give.
 CallerInfo loginCaller(const DoorOptions& options) {
     const bool telnet = options.login == LoginMode::Telnet;
@@ -83,7 +89,12 @@ std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
     call.config = std::move(*config.config);
 
     LinkKind linkKind = LinkKind::Fossil;
-    const std::optional<LinkRequest> link = chooseLink(call.caller, options_);
+    const Handover handed = kit_.platform.handover(call.caller.socketHandle);
+    const std::optional<LinkRequest> link = chooseLink(call.caller, options_, handed);
+    if (nobodyToPlay(link, handed)) {
+        showError(kNobodyToPlay);
+        return std::nullopt;
+    }
     supervisor_.allowShell(options_.sysopShell);
     supervisor_.consoleMayBeCallers(!link && call.caller.dropFileKind != DropFileKind::Local);
     kit_.setSupervision(&supervisor_);

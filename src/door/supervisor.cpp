@@ -3,6 +3,7 @@
 #include <string>
 
 #include "door/door_exit.h"
+#include "door/hang_up_marker.h"
 #include "door/supervision_policy.h"
 #include "term/kit_control_texts.h"
 
@@ -126,10 +127,15 @@ void Supervisor::inactivityCheck() {
 // What the caller was sent goes out before the line drops, and nothing
 // after it: the save that follows runs on the local screen alone. Only a
 // modem's DTR is held low for the modem to see; a socket is gone at once.
+// A BBS that hangs up on the door's marker keeps the line for itself.
 void Supervisor::hangUp() {
     hungUp_ = true;
     kit_.status.statusMessage(kit_.state.texts.hangingUp());
     if (kit_.state.localMode) return;
+    if (leaveHangUpMarker(kit_.platform, kit_.log)) {
+        kit_.port.stopSending();
+        return;
+    }
     kit_.port.setDtr(false);
     kit_.port.stopSending();
     if (kit_.port.hasDtrLine()) kit_.input.waitTicks(kit_.state.settings.hangUpTicks());

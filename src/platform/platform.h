@@ -12,6 +12,7 @@
 
 #include "platform/calendar.h"
 #include "platform/date_time.h"
+#include "platform/handover.h"
 #include "platform/link_device.h"
 #include "platform/link_request.h"
 #include "platform/local_key.h"
@@ -82,6 +83,13 @@ public:
     // Caller's link, as start-up chose it. Null when it cannot be opened,
     // and then failure says why, naming the device or descriptor.
     virtual std::unique_ptr<LinkDevice> openLink(const LinkRequest& request, std::string& failure) = 0;
+
+    // What the process was handed for the call; handle is the drop file's
+    // socket (-1: none).
+    virtual Handover handover(int /*handle*/) { return {}; }
+    // A variable of the environment the BBS started the door in; nullopt
+    // when it is not set.
+    virtual std::optional<std::string> environmentValue(const std::string& /*name*/) { return std::nullopt; }
 
     // The caller's network address as text (such as "192.0.2.7"); empty
     // when the connection has none, as a pipe or a terminal.

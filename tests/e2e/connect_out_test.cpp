@@ -127,8 +127,8 @@ int closedPort() {
 
 struct AddressCase {
     const char* name;
-    std::string address;
-    std::string reason;  // what the error line says after its colon
+    std::optional<std::string> address;  // none: a loopback port nobody listens on
+    std::string reason;                  // what the error line says after its colon
 };
 
 class ConnectOutError : public ::testing::TestWithParam<AddressCase> {};
@@ -138,13 +138,13 @@ TEST_P(ConnectOutError, OneErrorLineAndExitWithZero) {
     NodeFolder node;
     writeSampleConfig(node);
     node.write("DOOR32.SYS", door32Sys(2, -1, kCaller));
-    const std::string address = c.address.empty() ? "127.0.0.1:" + std::to_string(closedPort()) : c.address;
+    const std::string address = c.address.value_or("127.0.0.1:" + std::to_string(closedPort()));
     DoorSession door(doorLaunch(node, {"--connect=" + address, "DOOR32.SYS"}));
 
     const std::optional<int> status = door.waitForExit();
     ASSERT_TRUE(exitedWithZero(status)) << "the door " << describeStatus(status) << "\n" << doorErrors(node);
     const std::string line = "ERROR: the caller's connection cannot be opened: " +
-                             (c.address.empty() ? address + ": Connection refused" : c.reason) + ".";
+                             (c.address ? c.reason : address + ": Connection refused") + ".";
     // The line wraps at the console's 80 columns.
     EXPECT_EQ(door.console().rowText(2) + door.console().rowText(3), line);
     EXPECT_EQ(unstampedLines(doorErrors(node)), std::vector<std::string>{logEntry(node, kCaller, line)});
@@ -152,12 +152,13 @@ TEST_P(ConnectOutError, OneErrorLineAndExitWithZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     , ConnectOutError,
-    ::testing::Values(AddressCase{"Refused", "", ""},
+    ::testing::Values(AddressCase{"Refused", std::nullopt, ""}, AddressCase{"Empty", "", "'' is no HOST:PORT"},
                       AddressCase{"NoPort", "127.0.0.1", "'127.0.0.1' is no HOST:PORT"},
                       AddressCase{"PortTooLarge", "127.0.0.1:65536", "'127.0.0.1:65536' is no HOST:PORT"},
                       AddressCase{"PortNotANumber", "127.0.0.1:telnet", "'127.0.0.1:telnet' is no HOST:PORT"},
                       AddressCase{"NoHost", ":2323", "':2323' is no HOST:PORT"},
-                      AddressCase{"AName", "bbs.example:2323", "bbs.example:2323: Name or service not known"}),
+                      AddressCase{"AName", "bbs.example.invalid:23",
+                                  "bbs.example.invalid:23: bbs.example.invalid is no numeric address or localhost"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -162,6 +162,11 @@ std::optional<termios> ChildProcess::consoleMode() const {
     return mode;
 }
 
+void ChildProcess::closeConsole() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+}
+
 void ChildProcess::signal(int number) const {
     if (!status_) kill(pid_, number);
 }

@@ -50,6 +50,9 @@ public:
     const termios& consoleModeAtStart() const { return startMode_; }
     std::optional<termios> consoleMode() const;
     void signal(int number) const;
+    // Closes the pseudo-terminal's master side, as a BBS that lets go of
+    // the terminal does: the kernel hangs the program's terminal up.
+    void closeConsole();
     // The wait status once the program has ended; never blocks.
     std::optional<int> poll();
     // Waits for the program to end; its wait status (nullopt only when

@@ -32,6 +32,50 @@ TEST(BbsWiring, CallerOnStandardIoThoughTheDropFileSaysLocal) {
     EXPECT_NE(node.count("Returning you to"), 0u);  // a remote caller, not local mode
 }
 
+// What a BBS hands over decides where a DOOR32.SYS caller of comm type 0
+// is: WWIV's socket mode (the live socket on line 2, no terminal on
+// standard input) a telnet caller on it; nothing at all a start that ends at
+// once with the one line that names the fix.
+TEST(BbsWiring, CommTypeZeroByWhatTheBbsHandedOver) {
+    const std::string nobody =
+        "ERROR: local mode, but neither standard input nor output is a terminal: nobody can play. Start the door "
+        "with --caller=stdio where the BBS connects its caller to them.";
+    struct Case {
+        const char* name;
+        Handover handed;
+        bool callerOnSocket;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"WwivSocketMode", {false, false, true}, true, ""},
+        {"NothingAttached", {false, false, false}, false, nobody},
+        {"AConsole", {true, true, true}, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node node;
+        node.machine.handed = c.handed;
+        node.machine.files["/bbs/door32.sys"] = door32Sys("0", "9", "JOHN SMITH");
+        node.machine.callerWhenIdle("4");
+        Door door(node.machine, "/bbs/door32.sys");
+        EXPECT_EQ(door.run(), 0);
+        if (c.callerOnSocket) {
+            EXPECT_EQ(node.machine.openedLink().kind, LinkRequest::Kind::Descriptor);
+            EXPECT_EQ(node.machine.openedLink().number, 9);
+            EXPECT_TRUE(node.machine.openedLink().telnet);
+            EXPECT_NE(node.count("Returning you to"), 0u);
+        } else {
+            EXPECT_FALSE(node.machine.linkOpen());
+            EXPECT_EQ(node.machine.openedPort(), -1);
+        }
+        if (c.error.empty()) continue;
+        EXPECT_EQ(node.machine.logLines, std::vector<std::string>{"2026-12-17 10:00:00 /node John Smith: " + c.error});
+        EXPECT_EQ(node.machine.callerReceived(), "");
+        EXPECT_EQ(node.machine.files.count("DUCTW.DAT"), 0u);
+        EXPECT_EQ(node.machine.elapsedMillis(), 0);
+    }
+}
+
 // Nothing reaches the caller and no score file is made; the sysop reads why
 // on the console and in the log.
 TEST(BbsWiring, StartUpRefusalsTellTheSysop) {

@@ -49,7 +49,10 @@ public:
         machine_.deliverDue();
         return !machine_.carrier_;
     }
-    void setDtr(bool high) override { machine_.dtrHigh_ = high; }
+    void setDtr(bool high) override {
+        if (!high) ++machine_.lineDrops_;
+        machine_.dtrHigh_ = high;
+    }
     bool hasDtrLine() const override { return machine_.dtrLine; }
     void discardInput() override { machine_.inbound_.clear(); }
     int waitDescriptor() const override { return -1; }
@@ -375,6 +378,12 @@ bool SimulatedPlatform::runShell() {
 StopRequest SimulatedPlatform::stopRequest() {
     deliverDue();
     return stop_;
+}
+
+std::optional<std::string> SimulatedPlatform::environmentValue(const std::string& name) {
+    const auto found = environment.find(name);
+    if (found == environment.end()) return std::nullopt;
+    return found->second;
 }
 
 }  // namespace dw::test

@@ -80,6 +80,8 @@ public:
     const LinkRequest& openedLink() const { return openedLink_; }
     bool linkOpen() const { return linkOpen_; }
     bool dtrHigh() const { return dtrHigh_; }
+    // How often the door dropped the line (DTR low; a socket shut down).
+    int lineDrops() const { return lineDrops_; }
     std::map<std::string, std::string> files;
     bool failWrites = false;  // every writeFileAtomic fails, as on a full disk
     std::map<std::string, unsigned> modes;  // permission bits by path; 0600 when not named
@@ -89,6 +91,10 @@ public:
     std::set<std::string> unreadable;  // files that exist but cannot be read
     // The caller's address, as the connection would give it.
     std::string address;
+    // What the BBS handed the door: a console by default, no live socket.
+    Handover handed;
+    // The environment the door was started in.
+    std::map<std::string, std::string> environment;
     // The real folder of the players' store, which SQLite keeps on disk: a
     // fresh one of the machine's own unless two machines are to share one.
     std::string storeFolder();
@@ -121,6 +127,8 @@ public:
     std::optional<unsigned> filePermissions(const std::string& path) override;
     bool createPrivateFile(const std::string& path, std::string_view bytes) override;
     std::string callerAddress() override { return address; }
+    Handover handover(int /*handle*/) override { return handed; }
+    std::optional<std::string> environmentValue(const std::string& name) override;
     std::unique_ptr<PlayerStore> openPlayerStore(const std::string& name, std::string& failure) override;
     std::string currentFolder() override { return "/node"; }
     std::string folderWriteProblem(const std::string& folder) override;
@@ -181,6 +189,7 @@ private:
     bool carrier_ = true;
     bool linkOpen_ = false;
     bool dtrHigh_ = true;
+    int lineDrops_ = 0;
     int openedPort_ = -1;
     LinkRequest openedLink_{};
     StopRequest stop_ = StopRequest::None;

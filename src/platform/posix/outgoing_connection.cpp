@@ -1,6 +1,8 @@
 #include "platform/posix/outgoing_connection.h"
 
+#include <arpa/inet.h>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -50,6 +52,14 @@ int connectToFirst(const addrinfo* found, int& error) {
     return -1;
 }
 
+// An IPv4 or IPv6 address in its numeric form: a door asks no name server,
+// so a name is refused before anything looks it up.
+bool numericHost(const std::string& host) {
+    in_addr v4{};
+    in6_addr v6{};
+    return inet_pton(AF_INET, host.c_str(), &v4) == 1 || inet_pton(AF_INET6, host.c_str(), &v6) == 1;
+}
+
 }  // namespace
 
 int connectToAddress(std::string_view address, std::string& failure) {
@@ -57,6 +67,10 @@ int connectToAddress(std::string_view address, std::string& failure) {
     HostAndPort parts;
     if (!splitAddress(address, parts)) {
         failure = "'" + named + "' is no HOST:PORT";
+        return -1;
+    }
+    if (!numericHost(parts.host)) {
+        failure = named + ": " + parts.host + " is no numeric address or localhost";
         return -1;
     }
     addrinfo hints{};

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -110,6 +111,27 @@ std::string PosixPlatform::callerAddress() {
     }
     if (peer.ss_family == AF_INET6) return countedAddress(reinterpret_cast<const sockaddr_in6&>(peer).sin6_addr);
     return {};
+}
+
+// A socket handle counts only beyond the standard three, which the BBS
+// means as standard input and output, and only with a peer: a listening
+// socket or one never connected is nobody's call.
+Handover PosixPlatform::handover(int handle) {
+    Handover handed;
+    handed.inputTerminal = isatty(STDIN_FILENO) == 1;
+    handed.outputTerminal = isatty(STDOUT_FILENO) == 1;
+    struct stat status {};
+    sockaddr_storage peer{};
+    socklen_t size = sizeof peer;
+    handed.connectedSocket = handle > STDERR_FILENO && fstat(handle, &status) == 0 && S_ISSOCK(status.st_mode) &&
+                             getpeername(handle, reinterpret_cast<sockaddr*>(&peer), &size) == 0;
+    return handed;
+}
+
+std::optional<std::string> PosixPlatform::environmentValue(const std::string& name) {
+    const char* value = std::getenv(name.c_str());
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
 }
 
 void PosixPlatform::flushLinks() {

@@ -52,13 +52,17 @@ std::uint32_t ticksSinceMidnight(int secondsOfDay, int microseconds) {
 // A terminal there is the caller's: raw all the same, so that every key
 // comes as it is typed, but never read as the sysop's nor painted on. With
 // neither, the terminal is the sysop's shell's and is left as it is.
-PosixPlatform::PosixPlatform(bool localConsole, bool callerOnStandardIo)
+PosixPlatform::PosixPlatform(bool localConsole, bool callerOnStandardIo, bool callerOnOwnConnection)
+    : PosixPlatform(Wiring{localConsole && (!callerOnOwnConnection || isatty(STDOUT_FILENO) == 1), callerOnStandardIo,
+                           !callerOnOwnConnection}) {}
+
+PosixPlatform::PosixPlatform(Wiring wiring)
     : steadyOrigin_(monotonicMicros()),
-      callerOnStandardIo_(callerOnStandardIo),
-      signals_(SignalCleanUp{TerminalMode::restoreForSignal, leaveScreenAtExit}),
-      terminal_(localConsole || callerOnStandardIo ? STDIN_FILENO : -1, localConsole ? STDOUT_FILENO : -1) {
-    keyboard_ = localConsole && terminal_.isTerminal();
-    screen_ = localConsole && isatty(STDOUT_FILENO) == 1;
+      callerOnStandardIo_(wiring.callerOnStandardIo),
+      signals_(SignalCleanUp{TerminalMode::restoreForSignal, leaveScreenAtExit}, wiring.hangUpStops),
+      terminal_(wiring.console || wiring.callerOnStandardIo ? STDIN_FILENO : -1, wiring.console ? STDOUT_FILENO : -1) {
+    keyboard_ = wiring.console && terminal_.isTerminal();
+    screen_ = wiring.console && isatty(STDOUT_FILENO) == 1;
 
     gLive = this;
 }

@@ -32,8 +32,11 @@ public:
     // and nothing is painted there.
     explicit PosixPlatform(bool localConsole = true) : PosixPlatform(localConsole, !localConsole) {}
     // With neither, the terminal is left alone and the log still goes to
-    // standard error: a command the sysop runs without a call.
-    PosixPlatform(bool localConsole, bool callerOnStandardIo);
+    // standard error: a command the sysop runs without a call. With
+    // callerOnOwnConnection (the door connects to the BBS) the caller is on
+    // that connection alone: the terminal is the sysop's console only where
+    // standard output is a terminal too, and its hang-up ends nothing.
+    PosixPlatform(bool localConsole, bool callerOnStandardIo, bool callerOnOwnConnection = false);
     ~PosixPlatform() override;
     PosixPlatform(const PosixPlatform&) = delete;
     PosixPlatform& operator=(const PosixPlatform&) = delete;
@@ -44,6 +47,8 @@ public:
     int millisUntilTick(std::int64_t tick) override;
     std::int64_t wallSeconds() override;
     std::string callerAddress() override;
+    Handover handover(int handle) override;
+    std::optional<std::string> environmentValue(const std::string& name) override;
     std::optional<LocalKey> peekKey() override;
     std::optional<LocalKey> readKey() override;
     void present(const VideoMemory& screen) override;
@@ -71,6 +76,13 @@ public:
     StopRequest stopRequest() override;
 
 private:
+    struct Wiring {
+        bool console;  // the terminal is the sysop's: keys read, screen painted
+        bool callerOnStandardIo;
+        bool hangUpStops;  // SIGHUP ends the call
+    };
+    explicit PosixPlatform(Wiring wiring);
+
     // Writes what the open links gathered; called before every sleep.
     void flushLinks();
     void readKeyboard();

@@ -24,6 +24,8 @@ static_assert(kStopCount + kFatalCount + std::size(kIgnoredSignals) == 10);
 // installed and cleared only after they are gone.
 std::atomic<int> gStop{static_cast<int>(StopRequest::None)};
 static_assert(std::atomic<int>::is_always_lock_free);
+std::atomic<bool> gHangUpStops{true};
+static_assert(std::atomic<bool>::is_always_lock_free);
 std::atomic<bool> gResized{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 int gWakeRead = -1;
@@ -40,6 +42,7 @@ void wakeWaits() {
 }
 
 void onStopSignal(int signalNumber) {
+    if (signalNumber == SIGHUP && !gHangUpStops.load()) return;
     int savedErrno = errno;
     int expected = static_cast<int>(StopRequest::None);
     StopRequest request = signalNumber == SIGHUP ? StopRequest::HangUp : StopRequest::Terminate;
@@ -75,8 +78,9 @@ void install(int signalNumber, void (*handler)(int), struct sigaction& previous)
 
 }  // namespace
 
-ProcessSignals::ProcessSignals(SignalCleanUp cleanUp) {
+ProcessSignals::ProcessSignals(SignalCleanUp cleanUp, bool hangUpStops) {
     gCleanUp = cleanUp;
+    gHangUpStops.store(hangUpStops);
     int wake[2];
     if (pipe2(wake, O_NONBLOCK | O_CLOEXEC) == 0) {
         gWakeRead = wake[0];
@@ -115,6 +119,7 @@ ProcessSignals::~ProcessSignals() {
     for (std::size_t i = 0; i < kFatalCount; ++i) sigaction(kFatalSignals[i], &previous_[kStopCount + i], nullptr);
     for (std::size_t i = 0; i < kStopCount; ++i) sigaction(kStopSignals[i], &previous_[i], nullptr);
     gCleanUp = {};
+    gHangUpStops.store(true);
     int wakeRead = gWakeRead, wakeWrite = gWakeWrite;
     gWakeRead = gWakeWrite = -1;
     if (wakeRead >= 0) close(wakeRead);

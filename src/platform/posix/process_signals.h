@@ -19,7 +19,9 @@ struct SignalCleanUp {
 // One at a time.
 class ProcessSignals {
 public:
-    explicit ProcessSignals(SignalCleanUp cleanUp = {});
+    // With hangUpStops false, SIGHUP asks nothing: the terminal that hung up
+    // is no caller's line (the caller is on a connection of the door's own).
+    explicit ProcessSignals(SignalCleanUp cleanUp = {}, bool hangUpStops = true);
     ~ProcessSignals();
     ProcessSignals(const ProcessSignals&) = delete;
     ProcessSignals& operator=(const ProcessSignals&) = delete;

@@ -98,7 +98,8 @@ TEST(CommandLine, ConnectTakesTheBbsAddress) {
     EXPECT_FALSE(line.options.callerOnStandardIo);
     EXPECT_EQ(line.commandTail, "DOOR32.SYS");
     EXPECT_EQ(parse({"--connect", "nonsense", "DOOR32.SYS"}).options.connectAddress, "nonsense");
-    EXPECT_EQ(parse({"DOOR32.SYS"}).options.connectAddress, "");
+    EXPECT_EQ(parse({"--connect=", "DOOR32.SYS"}).options.connectAddress, "");
+    EXPECT_FALSE(parse({"DOOR32.SYS"}).options.connectAddress);
 }
 
 TEST(CommandLine, TerminalProfilesByName) {
@@ -194,8 +195,9 @@ TEST(CommandLine, RefusedWordsSayWhichOne) {
         {{"--minutes=-5"}, "--minutes takes 1 to 1440, not '-5'"},
         {{"--node=first"}, "--node takes a number, not 'first'"},
         {{"--node"}, "option '--node' needs a value"},
-        {{"--connect="}, "--connect needs the BBS's HOST:PORT"},
         {{"--connect=127.0.0.1:2323", "--caller=stdio"},
+         "--connect names the caller's connection: it does not go with --caller or --login"},
+        {{"--connect=", "--caller=stdio"},
          "--connect names the caller's connection: it does not go with --caller or --login"},
         {{"--login", "--connect=127.0.0.1:2323"},
          "--connect names the caller's connection: it does not go with --caller or --login"},

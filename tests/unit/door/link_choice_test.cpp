@@ -117,5 +117,51 @@ TEST(LinkChoice, TheNamedSocketGoesWithACallerOnStandardIo) {
     EXPECT_EQ(chooseLink(callerOnPort("0"), stdio)->relayedSocket, -1);
 }
 
+// DOOR32.SYS comm type 0 with a socket on line 2: the caller is on that
+// socket (telnet) only where it is live and no terminal is standard input;
+// a BBS that runs the door on its terminal (Envy) keeps local mode today.
+TEST(LinkChoice, CommTypeZeroWithTheSocketAloneIsTheCallerOnIt) {
+    CallerInfo socketNamed = callerOnPort("0");
+    socketNamed.socketHandle = 9;
+    const CallerInfo none = callerOnPort("0");
+    const Handover wwiv{false, false, true};
+    const Handover wwivOnAConsole{false, true, true};
+    const Handover envy{true, true, true};
+    const Handover notConnected{false, false, false};
+    DoorOptions connect;
+    connect.connectAddress = "127.0.0.1:40123";
+    struct Case {
+        const char* name;
+        CallerInfo caller;
+        DoorOptions options;
+        Handover handed;
+        std::optional<Kind> kind;
+        bool nobodyToPlay;
+    };
+    const Case cases[] = {
+        {"WwivSocketMode", socketNamed, {}, wwiv, Kind::Descriptor, false},
+        {"OutputAConsole", socketNamed, {}, wwivOnAConsole, Kind::Descriptor, false},
+        {"EnvysTerminal", socketNamed, {}, envy, std::nullopt, false},
+        {"SocketNotConnected", socketNamed, {}, notConnected, std::nullopt, true},
+        {"NoSocketNoTerminal", none, {}, notConnected, std::nullopt, true},
+        {"NoSocketAConsole", none, {}, envy, std::nullopt, false},
+        {"ConnectWins", socketNamed, connect, wwiv, Kind::Connection, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<LinkRequest> link = chooseLink(c.caller, c.options, c.handed);
+        EXPECT_EQ(nobodyToPlay(link, c.handed), c.nobodyToPlay);
+        ASSERT_EQ(link.has_value(), c.kind.has_value());
+        if (!link) continue;
+        EXPECT_EQ(link->kind, *c.kind);
+        if (link->kind != Kind::Descriptor) continue;
+        EXPECT_EQ(link->number, 9);
+        EXPECT_TRUE(link->telnet);  // the BBS relays nothing: the bytes are the caller's telnet
+        EXPECT_EQ(link->relayedSocket, -1);
+    }
+    // A link of any kind is somebody to play with, whatever the terminals.
+    EXPECT_FALSE(nobodyToPlay(LinkRequest{Kind::StandardIo, 0, false, {}}, notConnected));
+}
+
 }  // namespace
 }  // namespace dw

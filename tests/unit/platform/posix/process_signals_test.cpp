@@ -78,5 +78,22 @@ TEST(ProcessSignals, ResizeIsNotedOnceAndWakesAWait) {
     EXPECT_FALSE(ProcessSignals::takeResize());
 }
 
+// Where the terminal is no caller's line, its hang-up asks nothing and
+// wakes nothing, while SIGTERM still stops; the next owner hears SIGHUP again.
+TEST(ProcessSignals, AHangUpThatIsNoCallersAsksNothing) {
+    {
+        ProcessSignals signals({}, false);
+        ASSERT_EQ(raise(SIGHUP), 0);
+        EXPECT_EQ(ProcessSignals::stopRequest(), StopRequest::None);
+        char wake = 0;
+        EXPECT_EQ(read(ProcessSignals::wakeDescriptor(), &wake, 1), -1);
+        ASSERT_EQ(raise(SIGTERM), 0);
+        EXPECT_EQ(ProcessSignals::stopRequest(), StopRequest::Terminate);
+    }
+    ProcessSignals signals;
+    ASSERT_EQ(raise(SIGHUP), 0);
+    EXPECT_EQ(ProcessSignals::stopRequest(), StopRequest::HangUp);
+}
+
 }  // namespace
 }  // namespace dw
