@@ -1,10 +1,10 @@
 #include "door/start_up.h"
 
-#include "door/caller_login.h"
 #include "door/command_tail.h"
 #include "door/door_tables.h"
 #include "door/drop_file_reader.h"
 #include "door/link_choice.h"
+#include "login/caller_login.h"
 #include "term/kit_control_texts.h"
 #include "text/printable_name.h"
 #include "text/proper_case.h"

@@ -15,7 +15,6 @@
 #include "platform/link_device.h"
 #include "platform/link_request.h"
 #include "platform/local_key.h"
-#include "platform/player_store.h"
 #include "platform/steady_ticks.h"
 #include "platform/video_memory.h"
 
@@ -41,6 +40,12 @@ struct PcEnvironment {
 struct ConsoleSize {
     int rows = 25;
     int columns = 80;
+};
+
+// A database's file, and whether it is opened only to be read.
+struct DatabasePlace {
+    std::string path;
+    bool readOnly = false;
 };
 
 // A request to end the call that came from outside (SIGHUP, SIGTERM, SIGINT).
@@ -126,11 +131,9 @@ public:
     // Creates a new file that only its owner may read or write (0600);
     // false when it exists already or cannot be written whole.
     virtual bool createPrivateFile(const std::string& /*path*/, std::string_view /*bytes*/) { return false; }
-    // The players' store of the login mode, by its file name in the node
-    // folder; null when it cannot be opened, and then failure says why.
-    virtual std::unique_ptr<PlayerStore> openPlayerStore(const std::string& name, std::string& failure) {
-        return PlayerStore::open(name, failure);
-    }
+    // Where a database of the door's own is kept, by its file name in the
+    // node folder, and whether the door may change it.
+    virtual DatabasePlace databasePlace(const std::string& name) { return {name, false}; }
 
     // The folder the door runs in: the node folder with DUCTW.DAT.
     virtual std::string currentFolder() = 0;

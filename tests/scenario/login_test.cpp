@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/door.h"
-#include "door/player_names.h"
-#include "door/users_import.h"
-#include "platform/password_hash.h"
+#include "login/player_names.h"
+#include "login/users_import.h"
+#include "login/password_hash.h"
 #include "support/login_node.h"
 
 namespace dw::test {

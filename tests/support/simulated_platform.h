@@ -121,7 +121,7 @@ public:
     std::optional<unsigned> filePermissions(const std::string& path) override;
     bool createPrivateFile(const std::string& path, std::string_view bytes) override;
     std::string callerAddress() override { return address; }
-    std::unique_ptr<PlayerStore> openPlayerStore(const std::string& name, std::string& failure) override;
+    DatabasePlace databasePlace(const std::string& name) override;
     std::string currentFolder() override { return "/node"; }
     std::string folderWriteProblem(const std::string& folder) override;
     void logLine(std::string_view line) override { logLines.emplace_back(line); }

@@ -1,10 +1,10 @@
-#include "door/caller_login.h"
+#include "login/caller_login.h"
 
 #include <algorithm>
 
-#include "door/player_names.h"
-#include "door/users_import.h"
-#include "platform/password_hash.h"
+#include "login/password_hash.h"
+#include "login/player_names.h"
+#include "login/users_import.h"
 #include "term/kit_clock.h"
 #include "term/kit_control_texts.h"
 

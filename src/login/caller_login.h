@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "door/door_options.h"
-#include "door/login_guard.h"
-#include "platform/player_store.h"
+#include "login/login_guard.h"
+#include "login/login_options.h"
+#include "login/player_store.h"
 #include "term/call_supervision.h"
 #include "term/kit.h"
 
