@@ -89,14 +89,26 @@ if(DW_TESTS)
       "records league/league_config.h fails"
       "league screens/visit.h fails"
       "game league/league_config.h fails"
+      "platform login/player_store.h fails"
+      "term login/caller_login.h fails"
+      "records login/player_store.h fails"
+      "game login/player_store.h fails"
+      "login door/supervisor.h fails"
+      "login door/door_options.h fails"
+      "login screens/visit.h fails"
+      "door login/caller_login.h compiles"
       "screens league/league_config.h compiles"
       "screens game/load.h compiles")
   # screens/ and records/ reach the kit only through the Terminal: the kit's
-  # headers are on their include path (door/ uses them), so this probe reads
-  # their sources instead.
+  # headers are on their include path (door/ uses them), so this probe has
+  # the compiler list every header each of their files reads, through any
+  # other header, with the screens' include path.
+  set(screens_includes "$<TARGET_PROPERTY:dw_screens,INCLUDE_DIRECTORIES>")
   add_test(NAME LayerUse.ScreensSeeOnlyTheTerminal
-           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/terminal_seam_probe.sh ${PROJECT_SOURCE_DIR}/src/screens
-                   ${PROJECT_SOURCE_DIR}/src/records)
+           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/terminal_seam_probe.sh ${CMAKE_CXX_COMPILER}
+                   "-I$<JOIN:${screens_includes},;-I>" -- ${PROJECT_SOURCE_DIR}/src/screens
+                   ${PROJECT_SOURCE_DIR}/src/records
+           COMMAND_EXPAND_LISTS)
   foreach(probe IN LISTS DW_LAYER_PROBES)
     separate_arguments(probe)
     list(GET probe 0 layer)

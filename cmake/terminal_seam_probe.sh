@@ -1,15 +1,37 @@
 #!/bin/sh
 # The screens and the records see the kit only as the screens' Terminal:
-# from term/ they include the terminal, its key, the printer and the
-# colour-code printer, and they name none of the kit's parts. Any line that
-# breaks this is printed and the probe fails.
+# of term/ the compiler reads only the terminal, its key, the printer and
+# the colour-code printer for any of their files, through whatever headers
+# (the preprocessor's -MM list, not the includes written), and they name
+# none of the kit's parts. Any file or line that breaks this is printed and
+# the probe fails.
+# Usage: terminal_seam_probe.sh COMPILER -IDIR... -- FOLDER...
+compiler=$1
+shift
+flags=
+while [ $# -gt 0 ] && [ "$1" != -- ]; do
+  flags="$flags $1"
+  shift
+done
+shift
 for folder in "$@"; do
   test -d "$folder" || { echo "no folder $folder"; exit 2; }
 done
 status=0
-if grep -rnE '#include "term/' "$@" | grep -vE '"term/(terminal|key|printer|colour_code_printer)\.h"'; then
-  status=1
-fi
+for file in $(find "$@" -name '*.cpp' -o -name '*.h' | sort); do
+  # shellcheck disable=SC2086
+  read=$(printf '#include "%s"\n' "$file" | "$compiler" -std=c++20 -x c++ -MM $flags - 2>&1) || {
+    echo "$file: $read"
+    status=1
+    continue
+  }
+  outside=$(echo "$read" | tr ' \\' '\n\n' | grep -E '/term/[^/]+\.h$' | sed -E 's#.*/(term/[^/]+\.h)$#\1#' |
+    grep -vE '^term/(terminal|key|printer|colour_code_printer)\.h$')
+  if [ -n "$outside" ]; then
+    echo "$file reads:" $outside
+    status=1
+  fi
+done
 if grep -rnwE 'Kit|KitOutput|KitInput|KitState|KitClock|StatusLine|LocalScreen|CallerLink|CallerKeys|ScreenRepaint|SysopLog' "$@"; then
   status=1
 fi

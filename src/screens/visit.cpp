@@ -19,7 +19,7 @@
 
 namespace dw {
 
-Visit::Visit(Terminal& term, Supervisor& supervisor, const StartedCall& call)
+Visit::Visit(Terminal& term, VisitSupervision& supervisor, const StartedCall& call)
     : term_(term), supervisor_(supervisor), call_(call), play_(term, load_) {
     records_.calendar = visitCalendar(term.now());
     visit_.gamesPerTurn = call.config.gamesPerTurn;
@@ -179,7 +179,7 @@ void Visit::leaveUnplayed() {
         saveBeforeUnplayedDay();
         writeBulletins(term_, call_.config, records_);
     }
-    supervisor_.returnToBbs();
+    supervisor_.returnToBbs(EndReason::Goodbye);
 }
 
 Visit::Step Visit::saveAfterCarrierLoss() {

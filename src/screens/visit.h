@@ -4,8 +4,8 @@
 // once: the leave handler runs and the visit goes on at the leak test, so
 // the board in play is scored and saved; before the day's first load
 // nothing of that day is written.
-#include "door/start_up.h"
-#include "door/supervisor.h"
+#include "door/started_call.h"
+#include "door/visit_supervision.h"
 #include "game/load.h"
 #include "records/player_values.h"
 #include "records/visit_values.h"
@@ -16,7 +16,7 @@ namespace dw {
 
 class Visit {
 public:
-    Visit(Terminal& term, Supervisor& supervisor, const StartedCall& call);
+    Visit(Terminal& term, VisitSupervision& supervisor, const StartedCall& call);
     Visit(const Visit&) = delete;
     Visit& operator=(const Visit&) = delete;
 
@@ -59,7 +59,7 @@ private:
     SidePanelValues sidePanel() const;
 
     Terminal& term_;
-    Supervisor& supervisor_;
+    VisitSupervision& supervisor_;
     const StartedCall& call_;
     Load load_;
     PlayScreen play_;
