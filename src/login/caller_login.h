@@ -9,18 +9,32 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "login/login_guard.h"
 #include "login/login_options.h"
 #include "login/player_store.h"
-#include "term/call_supervision.h"
-#include "term/kit.h"
+#include "platform/platform.h"
+#include "term/terminal.h"
 
 namespace dw {
 
 struct LoginResult {
     std::optional<std::string> name;  // the player, proper-cased; none when the call ends
     std::string logLine;              // what the sysop's log says of it; never a password
+};
+
+// A line for the sysop's log, with the time it tells of.
+struct LoginLogLine {
+    DateTime when;
+    std::string text;
+};
+
+// The login as the door takes it: the player, and every line for the
+// sysop's log in order, the last of them the result's.
+struct LoginOutcome {
+    std::optional<std::string> name;
+    std::vector<LoginLogLine> log;
 };
 
 class CallerLogin {
@@ -31,10 +45,12 @@ public:
     static constexpr int kMostNameTries = 5;
     static constexpr int kMostPasswordTries = 3;
 
-    CallerLogin(Kit& kit, CallSupervision& supervision, RegistrationLimits limits)
-        : kit_(kit), supervision_(supervision), limits_(limits) {}
+    // The login runs on the terminal's waits, which watch the carrier;
+    // machine gives the clocks, the caller's address and the node's files.
+    CallerLogin(Terminal& term, Platform& machine, RegistrationLimits limits)
+        : term_(term), machine_(machine), limits_(limits) {}
 
-    LoginResult run();
+    LoginOutcome run();
 
 private:
     // What the caller typed before Enter: only the first bytes up to the
@@ -46,6 +62,8 @@ private:
         bool usable() const { return !control && length == text.size(); }
     };
 
+    LoginResult logIn();
+    void note(std::string line);
     std::optional<std::string> askName();
     LoginResult checkPassword(const StoredPlayer& player);
     LoginResult registerPlayer(const std::string& name);
@@ -62,9 +80,10 @@ private:
     LoginResult refuse(std::string_view message, std::string logLine);
     LoginResult registrationLimited(const std::string& name);
 
-    Kit& kit_;
-    CallSupervision& supervision_;
+    Terminal& term_;
+    Platform& machine_;
     RegistrationLimits limits_;
+    std::vector<LoginLogLine> log_;
     std::unique_ptr<PlayerStore> store_;
     std::unique_ptr<LoginGuard> guard_;
     std::int64_t startTicks_ = 0;

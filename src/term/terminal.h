@@ -3,6 +3,8 @@
 // pauses, the time of day, and the lines only the sysop reads. The kit
 // implements it; a test may stand in a terminal that records what it is
 // asked to do.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,13 @@ public:
     virtual bool keyWaiting() = 0;
     // A pause that a local key ends early (the key stays).
     virtual void pauseSeconds(int seconds) = 0;
+    // A key wait with a deadline: the next key, or none once the steady
+    // tick count reaches tick. It takes no hot key and counts no
+    // inactivity; only the carrier is watched, after every sleep.
+    virtual std::optional<Key> waitKeyUntil(std::int64_t tick) = 0;
+    // A hold that no key ends, until the steady tick count reaches tick;
+    // keys typed meanwhile stay, and the carrier is watched every second.
+    virtual void holdUntil(std::int64_t tick) = 0;
     virtual DateTime now() = 0;
     // A line for the sysop alone: the status area and the sysop's log.
     // An empty line says nothing.
