@@ -16,6 +16,9 @@ public:
     // The sysop's notice that the call was ended from outside, whatever the
     // reason: on the local screen only.
     virtual void showLeaveNotice() = 0;
+    // The call was ended from outside and its play is being saved: the
+    // one record of that end, which the supervisor keeps.
+    virtual bool leavingCall() const = 0;
     // Ends the call: throws LeaveCall while the call runs with the visit's
     // leave event armed, else closes the link and throws DoorExit.
     [[noreturn]] void returnToBbs(EndReason reason) {

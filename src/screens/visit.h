@@ -7,6 +7,7 @@
 #include "door/started_call.h"
 #include "door/visit_supervision.h"
 #include "game/load.h"
+#include "league/league_config.h"
 #include "records/player_values.h"
 #include "records/visit_values.h"
 #include "screens/play_screen.h"
@@ -26,6 +27,7 @@ public:
     const VisitRecords& records() const { return records_; }
 
 private:
+    const LeagueConfig* league() const { return league_ ? &*league_ : nullptr; }
     enum class Step {
         DayCheck,              // which day may be played
         MissedDayOffer,        // today is played; an earlier day is open
@@ -64,6 +66,7 @@ private:
     Load load_;
     PlayScreen play_;
     VisitRecords records_;
+    std::optional<LeagueConfig> league_;  // none without LEAGUE.CFG
     VisitValues visit_;
 };
 
