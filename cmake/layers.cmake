@@ -99,7 +99,8 @@ if(DW_TESTS)
       "door login/caller_login.h compiles"
       "screens league/league_config.h compiles"
       "screens game/load.h compiles")
-  # screens/ and records/ reach the kit only through the Terminal: the kit's
+  # screens/, records/ and league/ reach the kit only through the Terminal
+  # and the machine only through NodeFiles: the kit's
   # headers are on their include path (door/ uses them), so this probe has
   # the compiler list every header each of their files reads, through any
   # other header, with the screens' include path.
@@ -107,7 +108,7 @@ if(DW_TESTS)
   add_test(NAME LayerUse.ScreensSeeOnlyTheTerminal
            COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/terminal_seam_probe.sh ${CMAKE_CXX_COMPILER}
                    "-I$<JOIN:${screens_includes},;-I>" -- ${PROJECT_SOURCE_DIR}/src/screens
-                   ${PROJECT_SOURCE_DIR}/src/records
+                   ${PROJECT_SOURCE_DIR}/src/records ${PROJECT_SOURCE_DIR}/src/league
            COMMAND_EXPAND_LISTS)
   foreach(probe IN LISTS DW_LAYER_PROBES)
     separate_arguments(probe)

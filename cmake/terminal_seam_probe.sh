@@ -1,10 +1,11 @@
 #!/bin/sh
-# The screens and the records see the kit only as the screens' Terminal:
-# of term/ the compiler reads only the terminal, its key, the printer and
-# the colour-code printer for any of their files, through whatever headers
-# (the preprocessor's -MM list, not the includes written), and they name
-# none of the kit's parts. Any file or line that breaks this is printed and
-# the probe fails.
+# The screens, the records and the league see the kit only as the screens'
+# Terminal, and the machine only as its NodeFiles: of term/ the compiler
+# reads only the terminal, its key, the printer and the colour-code printer
+# for any of their files, through whatever headers (the preprocessor's -MM
+# list, not the includes written), never platform/platform.h, and they name
+# none of the kit's parts nor Platform. Any file or line that breaks this is
+# printed and the probe fails.
 # Usage: terminal_seam_probe.sh COMPILER -IDIR... -- FOLDER...
 compiler=$1
 shift
@@ -31,8 +32,13 @@ for file in $(find "$@" -name '*.cpp' -o -name '*.h' | sort); do
     echo "$file reads:" $outside
     status=1
   fi
+  # Of the machine only the node's files.
+  if echo "$read" | tr ' \\' '\n\n' | grep -qE '/platform/platform\.h$'; then
+    echo "$file reads platform/platform.h"
+    status=1
+  fi
 done
-if grep -rnwE 'Kit|KitOutput|KitInput|KitState|KitClock|StatusLine|LocalScreen|CallerLink|CallerKeys|ScreenRepaint|SysopLog' "$@"; then
+if grep -rnwE 'Platform|Kit|KitOutput|KitInput|KitState|KitClock|StatusLine|LocalScreen|CallerLink|CallerKeys|ScreenRepaint|SysopLog' "$@"; then
   status=1
 fi
 exit $status

@@ -2,7 +2,7 @@
 
 namespace dw {
 
-DataFileProblem saveDayResult(Platform& platform, VisitRecords& records, const DayEnd& dayEnd,
+DataFileProblem saveDayResult(NodeFiles& platform, VisitRecords& records, const DayEnd& dayEnd,
                               const std::function<void(const ScoreTable&)>& afterSave) {
     ScoreTable& table = records.table;
     PlayerValues& values = records.values;

@@ -10,7 +10,7 @@
 namespace dw {
 
 void showLeagueBoard(Terminal& term, const LeagueConfig& config) {
-    LeagueStore store(term.machine(), config);
+    LeagueStore store(term.files(), config);
     // LEAGUE.DAT is only ever replaced whole, so reading it needs no lock.
     const std::int64_t week = store.currentWeek();
     const std::vector<std::string> lines =
@@ -20,15 +20,15 @@ void showLeagueBoard(Terminal& term, const LeagueConfig& config) {
 }
 
 std::optional<LeagueConfig> joinLeague(Terminal& term) {
-    LeagueConfigResult result = readLeagueConfig(term.machine(), kLeagueConfigName);
-    if (!result.error.empty()) term.machine().logLine("League file " + result.error + ": no league this call");
+    LeagueConfigResult result = readLeagueConfig(term.files(), kLeagueConfigName);
+    if (!result.error.empty()) term.files().logLine("League file " + result.error + ": no league this call");
     return std::move(result.config);
 }
 
 DataFileProblem saveDayResult(Terminal& term, VisitRecords& records, const DayEnd& dayEnd, const LeagueConfig* league) {
-    if (!league) return saveDayResult(term.machine(), records, dayEnd);
-    return saveDayResult(term.machine(), records, dayEnd,
-                         [&](const ScoreTable& table) { exportStanding(term.machine(), *league, table); });
+    if (!league) return saveDayResult(term.files(), records, dayEnd);
+    return saveDayResult(term.files(), records, dayEnd,
+                         [&](const ScoreTable& table) { exportStanding(term.files(), *league, table); });
 }
 
 }  // namespace dw

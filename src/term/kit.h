@@ -62,7 +62,8 @@ public:
     void holdUntil(std::int64_t tick) override;
     DateTime now() override;
     void reportToSysop(std::string_view line) override;
-    Platform& machine() override;
+    NodeFiles& files() override;
+    std::uint32_t biosTicks() override;
 
     Platform& platform;
     VideoMemory video;

@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/date_time.h"
+#include "platform/node_files.h"
 #include "term/key.h"
 #include "term/printer.h"
 
@@ -33,12 +34,14 @@ public:
     // keys typed meanwhile stay, and the carrier is watched every second.
     virtual void holdUntil(std::int64_t tick) = 0;
     virtual DateTime now() = 0;
+    // The timer: ticks since local midnight, as the shuffle reads them.
+    virtual std::uint32_t biosTicks() = 0;
     // A line for the sysop alone: the status area and the sysop's log.
     // An empty line says nothing.
     virtual void reportToSysop(std::string_view line) = 0;
-    // The machine behind the terminal: the files the records read and
-    // write, the timer the shuffle reads.
-    virtual Platform& machine() = 0;
+    // The node's files behind the terminal, which the records and the
+    // league read and write: all the screens reach of the machine.
+    virtual NodeFiles& files() = 0;
 };
 
 }  // namespace dw

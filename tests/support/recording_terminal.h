@@ -50,7 +50,8 @@ public:
     void holdUntil(std::int64_t /*tick*/) override {}
     DateTime now() override { return machinery.now(); }
     void reportToSysop(std::string_view line) override { sysopLines += line; }
-    Platform& machine() override { return machinery; }
+    NodeFiles& files() override { return machinery; }
+    std::uint32_t biosTicks() override { return machinery.biosTicks(); }
 
     std::string sent;  // what the caller received
     VideoMemory video;
