@@ -1,5 +1,5 @@
 // The kit's waits with a deadline of their own, for a caller who is not yet
-// on the call's clock: no hot key, no inactivity count, only the carrier.
+// on the call's clock: no inactivity count, and the carrier watched.
 #include <algorithm>
 
 #include "term/kit.h"

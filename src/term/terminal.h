@@ -27,8 +27,9 @@ public:
     // A pause that a local key ends early (the key stays).
     virtual void pauseSeconds(int seconds) = 0;
     // A key wait with a deadline: the next key, or none once the steady
-    // tick count reaches tick. It takes no hot key and counts no
-    // inactivity; only the carrier is watched, after every sleep.
+    // tick count reaches tick. Each look for a key is a key read's (the
+    // call and the clock looked at), no inactivity is counted, and the
+    // carrier is watched after every sleep.
     virtual std::optional<Key> waitKeyUntil(std::int64_t tick) = 0;
     // A hold that no key ends, until the steady tick count reaches tick;
     // keys typed meanwhile stay, and the carrier is watched every second.
