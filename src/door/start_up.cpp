@@ -101,9 +101,7 @@ std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
 
 // The caller's name comes from the login; the minutes start once it is in.
 bool StartUp::logIn(StartedCall& call) {
-    LoginOutcome result = CallerLogin(kit_, kit_.platform, options_.newPlayers).run();
-    // What the login told of on the way is the log's before the player's name is.
-    for (std::size_t i = 0; i + 1 < result.log.size(); ++i) kit_.log.write(result.log[i].when, result.log[i].text);
+    LoginResult result = CallerLogin(kit_, kit_.platform, options_.newPlayers).run();
     if (result.name) {
         call.caller.userName = *result.name;
         kit_.log.setCaller(call.caller.userName);
@@ -112,7 +110,7 @@ bool StartUp::logIn(StartedCall& call) {
         kit_.state.texts[text::kUserName] = texts.userName();
         kit_.startClock();
     }
-    kit_.log.write(result.log.back().when, result.log.back().text);
+    kit_.log.write(result.logLine);
     return result.name.has_value();
 }
 

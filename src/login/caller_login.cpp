@@ -24,22 +24,14 @@ bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
 }  // namespace
 
-LoginOutcome CallerLogin::run() {
-    LoginResult result = logIn();
-    note(result.logLine);
-    return {std::move(result.name), std::move(log_)};
-}
-
-void CallerLogin::note(std::string line) { log_.push_back({machine_.now(), std::move(line)}); }
-
-LoginResult CallerLogin::logIn() {
+LoginResult CallerLogin::run() {
     startTicks_ = machine_.steadyTicks();
     term_.kitPrintLine("Welcome to Ductwright.");
     const std::optional<std::string> name = askName();
     if (!name) return timeUp() ? timedOut() : refuse("No name was given. Goodbye.", "login refused: no usable name");
     OpenedPlayers players = openPlayers(machine_);
     if (!players.store) return refuse(kUnreadable, std::move(players.logLine));
-    if (!players.logLine.empty()) note(players.logLine);
+    if (!players.logLine.empty()) term_.logToSysop(players.logLine);
     store_ = std::move(players.store);
     guard_ = std::make_unique<LoginGuard>(*store_, machine_, machine_.callerAddress(), limits_);
     StoredPlayer player;
@@ -77,7 +69,7 @@ LoginResult CallerLogin::checkPassword(const StoredPlayer& player) {
             guard_->rightPassword(player.key);
             return {player.name, "logged in"};
         }
-        for (const std::string& line : guard_->wrongPassword(player.key, player.name)) note(line);
+        for (const std::string& line : guard_->wrongPassword(player.key, player.name)) term_.logToSysop(line);
         term_.kitPrintLine("Wrong password.");
     }
     return refuse("Three wrong passwords. Goodbye.", "login refused: three wrong passwords for " + player.name);

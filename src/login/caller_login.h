@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "login/login_guard.h"
 #include "login/login_options.h"
@@ -22,19 +21,6 @@ namespace dw {
 struct LoginResult {
     std::optional<std::string> name;  // the player, proper-cased; none when the call ends
     std::string logLine;              // what the sysop's log says of it; never a password
-};
-
-// A line for the sysop's log, with the time it tells of.
-struct LoginLogLine {
-    DateTime when;
-    std::string text;
-};
-
-// The login as the door takes it: the player, and every line for the
-// sysop's log in order, the last of them the result's.
-struct LoginOutcome {
-    std::optional<std::string> name;
-    std::vector<LoginLogLine> log;
 };
 
 class CallerLogin {
@@ -50,7 +36,7 @@ public:
     CallerLogin(Terminal& term, Platform& machine, RegistrationLimits limits)
         : term_(term), machine_(machine), limits_(limits) {}
 
-    LoginOutcome run();
+    LoginResult run();
 
 private:
     // What the caller typed before Enter: only the first bytes up to the
@@ -62,8 +48,6 @@ private:
         bool usable() const { return !control && length == text.size(); }
     };
 
-    LoginResult logIn();
-    void note(std::string line);
     std::optional<std::string> askName();
     LoginResult checkPassword(const StoredPlayer& player);
     LoginResult registerPlayer(const std::string& name);
@@ -83,7 +67,6 @@ private:
     Terminal& term_;
     Platform& machine_;
     RegistrationLimits limits_;
-    std::vector<LoginLogLine> log_;
     std::unique_ptr<PlayerStore> store_;
     std::unique_ptr<LoginGuard> guard_;
     std::int64_t startTicks_ = 0;

@@ -62,6 +62,7 @@ public:
     void holdUntil(std::int64_t tick) override;
     DateTime now() override;
     void reportToSysop(std::string_view line) override;
+    void logToSysop(std::string_view line) override;
     NodeFiles& files() override;
     std::uint32_t biosTicks() override;
 

@@ -30,12 +30,10 @@ std::string sysopLogLine(const DateTime& when, std::string_view folder, std::str
     return line;
 }
 
-void SysopLog::write(std::string_view message) { write(platform_.now(), message); }
-
-void SysopLog::write(const DateTime& when, std::string_view message) {
+void SysopLog::write(std::string_view message) {
     std::string folder = platform_.currentFolder();
     if (node_ >= 0) folder += " node " + std::to_string(node_);
-    platform_.logLine(sysopLogLine(when, folder, caller_, message));
+    platform_.logLine(sysopLogLine(platform_.now(), folder, caller_, message));
 }
 
 }  // namespace dw

@@ -19,8 +19,6 @@ public:
     // The node's number, shown after the folder, for nodes that share one.
     void setNode(int node) { node_ = node; }
     void write(std::string_view message);
-    // A line of what happened at when.
-    void write(const DateTime& when, std::string_view message);
 
 private:
     Platform& platform_;

@@ -40,6 +40,8 @@ public:
     // A line for the sysop alone: the status area and the sysop's log.
     // An empty line says nothing.
     virtual void reportToSysop(std::string_view line) = 0;
+    // A line for the sysop's log alone, as it happens.
+    virtual void logToSysop(std::string_view line) = 0;
     // The node's files behind the terminal, which the records and the
     // league read and write: all the screens reach of the machine.
     virtual NodeFiles& files() = 0;

@@ -68,6 +68,27 @@ TEST(Login, ThreeWrongPasswordsEndTheCall) {
     EXPECT_FALSE(node.machine.linkOpen());
 }
 
+// A guesser who hangs up after a wrong password is still in the log, in
+// the order things happened.
+TEST(Login, AWrongPasswordIsLoggedThoughTheCallerHangsUp) {
+    LoginNode node;
+    node.addPlayer("Ada Lovelace", "secret1");
+    node.machine.callerWhenIdle("ada lovelace\r");
+    node.machine.callerWhenIdle("secret\r");
+    node.machine.carrierDropWhenIdle();
+    DoorOptions options;
+    options.login = LoginMode::Raw;
+    options.callerOnStandardIo = true;
+    options.node = 2;
+    EXPECT_EQ(Door(node.machine, "", options).run(), 0);
+    EXPECT_EQ(node.machine.logLines,
+              (std::vector<std::string>{
+                  kLogPrefix + ": wrong password for Ada Lovelace: further guesses at this name wait 1 s, doubling up "
+                               "to 256 s",
+                  kLogPrefix + ": carrier lost: the caller hung up"}));
+    EXPECT_FALSE(node.machine.linkOpen());
+}
+
 // Each refused name is asked again; the next good one is taken.
 TEST(Login, HostileNamesAreAskedAgain) {
     struct Case {

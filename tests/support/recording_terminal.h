@@ -50,6 +50,7 @@ public:
     void holdUntil(std::int64_t /*tick*/) override {}
     DateTime now() override { return machinery.now(); }
     void reportToSysop(std::string_view line) override { sysopLines += line; }
+    void logToSysop(std::string_view line) override { sysopLines += line; }
     NodeFiles& files() override { return machinery; }
     std::uint32_t biosTicks() override { return machinery.biosTicks(); }
 
