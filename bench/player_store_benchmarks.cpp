@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/player_store.h"
+#include "login/player_store.h"
 
 namespace dw::bench {
 

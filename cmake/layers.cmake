@@ -5,11 +5,12 @@
 # crosses a layer does not compile.
 
 # Each layer with the layers it uses directly.
-set(DW_LAYERS text platform term door records game league screens app)
+set(DW_LAYERS text platform term login door records game league screens app)
 set(DW_LAYER_USES_text)
 set(DW_LAYER_USES_platform text)
 set(DW_LAYER_USES_term platform)
-set(DW_LAYER_USES_door term)
+set(DW_LAYER_USES_login term)
+set(DW_LAYER_USES_door term login)
 set(DW_LAYER_USES_records platform)
 set(DW_LAYER_USES_game platform)
 set(DW_LAYER_USES_league records)
@@ -26,7 +27,7 @@ foreach(layer IN LISTS DW_LAYERS)
   file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${layer} ${root}/${layer} SYMBOLIC)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${layer}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "src/app/main\\.cpp$")
-  list(FILTER sources EXCLUDE REGEX "src/platform/(posix/.*|player_store\\.cpp|sqlite_statement\\.cpp)$")
+  list(FILTER sources EXCLUDE REGEX "src/platform/posix/.*$")
   add_library(dw_${layer} STATIC ${sources})
   target_include_directories(dw_${layer} PUBLIC ${root})
   target_compile_options(dw_${layer} PRIVATE ${DW_STRICT_WARNINGS})
@@ -35,28 +36,23 @@ foreach(layer IN LISTS DW_LAYERS)
 endforeach()
 
 # Outside libraries are linked only by the code that uses them, so a layer
-# that does not (the game model among them) links without them. The
-# platform's players' store (SQLite, Debian: libsqlite3-dev) is a library
-# of its own beside dw_platform, seeing the same headers, and so is the
-# POSIX machine, which opens that store; the door links the store for the
-# login mode. The login mode's telnet protocol (libtelnet-dev) and password
-# hashes (libcrypt-dev) are compiled against their headers only: the login
-# mode loads them when it first needs them (platform/login_libraries.h).
+# that does not (the game model among them) links without them. The login's
+# players' store (SQLite, Debian: libsqlite3-dev) is private to dw_login:
+# no header outside it names SQLite. The POSIX machine is a library of its
+# own beside dw_platform, seeing the same headers. The login mode's telnet
+# protocol (libtelnet-dev) and password hashes (libcrypt-dev) are compiled
+# against their headers only: the login mode loads them when it first needs
+# them (platform/login_libraries.h).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(TELNET REQUIRED libtelnet)
 pkg_check_modules(SQLITE REQUIRED IMPORTED_TARGET sqlite3)
-function(dw_platform_part name sources)
-  list(TRANSFORM sources PREPEND ${PROJECT_SOURCE_DIR}/src/platform/)
-  file(GLOB part_sources CONFIGURE_DEPENDS ${sources})
-  add_library(dw_${name} STATIC ${part_sources})
-  target_compile_options(dw_${name} PRIVATE ${DW_STRICT_WARNINGS})
-  target_link_libraries(dw_${name} PUBLIC dw_platform ${ARGN})
-endfunction()
 target_include_directories(dw_platform PRIVATE ${TELNET_INCLUDE_DIRS})
-dw_platform_part(player_store "player_store.cpp;sqlite_statement.cpp" PRIVATE PkgConfig::SQLITE)
-dw_platform_part(posix "posix/*.cpp" PRIVATE dw_player_store)
+file(GLOB posix_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/posix/*.cpp)
+add_library(dw_posix STATIC ${posix_sources})
+target_compile_options(dw_posix PRIVATE ${DW_STRICT_WARNINGS})
+target_link_libraries(dw_posix PUBLIC dw_platform)
 target_include_directories(dw_posix PRIVATE ${TELNET_INCLUDE_DIRS})
-target_link_libraries(dw_door PRIVATE dw_player_store)
+target_link_libraries(dw_login PRIVATE PkgConfig::SQLITE)
 # The league's signatures (Debian: libsodium-dev), seen by the league layer alone.
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 target_link_libraries(dw_league PRIVATE PkgConfig::SODIUM)
@@ -93,14 +89,27 @@ if(DW_TESTS)
       "records league/league_config.h fails"
       "league screens/visit.h fails"
       "game league/league_config.h fails"
+      "platform login/player_store.h fails"
+      "term login/caller_login.h fails"
+      "records login/player_store.h fails"
+      "game login/player_store.h fails"
+      "login door/supervisor.h fails"
+      "login door/door_options.h fails"
+      "login screens/visit.h fails"
+      "door login/caller_login.h compiles"
       "screens league/league_config.h compiles"
       "screens game/load.h compiles")
-  # screens/ and records/ reach the kit only through the Terminal: the kit's
-  # headers are on their include path (door/ uses them), so this probe reads
-  # their sources instead.
+  # screens/, records/ and league/ reach the kit only through the Terminal
+  # and the machine only through NodeFiles: the kit's
+  # headers are on their include path (door/ uses them), so this probe has
+  # the compiler list every header each of their files reads, through any
+  # other header, with the screens' include path.
+  set(screens_includes "$<TARGET_PROPERTY:dw_screens,INCLUDE_DIRECTORIES>")
   add_test(NAME LayerUse.ScreensSeeOnlyTheTerminal
-           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/terminal_seam_probe.sh ${PROJECT_SOURCE_DIR}/src/screens
-                   ${PROJECT_SOURCE_DIR}/src/records)
+           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/terminal_seam_probe.sh ${CMAKE_CXX_COMPILER}
+                   "-I$<JOIN:${screens_includes},;-I>" -- ${PROJECT_SOURCE_DIR}/src/screens
+                   ${PROJECT_SOURCE_DIR}/src/records ${PROJECT_SOURCE_DIR}/src/league
+           COMMAND_EXPAND_LISTS)
   foreach(probe IN LISTS DW_LAYER_PROBES)
     separate_arguments(probe)
     list(GET probe 0 layer)

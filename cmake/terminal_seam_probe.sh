@@ -1,16 +1,44 @@
 #!/bin/sh
-# The screens and the records see the kit only as the screens' Terminal:
-# from term/ they include the terminal, its key, the printer and the
-# colour-code printer, and they name none of the kit's parts. Any line that
-# breaks this is printed and the probe fails.
+# The screens, the records and the league see the kit only as the screens'
+# Terminal, and the machine only as its NodeFiles: of term/ the compiler
+# reads only the terminal, its key, the printer and the colour-code printer
+# for any of their files, through whatever headers (the preprocessor's -MM
+# list, not the includes written), never platform/platform.h, and they name
+# none of the kit's parts nor Platform. Any file or line that breaks this is
+# printed and the probe fails.
+# Usage: terminal_seam_probe.sh COMPILER -IDIR... -- FOLDER...
+compiler=$1
+shift
+flags=
+while [ $# -gt 0 ] && [ "$1" != -- ]; do
+  flags="$flags $1"
+  shift
+done
+shift
 for folder in "$@"; do
   test -d "$folder" || { echo "no folder $folder"; exit 2; }
 done
 status=0
-if grep -rnE '#include "term/' "$@" | grep -vE '"term/(terminal|key|printer|colour_code_printer)\.h"'; then
-  status=1
-fi
-if grep -rnwE 'Kit|KitOutput|KitInput|KitState|KitClock|StatusLine|LocalScreen|CallerLink|CallerKeys|ScreenRepaint|SysopLog' "$@"; then
+for file in $(find "$@" -name '*.cpp' -o -name '*.h' | sort); do
+  # shellcheck disable=SC2086
+  read=$(printf '#include "%s"\n' "$file" | "$compiler" -std=c++20 -x c++ -MM $flags - 2>&1) || {
+    echo "$file: $read"
+    status=1
+    continue
+  }
+  outside=$(echo "$read" | tr ' \\' '\n\n' | grep -E '/term/[^/]+\.h$' | sed -E 's#.*/(term/[^/]+\.h)$#\1#' |
+    grep -vE '^term/(terminal|key|printer|colour_code_printer)\.h$')
+  if [ -n "$outside" ]; then
+    echo "$file reads:" $outside
+    status=1
+  fi
+  # Of the machine only the node's files.
+  if echo "$read" | tr ' \\' '\n\n' | grep -qE '/platform/platform\.h$'; then
+    echo "$file reads platform/platform.h"
+    status=1
+  fi
+done
+if grep -rnwE 'Platform|Kit|KitOutput|KitInput|KitState|KitClock|StatusLine|LocalScreen|CallerLink|CallerKeys|ScreenRepaint|SysopLog' "$@"; then
   status=1
 fi
 exit $status

@@ -3,24 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "login/login_options.h"
 #include "term/kit_clock.h"
 #include "term/terminal_profile.h"
 
 namespace dw {
-
-// How a caller with no BBS and no drop file is let in.
-enum class LoginMode {
-    None,    // a BBS started the door with a drop file
-    Telnet,  // a raw TCP connection: the door opens the telnet session
-    Raw,     // bytes as they are, as a browser's WebSocket bridge passes them
-};
-
-// New players of the login mode an hour may bring: from one address, and
-// from anywhere.
-struct RegistrationLimits {
-    int perAddress = 3;
-    int overall = 10;
-};
 
 struct DoorOptions {
     // The caller is on standard input and output whatever the drop file

@@ -26,7 +26,7 @@ std::string configPathFor(const std::string& tailConfigPath) {
 
 bool bulletinOff(const std::string& path) { return upperCase(path) == "NONE"; }
 
-ConfigResult readGameConfig(Platform& platform, const std::string& path) {
+ConfigResult readGameConfig(NodeFiles& platform, const std::string& path) {
     ConfigResult result;
     const auto bytes = readTextFile(platform, path);
     const std::vector<std::string> lines = bytes ? splitTextLines(*bytes) : std::vector<std::string>{};

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/node_files.h"
 
 namespace dw {
 
@@ -31,7 +31,7 @@ struct ConfigResult {
 // The configuration path of the command tail, or DUCTW.CFG when it names none.
 std::string configPathFor(const std::string& tailConfigPath);
 
-ConfigResult readGameConfig(Platform& platform, const std::string& path);
+ConfigResult readGameConfig(NodeFiles& platform, const std::string& path);
 
 // A bulletin path of "NONE", in any case, switches that bulletin off.
 bool bulletinOff(const std::string& path);

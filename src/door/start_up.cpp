@@ -1,10 +1,10 @@
 #include "door/start_up.h"
 
-#include "door/caller_login.h"
 #include "door/command_tail.h"
 #include "door/door_tables.h"
 #include "door/drop_file_reader.h"
 #include "door/link_choice.h"
+#include "login/caller_login.h"
 #include "term/kit_control_texts.h"
 #include "text/printable_name.h"
 #include "text/proper_case.h"
@@ -112,7 +112,7 @@ std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
 
 // The caller's name comes from the login; the minutes start once it is in.
 bool StartUp::logIn(StartedCall& call) {
-    LoginResult result = CallerLogin(kit_, supervisor_, options_.newPlayers).run();
+    LoginResult result = CallerLogin(kit_, kit_.platform, options_.newPlayers).run();
     if (result.name) {
         call.caller.userName = *result.name;
         kit_.log.setCaller(call.caller.userName);

@@ -5,18 +5,12 @@
 #include <optional>
 #include <string>
 
-#include "door/caller_info.h"
 #include "door/door_options.h"
-#include "door/game_config.h"
+#include "door/started_call.h"
 #include "door/supervisor.h"
 #include "term/kit.h"
 
 namespace dw {
-
-struct StartedCall {
-    CallerInfo caller;  // userName proper-cased
-    GameConfig config;
-};
 
 class StartUp {
 public:

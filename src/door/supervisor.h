@@ -9,12 +9,13 @@
 #include "door/supervision_policy.h"
 #include "door/sysop_chat.h"
 #include "door/sysop_shell.h"
+#include "door/visit_supervision.h"
 #include "term/call_supervision.h"
 #include "term/kit.h"
 
 namespace dw {
 
-class Supervisor : public CallSupervision {
+class Supervisor : public CallSupervision, public VisitSupervision {
 public:
     explicit Supervisor(Kit& kit) : kit_(kit) {}
 
@@ -35,11 +36,9 @@ public:
     // leave event armed, else closes the link and throws DoorExit.
     [[noreturn]] void returnToBbs(EndReason reason = EndReason::Goodbye);
 
-    void setLeaveEvent(LeaveEvent event) { leaveEvent_ = event; }
+    void setLeaveEvent(LeaveEvent event) override { leaveEvent_ = event; }
     void enableLeaveEvent(bool on) { setLeaveEvent(on ? LeaveEvent::SavePlay : LeaveEvent::Off); }
-    // The sysop's notice that the call was ended from outside, whatever the
-    // reason: on the local screen only.
-    void showLeaveNotice();
+    void showLeaveNotice() override;
     // Alt-J runs a shell only when the sysop asked for it when starting
     // the door: the console may be the caller's.
     void allowShell(bool allowed) { shellAllowed_ = allowed; }
@@ -50,6 +49,7 @@ public:
     bool inShell() const { return shell_.inShell(); }
 
 private:
+    void endCall(EndReason reason) override { returnToBbs(reason); }
     // The carrier is gone, or the BBS or the system asked the door to stop.
     bool callGone();
     // Whole seconds of the steady tick count.

@@ -2,7 +2,7 @@
 
 namespace dw {
 
-std::optional<std::string> readTextFile(Platform& platform, const std::string& path) {
+std::optional<std::string> readTextFile(NodeFiles& platform, const std::string& path) {
     std::optional<std::string> bytes = platform.readFile(path, kMostTextFileBytes + 1);
     if (bytes && bytes->size() > kMostTextFileBytes) return std::nullopt;
     return bytes;

@@ -72,7 +72,7 @@ std::optional<std::map<std::string, std::string>> keyValues(std::string_view tex
 
 }  // namespace
 
-LeagueConfigResult readLeagueConfig(Platform& platform, const std::string& path) {
+LeagueConfigResult readLeagueConfig(NodeFiles& platform, const std::string& path) {
     LeagueConfigResult result;
     const std::optional<std::string> text = platform.readFile(path, kMostConfigBytes + 1);
     if (!text) return result;
@@ -114,7 +114,7 @@ LeagueConfigResult readLeagueConfig(Platform& platform, const std::string& path)
     return result;
 }
 
-std::string readSecretKey(Platform& platform, const LeagueConfig& config, std::string& error) {
+std::string readSecretKey(NodeFiles& platform, const LeagueConfig& config, std::string& error) {
     const std::optional<unsigned> mode = platform.filePermissions(config.secretKey);
     if (!mode) {
         error = "secret key " + config.secretKey + " cannot be read";

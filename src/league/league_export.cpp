@@ -35,7 +35,7 @@ LeagueStanding standingOf(const ScoreTable& table, std::int64_t week, const std:
     return standing;
 }
 
-bool exportStanding(Platform& platform, const LeagueConfig& config, const ScoreTable& table) {
+bool exportStanding(NodeFiles& platform, const LeagueConfig& config, const ScoreTable& table) {
     std::string error;
     const std::string secretKey = readSecretKey(platform, config, error);
     if (secretKey.empty()) {

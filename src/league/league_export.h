@@ -3,7 +3,7 @@
 // box after every save of DUCTW.DAT.
 #include "league/league_config.h"
 #include "league/league_message.h"
-#include "platform/platform.h"
+#include "platform/node_files.h"
 #include "records/score_table.h"
 
 namespace dw {
@@ -16,6 +16,6 @@ LeagueStanding standingOf(const ScoreTable& table, std::int64_t week, const std:
 // renamed into place (one file per BBS and week, replacing the earlier one)
 // and takes it into this BBS's own league file. False, with the sysop's
 // log told why, when it could not.
-bool exportStanding(Platform& platform, const LeagueConfig& config, const ScoreTable& table);
+bool exportStanding(NodeFiles& platform, const LeagueConfig& config, const ScoreTable& table);
 
 }  // namespace dw

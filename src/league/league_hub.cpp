@@ -12,7 +12,7 @@ namespace dw {
 namespace {
 
 // Puts a file in a member's box; false when it cannot.
-bool putInBox(Platform& platform, const LeagueConfig& config, const std::string& address, const std::string& name,
+bool putInBox(NodeFiles& platform, const LeagueConfig& config, const std::string& address, const std::string& name,
               const std::string& bytes) {
     const std::string box = memberBox(config, address);
     return platform.makeFolder(box) && platform.writeFileAtomic(box + "/" + name, bytes);
@@ -20,7 +20,7 @@ bool putInBox(Platform& platform, const LeagueConfig& config, const std::string&
 
 }  // namespace
 
-bool addLeagueMember(Platform& platform, const LeagueConfig& config, const std::string& address,
+bool addLeagueMember(NodeFiles& platform, const LeagueConfig& config, const std::string& address,
                      const std::string& publicKeyText, std::string& error) {
     const auto member = canonicalAddress(address);
     const auto key = keyBytes(publicKeyText, kPublicKeyBytes);

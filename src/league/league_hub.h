@@ -5,14 +5,14 @@
 #include <string>
 
 #include "league/league_config.h"
-#include "platform/platform.h"
+#include "platform/node_files.h"
 
 namespace dw {
 
 // Adds (or gives a new key to) the member at address with the public key
 // given as text. False with error set when it cannot; the list is then
 // unchanged.
-bool addLeagueMember(Platform& platform, const LeagueConfig& config, const std::string& address,
+bool addLeagueMember(NodeFiles& platform, const LeagueConfig& config, const std::string& address,
                      const std::string& publicKeyText, std::string& error);
 
 }  // namespace dw

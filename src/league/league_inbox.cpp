@@ -18,7 +18,7 @@ struct Received {
     std::uint64_t sequence = 0;
 };
 
-Received readReceived(Platform& platform, const std::string& folder, const std::string& name) {
+Received readReceived(NodeFiles& platform, const std::string& folder, const std::string& name) {
     Received file;
     file.name = name;
     file.bytes = platform.readFile(folder + "/" + name, kMostLeagueFileBytes + 1).value_or("");
@@ -43,7 +43,7 @@ bool takenBefore(const Received& a, const Received& b) {
 
 class Inbox {
 public:
-    Inbox(Platform& platform, const LeagueConfig& config)
+    Inbox(NodeFiles& platform, const LeagueConfig& config)
         : platform_(platform), config_(config), store_(platform, config) {}
 
     InboxReport run();
@@ -54,7 +54,7 @@ private:
     void forward(const Received& file, const std::string& sender);
     std::string inboundPath(const std::string& name) const { return config_.inbound + "/" + name; }
 
-    Platform& platform_;
+    NodeFiles& platform_;
     const LeagueConfig& config_;
     LeagueStore store_;
     std::string hubKey_;
@@ -153,7 +153,7 @@ void Inbox::forward(const Received& file, const std::string& sender) {
 
 }  // namespace
 
-InboxReport runLeagueInbox(Platform& platform, const LeagueConfig& config) { return Inbox(platform, config).run(); }
+InboxReport runLeagueInbox(NodeFiles& platform, const LeagueConfig& config) { return Inbox(platform, config).run(); }
 
 std::string memberBox(const LeagueConfig& config, const std::string& address) {
     return config.outbound + "/" + addressStem(address);

@@ -6,7 +6,7 @@
 // Only whole files of the league's own name (*.dwl) in the box are read:
 // binkd keeps files it is still receiving in its temporary inbound.
 #include "league/league_config.h"
-#include "platform/platform.h"
+#include "platform/node_files.h"
 
 namespace dw {
 
@@ -17,7 +17,7 @@ struct InboxReport {
     bool failed = false;  // the lock or a write failed: nothing was removed
 };
 
-InboxReport runLeagueInbox(Platform& platform, const LeagueConfig& config);
+InboxReport runLeagueInbox(NodeFiles& platform, const LeagueConfig& config);
 
 // Where the hub keeps the outbound box of a member.
 std::string memberBox(const LeagueConfig& config, const std::string& address);

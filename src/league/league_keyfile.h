@@ -3,12 +3,12 @@
 // 0600 (never over an existing one), the public key handed to the hub.
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/node_files.h"
 
 namespace dw {
 
 // The public key as text for the hub's sysop; empty with error set when
 // the secret key's file cannot be created.
-std::string writeLeagueKeyFile(Platform& platform, const std::string& path, std::string& error);
+std::string writeLeagueKeyFile(NodeFiles& platform, const std::string& path, std::string& error);
 
 }  // namespace dw

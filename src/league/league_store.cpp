@@ -90,7 +90,7 @@ bool isLeagueFileName(const std::string& name) {
     return tail == extension;
 }
 
-std::string hubPublicKey(Platform& platform, const LeagueConfig& config, std::string& error) {
+std::string hubPublicKey(NodeFiles& platform, const LeagueConfig& config, std::string& error) {
     if (!config.hubKey.empty()) return config.hubKey;
     return publicKeyOf(readSecretKey(platform, config, error));
 }

@@ -11,7 +11,7 @@
 #include "league/league_config.h"
 #include "league/league_message.h"
 #include "league/league_state.h"
-#include "platform/platform.h"
+#include "platform/node_files.h"
 
 namespace dw {
 
@@ -28,7 +28,7 @@ struct MembersList {
 
 class LeagueStore {
 public:
-    LeagueStore(Platform& platform, const LeagueConfig& config) : platform_(platform), config_(config) {}
+    LeagueStore(NodeFiles& platform, const LeagueConfig& config) : platform_(platform), config_(config) {}
 
     std::unique_ptr<FileLock> lock();
     LeagueState loadState();
@@ -46,7 +46,7 @@ public:
     std::uint64_t nextSequence(std::uint64_t last);
 
 private:
-    Platform& platform_;
+    NodeFiles& platform_;
     const LeagueConfig& config_;
 };
 
@@ -57,6 +57,6 @@ bool isLeagueFileName(const std::string& name);
 
 // The hub's public key: the league file's hub-key, or on the hub itself
 // the public half of its secret key; empty with error set when neither.
-std::string hubPublicKey(Platform& platform, const LeagueConfig& config, std::string& error);
+std::string hubPublicKey(NodeFiles& platform, const LeagueConfig& config, std::string& error);
 
 }  // namespace dw

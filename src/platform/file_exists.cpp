@@ -2,6 +2,6 @@
 
 namespace dw {
 
-bool fileExists(Platform& platform, const std::string& path) { return platform.countMatches(path) == 1; }
+bool fileExists(NodeFiles& files, const std::string& path) { return files.countMatches(path) == 1; }
 
 }  // namespace dw

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/node_files.h"
 #include "records/score_table.h"
 #include "records/serial_date.h"
 
@@ -37,7 +37,7 @@ std::optional<ScoreTable> decodeScoreTable(std::string_view bytes);
 
 class DataFile {
 public:
-    explicit DataFile(Platform& platform) : platform_(platform) {}
+    explicit DataFile(NodeFiles& platform) : platform_(platform) {}
 
     bool exists();
     // Held for the whole of a read-modify-write; null when it cannot be taken.
@@ -58,7 +58,7 @@ public:
     DataFileProblem startNewWeek(const VisitCalendar& calendar, ScoreTable& table);
 
 private:
-    Platform& platform_;
+    NodeFiles& platform_;
 };
 
 }  // namespace dw

@@ -2,7 +2,8 @@
 
 namespace dw {
 
-DataFileProblem saveDayResult(Platform& platform, VisitRecords& records, const DayEnd& dayEnd) {
+DataFileProblem saveDayResult(NodeFiles& platform, VisitRecords& records, const DayEnd& dayEnd,
+                              const std::function<void(const ScoreTable&)>& afterSave) {
     ScoreTable& table = records.table;
     PlayerValues& values = records.values;
     // Days marked played in memory during the visit survive the reload.
@@ -19,7 +20,7 @@ DataFileProblem saveDayResult(Platform& platform, VisitRecords& records, const D
     values.callerRow = search.row;
     recordDayResult(table, values, records.calendar, dayEnd, search.found);
     if (problem == DataFileProblem::None) problem = file.saveScoreTable(table);
-    if (problem == DataFileProblem::None && records.afterDaySave) records.afterDaySave();
+    if (problem == DataFileProblem::None && afterSave) afterSave(table);
     return problem;
 }
 

@@ -3,7 +3,6 @@
 // champion and high-score records taken after the start-up load. They
 // live in an object so that an abandoned call still saves what it held.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "records/player_record.h"
@@ -31,10 +30,6 @@ struct VisitRecords {
     VisitCalendar calendar;
     ScoreTable table;
     PlayerValues values;
-    // Both set only when the BBS is in a league: what follows each save of
-    // the day's result, and the league board the score board leads to.
-    std::function<void()> afterDaySave = {};
-    std::function<void()> showLeagueBoard = {};
 };
 
 }  // namespace dw

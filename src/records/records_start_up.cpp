@@ -23,7 +23,7 @@ DataFileProblem loadThisWeek(DataFile& file, const VisitCalendar& calendar, Scor
 
 }  // namespace
 
-DataFileProblem loadPlayerRecords(Platform& platform, const VisitCalendar& calendar, const std::string& userName,
+DataFileProblem loadPlayerRecords(NodeFiles& platform, const VisitCalendar& calendar, const std::string& userName,
                                   VisitRecords& records) {
     records.calendar = calendar;
     records.values = PlayerValues{};

@@ -5,7 +5,7 @@
 // the caller's row.
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/node_files.h"
 #include "records/data_file.h"
 #include "records/player_values.h"
 
@@ -14,7 +14,7 @@ namespace dw {
 // The steps on the file alone. On a problem the file is left as it is and
 // the visit goes on with what the file would have held (blank rows when
 // it could not be read).
-DataFileProblem loadPlayerRecords(Platform& platform, const VisitCalendar& calendar, const std::string& userName,
+DataFileProblem loadPlayerRecords(NodeFiles& platform, const VisitCalendar& calendar, const std::string& userName,
                                   VisitRecords& records);
 
 }  // namespace dw

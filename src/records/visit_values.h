@@ -6,7 +6,6 @@ namespace dw {
 
 struct VisitValues {
     PlayEndState playEndState = PlayEndState::NotEnded;  // set by a quit, the load limit and the day end
-    bool CarrierLost = false;                            // the leave handler ran: save without asking
     int MissedDayOffset = 0;                             // days before today of the day to play next; 0 = today
     int missedDayNumber = 0;                             // weekday being made up; 0 when today's turn is played
     int gamesPerTurn = 0;

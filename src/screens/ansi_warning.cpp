@@ -4,7 +4,7 @@
 
 namespace dw {
 
-void warnWithoutAnsi(Terminal& term, Supervisor& supervisor, const StartedCall& call) {
+void warnWithoutAnsi(Terminal& term, VisitSupervision& supervisor, const StartedCall& call) {
     const std::string& flag = call.caller.graphicsFlag;
     if (flag == "1" || flag == "2") return;
     Printer& out = term;

@@ -1,13 +1,13 @@
 #pragma once
 // The warning for a caller whose BBS did not report ANSI: C goes on, L says
 // goodbye.
-#include "door/start_up.h"
-#include "door/supervisor.h"
+#include "door/started_call.h"
+#include "door/visit_supervision.h"
 #include "term/terminal.h"
 
 namespace dw {
 
 // Returns at once for ANSI and AVATAR callers, after C for the others.
-void warnWithoutAnsi(Terminal& term, Supervisor& supervisor, const StartedCall& call);
+void warnWithoutAnsi(Terminal& term, VisitSupervision& supervisor, const StartedCall& call);
 
 }  // namespace dw

@@ -6,7 +6,7 @@ namespace dw {
 
 bool christmasDay(const DateTime& date) { return date.month == 12 && date.day >= 23 && date.day <= 25; }
 
-void sayGoodbye(Terminal& term, Supervisor& supervisor, const GameConfig& config) {
+void sayGoodbye(Terminal& term, VisitSupervision& supervisor, const GameConfig& config) {
     term.kitClearScreen();
     const bool holiday = christmasDay(term.now());
     term.kitLocate(6, 1);
@@ -24,8 +24,8 @@ void sayGoodbye(Terminal& term, Supervisor& supervisor, const GameConfig& config
     printWithCodes(term, "@X0EReturning you to @X0A" + config.bbsName, 11, 1);
     printWithCodes(term, " ", 12, 1);
     term.pauseSeconds(2);
-    supervisor.enableLeaveEvent(false);
-    supervisor.returnToBbs();
+    supervisor.setLeaveEvent(LeaveEvent::Off);
+    supervisor.returnToBbs(EndReason::Goodbye);
 }
 
 }  // namespace dw

@@ -11,7 +11,7 @@
 
 namespace dw {
 
-LoadEndExit LoadEnd::afterLoad() {
+LoadEndExit LoadEnd::afterLoad(bool CarrierLost) {
     PlayerValues& player = records_.values;
     PlayValues& play = load_.values;
     visit_.dayPlayed = true;
@@ -29,7 +29,7 @@ LoadEndExit LoadEnd::afterLoad() {
     writeAt(term_, 19, 15, spacedNumber(player.dayTotal + player.callerWeekScore) + "  ");
 
     if (visit_.playEndState != PlayEndState::NotEnded) return dayEnd();
-    if (visit_.CarrierLost) return LoadEndExit::SaveAfterCarrierLoss;
+    if (CarrierLost) return LoadEndExit::SaveAfterCarrierLoss;
     return limitOrAnother();
 }
 

@@ -23,8 +23,9 @@ public:
     LoadEnd(Terminal& term, Load& load, VisitRecords& records, VisitValues& visit)
         : term_(term), load_(load), records_(records), visit_(visit) {}
 
-    // Entered from the leak test with LoadScore holding the load's points.
-    LoadEndExit afterLoad();
+    // Entered from the leak test with LoadScore holding the load's points;
+    // CarrierLost when the call was ended from outside: save without asking.
+    LoadEndExit afterLoad(bool CarrierLost);
 
 private:
     LoadEndExit limitOrAnother();

@@ -11,7 +11,7 @@ namespace dw {
 
 inline DataFileProblem openPlayerRecords(Terminal& term, const VisitCalendar& calendar, const std::string& userName,
                                          VisitRecords& records) {
-    const DataFileProblem problem = loadPlayerRecords(term.machine(), calendar, userName, records);
+    const DataFileProblem problem = loadPlayerRecords(term.files(), calendar, userName, records);
     term.reportToSysop(problemLine(problem));
     return problem;
 }

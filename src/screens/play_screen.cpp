@@ -55,7 +55,7 @@ void PlayScreen::startLoad(SidePanelValues panel) {
 }
 
 void PlayScreen::shuffleTruck() {
-    const auto clock = [this] { return ClockReading{term_.now(), term_.machine().biosTicks()}; };
+    const auto clock = [this] { return ClockReading{term_.now(), term_.biosTicks()}; };
     const auto showCount = [this](int count) { showCounter(term_, kPipesLeftRow, count, "@X0D"); };
     load_.deliver(clock, showCount);
     showCounter(term_, kPipesLeftRow, load_.truck().TruckCount(), "@X0D");

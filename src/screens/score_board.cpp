@@ -118,7 +118,7 @@ std::string scoreBoardFile(const std::vector<std::string>& lines) {
 namespace {
 
 // Killed writes of a bulletin leave temporaries too; old ones go first.
-bool writeBulletinFile(Platform& platform, const std::string& path, const std::vector<std::string>& board) {
+bool writeBulletinFile(NodeFiles& platform, const std::string& path, const std::vector<std::string>& board) {
     platform.removeStaleTemporaries(path);
     return platform.writeFileAtomic(path, scoreBoardFile(board));
 }
@@ -129,8 +129,8 @@ bool buildScoreBoard(Terminal& term, const GameConfig& config, ScoreBoardMode mo
     const std::vector<std::string> board = scoreBoardLines(
         mode, records.values.championName, records.values.championScore, records.table, records.calendar.thisWeekStart);
     switch (mode) {
-        case ScoreBoardMode::AsciiBulletin: return writeBulletinFile(term.machine(), config.asciiBulletinPath, board);
-        case ScoreBoardMode::AnsiBulletin: return writeBulletinFile(term.machine(), config.ansiBulletinPath, board);
+        case ScoreBoardMode::AsciiBulletin: return writeBulletinFile(term.files(), config.asciiBulletinPath, board);
+        case ScoreBoardMode::AnsiBulletin: return writeBulletinFile(term.files(), config.ansiBulletinPath, board);
         case ScoreBoardMode::Screen:
             term.kitClearScreen();
             for (int i = 1; i <= kScoreBoardLines; ++i) {

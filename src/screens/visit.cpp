@@ -19,12 +19,12 @@
 
 namespace dw {
 
-Visit::Visit(Terminal& term, Supervisor& supervisor, const StartedCall& call)
+Visit::Visit(Terminal& term, VisitSupervision& supervisor, const StartedCall& call)
     : term_(term), supervisor_(supervisor), call_(call), play_(term, load_) {
     records_.calendar = visitCalendar(term.now());
     visit_.gamesPerTurn = call.config.gamesPerTurn;
     visit_.turnsPerCall = call.config.turnsPerCall;
-    joinLeague(term_, records_);
+    league_ = joinLeague(term_);
 }
 
 void Visit::run() {
@@ -44,10 +44,7 @@ void Visit::run() {
 
 // The game's side of a forced end: the sysop is told, and the play in
 // progress is scored and saved before the next key wait ends the call.
-void Visit::leaveHandler() {
-    supervisor_.showLeaveNotice();
-    visit_.CarrierLost = true;
-}
+void Visit::leaveHandler() { supervisor_.showLeaveNotice(); }
 
 Visit::Step Visit::runStep(Step step) {
     switch (step) {
@@ -63,7 +60,7 @@ Visit::Step Visit::runStep(Step step) {
         case Step::LoadEnd: return loadEnd();
         case Step::EndOfPlay: return endOfPlay();
         case Step::SaveAfterCarrierLoss: return saveAfterCarrierLoss();
-        case Step::AfterSave: afterSave(term_, call_.config, records_); return Step::Goodbye;
+        case Step::AfterSave: afterSave(term_, call_.config, records_, league()); return Step::Goodbye;
         case Step::LeaveUnplayed: leaveUnplayed();
         case Step::Goodbye: sayGoodbye(term_, supervisor_, call_.config);
     }
@@ -87,7 +84,7 @@ Visit::Step Visit::missedDayOffer() {
     term_.pauseSeconds(1);
     printWithCodes(term_, "@X0B          Want to play a missed day ?           ", 17, 17);
     if (answerYesNo(term_)) return Step::StartDay;
-    offerScores(term_, records_, 18, 18);
+    offerScores(term_, records_, 18, 18, league());
     return Step::Goodbye;
 }
 
@@ -96,13 +93,13 @@ Visit::Step Visit::alreadyPlayed() {
     // play is saved first; the exit itself saves nothing.
     if (visit_.dayPlayed) {
         const DayEnd dayEnd{PlayEndState::Stopped, visit_.missedDayNumber};
-        term_.reportToSysop(problemLine(saveDayResult(term_.machine(), records_, dayEnd)));
+        term_.reportToSysop(problemLine(saveDayResult(term_, records_, dayEnd, league())));
         playSaved();
     }
     showTitle(term_);
     printWithCodes(term_, "@X0CSORRY, BUT YOU HAVE ALREADY PLAYED TODAY'S TURN ", 16, 17);
     term_.pauseSeconds(1);
-    offerScores(term_, records_, 17, 22);
+    offerScores(term_, records_, 17, 22, league());
     return Step::Goodbye;
 }
 
@@ -134,7 +131,7 @@ Visit::Step Visit::menu() {
                 return Step::Load;
             case 'L':
                 // Offered only under the score board of a BBS in a league.
-                records_.showLeagueBoard();
+                showLeagueBoard(term_, *league_);
                 printWithCodes(term_, "@X0DP@X05ress @X0DA@X05ny @X0DK@X05ey", 23, 32);
                 term_.waitKey();
                 [[fallthrough]];
@@ -153,7 +150,7 @@ Visit::Step Visit::menu() {
 
 Visit::Step Visit::loadEnd() {
     LoadEnd loadEnd(term_, load_, records_, visit_);
-    switch (loadEnd.afterLoad()) {
+    switch (loadEnd.afterLoad(supervisor_.leavingCall())) {
         case LoadEndExit::NextLoad: return Step::Load;
         case LoadEndExit::NewDay: return Step::StartDay;
         case LoadEndExit::EndOfPlay: return Step::EndOfPlay;
@@ -167,7 +164,8 @@ Visit::Step Visit::loadEnd() {
 Visit::Step Visit::endOfPlay() {
     const DayEnd dayEnd{visit_.playEndState, visit_.missedDayNumber};
     playSaved();
-    dw::endOfPlay(term_, call_.config, records_, dayEnd, [this] { drawSidePanel(term_, sidePanel()); });
+    dw::endOfPlay(
+        term_, call_.config, records_, dayEnd, [this] { drawSidePanel(term_, sidePanel()); }, league());
     return Step::Goodbye;
 }
 
@@ -179,13 +177,13 @@ void Visit::leaveUnplayed() {
         saveBeforeUnplayedDay();
         writeBulletins(term_, call_.config, records_);
     }
-    supervisor_.returnToBbs();
+    supervisor_.returnToBbs(EndReason::Goodbye);
 }
 
 Visit::Step Visit::saveAfterCarrierLoss() {
     const DayEnd dayEnd{visit_.playEndState, visit_.missedDayNumber};
     playSaved();
-    dw::saveAfterCarrierLoss(term_, call_.config, records_, dayEnd);
+    dw::saveAfterCarrierLoss(term_, call_.config, records_, dayEnd, league());
     return Step::Goodbye;
 }
 
@@ -197,13 +195,13 @@ Visit::Step Visit::saveAfterCarrierLoss() {
 void Visit::saveBeforeUnplayedDay() {
     reopenMadeUpDay(records_.table, records_.values, visit_.missedDayNumber);
     const DayEnd dayEnd{PlayEndState::Stopped, 0};
-    term_.reportToSysop(problemLine(saveDayResult(term_.machine(), records_, dayEnd)));
+    term_.reportToSysop(problemLine(saveDayResult(term_, records_, dayEnd, league())));
     playSaved();
 }
 
 // Form B under the score board; in a league also the key to the league board.
 std::string Visit::drawScoresMenu() {
-    if (!records_.showLeagueBoard) return drawMenuForm(term_, MenuForm::AfterScores);
+    if (!league_) return drawMenuForm(term_, MenuForm::AfterScores);
     printWithCodes(term_, "@X0D    L -  League Board       ", 22, 44);
     return drawMenuForm(term_, MenuForm::AfterScores) + kLeagueBoardKey;
 }

@@ -4,9 +4,10 @@
 // once: the leave handler runs and the visit goes on at the leak test, so
 // the board in play is scored and saved; before the day's first load
 // nothing of that day is written.
-#include "door/start_up.h"
-#include "door/supervisor.h"
+#include "door/started_call.h"
+#include "door/visit_supervision.h"
 #include "game/load.h"
+#include "league/league_config.h"
 #include "records/player_values.h"
 #include "records/visit_values.h"
 #include "screens/play_screen.h"
@@ -16,7 +17,7 @@ namespace dw {
 
 class Visit {
 public:
-    Visit(Terminal& term, Supervisor& supervisor, const StartedCall& call);
+    Visit(Terminal& term, VisitSupervision& supervisor, const StartedCall& call);
     Visit(const Visit&) = delete;
     Visit& operator=(const Visit&) = delete;
 
@@ -26,6 +27,7 @@ public:
     const VisitRecords& records() const { return records_; }
 
 private:
+    const LeagueConfig* league() const { return league_ ? &*league_ : nullptr; }
     enum class Step {
         DayCheck,              // which day may be played
         MissedDayOffer,        // today is played; an earlier day is open
@@ -59,11 +61,12 @@ private:
     SidePanelValues sidePanel() const;
 
     Terminal& term_;
-    Supervisor& supervisor_;
+    VisitSupervision& supervisor_;
     const StartedCall& call_;
     Load load_;
     PlayScreen play_;
     VisitRecords records_;
+    std::optional<LeagueConfig> league_;  // none without LEAGUE.CFG
     VisitValues visit_;
 };
 

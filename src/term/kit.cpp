@@ -8,7 +8,10 @@
 
 namespace dw {
 
-void Kit::setSupervision(CallSupervision* supervision) { input.setSupervision(supervision); }
+void Kit::setSupervision(CallSupervision* supervision) {
+    supervision_ = supervision;
+    input.setSupervision(supervision);
+}
 
 void Kit::clearLocalScreen() { video.cells.fill(Cell{' ', 7}); }
 

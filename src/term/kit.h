@@ -58,9 +58,13 @@ public:
     Key pollPromptKey() override;
     bool keyWaiting() override;
     void pauseSeconds(int seconds) override;
+    std::optional<Key> waitKeyUntil(std::int64_t tick) override;
+    void holdUntil(std::int64_t tick) override;
     DateTime now() override;
     void reportToSysop(std::string_view line) override;
-    Platform& machine() override;
+    void logToSysop(std::string_view line) override;
+    NodeFiles& files() override;
+    std::uint32_t biosTicks() override;
 
     Platform& platform;
     VideoMemory video;
@@ -82,6 +86,7 @@ private:
     void reportSmallConsole();
 
     TerminalProfile wantedProfile_ = TerminalProfile::Bbs;
+    CallSupervision* supervision_ = nullptr;  // what the timed waits watch the carrier through
 };
 
 }  // namespace dw

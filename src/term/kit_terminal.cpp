@@ -31,6 +31,10 @@ void Kit::reportToSysop(std::string_view line) {
     log.write(line);
 }
 
-Platform& Kit::machine() { return platform; }
+void Kit::logToSysop(std::string_view line) { log.write(line); }
+
+NodeFiles& Kit::files() { return platform; }
+
+std::uint32_t Kit::biosTicks() { return platform.biosTicks(); }
 
 }  // namespace dw

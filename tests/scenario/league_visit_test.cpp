@@ -37,12 +37,12 @@ void annPlays(SimulatedPlatform& machine, const std::vector<std::string>& keysAf
     openKit(kit, remoteCaller());
     VisitRecords records;
     openPlayerRecords(kit, thursdayVisit(), "Ann", records);
-    joinLeague(kit, records);
+    const std::optional<LeagueConfig> league = joinLeague(kit);
     records.values.dayTotal = 400;
     records.values.callerBestScore = 400;
     machine.callerWhenIdle("y");
     for (const std::string& key : keysAfterBoard) machine.callerWhenIdle(key);
-    endOfPlay(kit, nodeConfig(), records, DayEnd{PlayEndState::Stopped, 0}, [] {});
+    endOfPlay(kit, nodeConfig(), records, DayEnd{PlayEndState::Stopped, 0}, [] {}, league ? &*league : nullptr);
 }
 
 TEST(LeagueVisit, TheSaveSendsTheStandingAndLShowsTheLeagueBoard) {

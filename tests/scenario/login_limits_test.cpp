@@ -3,7 +3,7 @@
 // new players, and the login's minute across steps of the wall clock.
 #include <gtest/gtest.h>
 
-#include "door/users_import.h"
+#include "login/users_import.h"
 #include "support/login_node.h"
 
 namespace dw::test {

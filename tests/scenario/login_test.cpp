@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/door.h"
-#include "door/player_names.h"
-#include "door/users_import.h"
-#include "platform/password_hash.h"
+#include "login/player_names.h"
+#include "login/users_import.h"
+#include "login/password_hash.h"
 #include "support/login_node.h"
 
 namespace dw::test {
@@ -65,6 +65,27 @@ TEST(Login, ThreeWrongPasswordsEndTheCall) {
                   kLogPrefix + ": wrong password for Ada Lovelace: further guesses at this name wait 1 s, doubling up "
                                "to 256 s",
                   kLogPrefix.substr(0, 11) + "10:00:03 /node node 2: login refused: three wrong passwords for Ada Lovelace"}));
+    EXPECT_FALSE(node.machine.linkOpen());
+}
+
+// A guesser who hangs up after a wrong password is still in the log, in
+// the order things happened.
+TEST(Login, AWrongPasswordIsLoggedThoughTheCallerHangsUp) {
+    LoginNode node;
+    node.addPlayer("Ada Lovelace", "secret1");
+    node.machine.callerWhenIdle("ada lovelace\r");
+    node.machine.callerWhenIdle("secret\r");
+    node.machine.carrierDropWhenIdle();
+    DoorOptions options;
+    options.login = LoginMode::Raw;
+    options.callerOnStandardIo = true;
+    options.node = 2;
+    EXPECT_EQ(Door(node.machine, "", options).run(), 0);
+    EXPECT_EQ(node.machine.logLines,
+              (std::vector<std::string>{
+                  kLogPrefix + ": wrong password for Ada Lovelace: further guesses at this name wait 1 s, doubling up "
+                               "to 256 s",
+                  kLogPrefix + ": carrier lost: the caller hung up"}));
     EXPECT_FALSE(node.machine.linkOpen());
 }
 

@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "door/player_names.h"
-#include "platform/password_hash.h"
-#include "platform/player_store.h"
+#include "login/player_names.h"
+#include "login/password_hash.h"
+#include "login/player_store.h"
+#include "login/users_import.h"
 #include "support/visit_run.h"
 
 namespace dw::test {
@@ -39,7 +40,7 @@ struct LoginNode : Node {
     }
     std::unique_ptr<PlayerStore> store() {
         std::string failure;
-        std::unique_ptr<PlayerStore> opened = machine.openPlayerStore(kPlayerStoreName, failure);
+        std::unique_ptr<PlayerStore> opened = openPlayerStore(machine, failure);
         EXPECT_NE(opened, nullptr) << failure;
         return opened;
     }

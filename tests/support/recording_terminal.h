@@ -42,9 +42,17 @@ public:
     Key pollPromptKey() override { return waitKey(); }
     bool keyWaiting() override { return !keys.empty(); }
     void pauseSeconds(int seconds) override { pausedSeconds += seconds; }
+    // The keys first, then none: as if each deadline came at once.
+    std::optional<Key> waitKeyUntil(std::int64_t /*tick*/) override {
+        if (keys.empty()) return std::nullopt;
+        return waitKey();
+    }
+    void holdUntil(std::int64_t /*tick*/) override {}
     DateTime now() override { return machinery.now(); }
     void reportToSysop(std::string_view line) override { sysopLines += line; }
-    Platform& machine() override { return machinery; }
+    void logToSysop(std::string_view line) override { sysopLines += line; }
+    NodeFiles& files() override { return machinery; }
+    std::uint32_t biosTicks() override { return machinery.biosTicks(); }
 
     std::string sent;  // what the caller received
     VideoMemory video;

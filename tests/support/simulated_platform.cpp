@@ -316,11 +316,10 @@ std::string SimulatedPlatform::storeFolder() {
     return storeFolder_;
 }
 
-// The real store, in a folder of its own; a machine whose writes fail
+// A real database, in a folder of its own; a machine whose writes fail
 // gets it read-only.
-std::unique_ptr<PlayerStore> SimulatedPlatform::openPlayerStore(const std::string& name, std::string& failure) {
-    const auto access = failWrites || readOnlyFolder ? PlayerStore::Access::ReadOnly : PlayerStore::Access::ReadWrite;
-    return PlayerStore::open(storeFolder() + "/" + name, failure, access);
+DatabasePlace SimulatedPlatform::databasePlace(const std::string& name) {
+    return {storeFolder() + "/" + name, failWrites || readOnlyFolder};
 }
 
 bool SimulatedPlatform::writeFileAtomic(const std::string& path, std::string_view bytes) {

@@ -129,7 +129,7 @@ public:
     std::string callerAddress() override { return address; }
     Handover handover(int /*handle*/) override { return handed; }
     std::optional<std::string> environmentValue(const std::string& name) override;
-    std::unique_ptr<PlayerStore> openPlayerStore(const std::string& name, std::string& failure) override;
+    DatabasePlace databasePlace(const std::string& name) override;
     std::string currentFolder() override { return "/node"; }
     std::string folderWriteProblem(const std::string& folder) override;
     void logLine(std::string_view line) override { logLines.emplace_back(line); }

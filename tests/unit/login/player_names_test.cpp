@@ -1,8 +1,8 @@
-#include "door/player_names.h"
+#include "login/player_names.h"
 
 #include <gtest/gtest.h>
 
-#include "door/users_import.h"
+#include "login/users_import.h"
 
 namespace dw {
 namespace {

@@ -1,7 +1,7 @@
 // The players' store on a real SQLite file: the registration race between
 // processes, kill -9 in the middle of registrations, the file modes, and
 // the guard's rows.
-#include "platform/player_store.h"
+#include "login/player_store.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "door/door_options.h"
+#include "login/login_options.h"
+#include "login/player_store.h"
 #include "platform/platform.h"
-#include "platform/player_store.h"
 
 namespace dw {
 

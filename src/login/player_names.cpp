@@ -1,4 +1,4 @@
-#include "door/player_names.h"
+#include "login/player_names.h"
 
 #include "text/proper_case.h"
 #include "text/upper_case.h"

@@ -1,4 +1,4 @@
-#include "platform/sqlite_statement.h"
+#include "login/sqlite_statement.h"
 
 namespace dw {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "login/player_store.h"
 #include "platform/platform.h"
-#include "platform/player_store.h"
 
 namespace dw {
 
@@ -17,6 +17,9 @@ struct OpenedPlayers {
     std::string logLine;                 // why not, or what the import did; empty when nothing to say
 };
 
+// The players' store where the machine keeps it; null when it cannot be
+// opened, and then failure says why.
+std::unique_ptr<PlayerStore> openPlayerStore(Platform& platform, std::string& failure);
 OpenedPlayers openPlayers(Platform& platform);
 
 // The players on the lines of a DUCTW.USR; lines that are not a player's,

@@ -1,10 +1,8 @@
-#include "door/caller_login.h"
+#include "login/caller_login.h"
 
-#include <algorithm>
-
-#include "door/player_names.h"
-#include "door/users_import.h"
-#include "platform/password_hash.h"
+#include "login/password_hash.h"
+#include "login/player_names.h"
+#include "login/users_import.h"
 #include "term/kit_clock.h"
 #include "term/kit_control_texts.h"
 
@@ -27,15 +25,15 @@ bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 }  // namespace
 
 LoginResult CallerLogin::run() {
-    startTicks_ = kit_.platform.steadyTicks();
-    kit_.out.kitPrintLine("Welcome to Ductwright.");
+    startTicks_ = machine_.steadyTicks();
+    term_.kitPrintLine("Welcome to Ductwright.");
     const std::optional<std::string> name = askName();
     if (!name) return timeUp() ? timedOut() : refuse("No name was given. Goodbye.", "login refused: no usable name");
-    OpenedPlayers players = openPlayers(kit_.platform);
+    OpenedPlayers players = openPlayers(machine_);
     if (!players.store) return refuse(kUnreadable, std::move(players.logLine));
-    if (!players.logLine.empty()) kit_.log.write(players.logLine);
+    if (!players.logLine.empty()) term_.logToSysop(players.logLine);
     store_ = std::move(players.store);
-    guard_ = std::make_unique<LoginGuard>(*store_, kit_.platform, kit_.platform.callerAddress(), limits_);
+    guard_ = std::make_unique<LoginGuard>(*store_, machine_, machine_.callerAddress(), limits_);
     StoredPlayer player;
     switch (store_->find(nameKey(*name), player)) {
         case PlayerStore::Lookup::Found: return checkPassword(player);
@@ -49,12 +47,12 @@ LoginResult CallerLogin::run() {
 // count and a run of them inside is one.
 std::optional<std::string> CallerLogin::askName() {
     for (int tries = 0; tries < kMostNameTries; ++tries) {
-        kit_.out.kitPrint(std::string(kCrLf) + "Your name (1 to 25 characters): ");
+        term_.kitPrint(std::string(kCrLf) + "Your name (1 to 25 characters): ");
         const std::optional<Typed> typed = readLine(kMostNameLength, false);
         if (!typed) return std::nullopt;
         const CheckedName checked = checkName(typed->text);
         if (typed->usable() && checked.verdict == CheckedName::Verdict::Usable) return checked.name;
-        kit_.out.kitPrintLine(checked.verdict == CheckedName::Verdict::Reserved ? kReservedName : kBadName);
+        term_.kitPrintLine(checked.verdict == CheckedName::Verdict::Reserved ? kReservedName : kBadName);
     }
     return std::nullopt;
 }
@@ -63,7 +61,7 @@ std::optional<std::string> CallerLogin::askName() {
 // came, before it is checked.
 LoginResult CallerLogin::checkPassword(const StoredPlayer& player) {
     for (int tries = 0; tries < kMostPasswordTries; ++tries) {
-        kit_.out.kitPrint("Password: ");
+        term_.kitPrint("Password: ");
         const std::optional<Typed> typed = readLine(kMostPasswordLength, true);
         if (!typed) return timedOut();
         waitForCheck(guard_->secondsToWait(player.key));
@@ -71,28 +69,28 @@ LoginResult CallerLogin::checkPassword(const StoredPlayer& player) {
             guard_->rightPassword(player.key);
             return {player.name, "logged in"};
         }
-        for (const std::string& line : guard_->wrongPassword(player.key, player.name)) kit_.log.write(line);
-        kit_.out.kitPrintLine("Wrong password.");
+        for (const std::string& line : guard_->wrongPassword(player.key, player.name)) term_.logToSysop(line);
+        term_.kitPrintLine("Wrong password.");
     }
     return refuse("Three wrong passwords. Goodbye.", "login refused: three wrong passwords for " + player.name);
 }
 
 LoginResult CallerLogin::registerPlayer(const std::string& name) {
     if (!guard_->mayRegister()) return registrationLimited(name);
-    kit_.out.kitPrintLine("New player " + name + ".");
+    term_.kitPrintLine("New player " + name + ".");
     for (int tries = 0; tries < kMostPasswordTries; ++tries) {
-        kit_.out.kitPrint("Choose a password (4 or more characters): ");
+        term_.kitPrint("Choose a password (4 or more characters): ");
         const std::optional<Typed> first = readLine(kMostPasswordLength, true);
         if (!first) return timedOut();
         if (!first->usable() || first->text.size() < kLeastPasswordLength) {
-            kit_.out.kitPrintLine("A password has 4 to 128 characters, none of them control keys.");
+            term_.kitPrintLine("A password has 4 to 128 characters, none of them control keys.");
             continue;
         }
-        kit_.out.kitPrint("The same once more: ");
+        term_.kitPrint("The same once more: ");
         const std::optional<Typed> again = readLine(kMostPasswordLength, true);
         if (!again) return timedOut();
         if (!again->usable() || again->text != first->text) {
-            kit_.out.kitPrintLine("The two passwords differ.");
+            term_.kitPrintLine("The two passwords differ.");
             continue;
         }
         return addPlayer(name, first->text);
@@ -103,7 +101,7 @@ LoginResult CallerLogin::registerPlayer(const std::string& name) {
 LoginResult CallerLogin::addPlayer(const std::string& name, const std::string& password) {
     const std::string hash = hashPassword(password);
     if (hash.empty()) return refuse(kUnwritable, "login refused: libcrypt made no password hash for " + name);
-    const StoredPlayer player{nameKey(name), name, hash, kit_.platform.wallSeconds()};
+    const StoredPlayer player{nameKey(name), name, hash, machine_.wallSeconds()};
     switch (store_->add(player, guard_->address(), guard_->quota())) {
         case PlayerStore::Added::Added: return {name, "registered a new player"};
         case PlayerStore::Added::Taken:
@@ -126,16 +124,11 @@ LoginResult CallerLogin::registrationLimited(const std::string& name) {
 // meanwhile stay for the next prompt; a hang-up ends the call at once.
 void CallerLogin::waitForCheck(std::int64_t seconds) {
     if (seconds <= 0) return;
-    kit_.out.kitPrintLine("Too many wrong passwords lately: yours is checked in " + std::to_string(seconds) +
-                          (seconds == 1 ? " second." : " seconds."));
-    kit_.present();
-    const std::int64_t start = kit_.platform.steadyTicks();
-    const std::int64_t due = start + (seconds * kTicksPerDay + 86'399) / 86'400;
-    for (int millis = kit_.platform.millisUntilTick(due); millis > 0; millis = kit_.platform.millisUntilTick(due)) {
-        kit_.platform.sleep(std::min(millis, 1'000));
-        supervision_.watchCarrier();
-    }
-    waitedTicks_ += kit_.platform.steadyTicks() - start;
+    term_.kitPrintLine("Too many wrong passwords lately: yours is checked in " + std::to_string(seconds) +
+                       (seconds == 1 ? " second." : " seconds."));
+    const std::int64_t start = machine_.steadyTicks();
+    term_.holdUntil(start + (seconds * kTicksPerDay + 86'399) / 86'400);
+    waitedTicks_ += machine_.steadyTicks() - start;
 }
 
 std::optional<CallerLogin::Typed> CallerLogin::readLine(std::size_t most, bool secret) {
@@ -146,14 +139,14 @@ std::optional<CallerLogin::Typed> CallerLogin::readLine(std::size_t most, bool s
         // A two-byte key is a sysop's extended key: no character of a name.
         const auto byte = static_cast<unsigned char>((*key)[0]);
         if (key->size() == 1 && (byte == kEnter || byte == kLineFeed)) {
-            kit_.out.kitPrint(kCrLf);
+            term_.kitPrint(kCrLf);
             return typed;
         }
         if (key->size() == 1 && (byte == kBackspaceKey || byte == kDeleteKey)) {
             if (typed.length == 0) continue;
             if (--typed.length < typed.text.size()) {
                 typed.text.pop_back();
-                kit_.out.kitBackspaces(1);
+                term_.kitPrint(kDestructiveBackspace);
             }
             continue;
         }
@@ -164,44 +157,27 @@ std::optional<CallerLogin::Typed> CallerLogin::readLine(std::size_t most, bool s
         // Bytes past the most are counted, not kept or shown.
         if (typed.length++ >= most) continue;
         typed.text += (*key)[0];
-        kit_.out.kitPrint(secret ? std::string_view("*") : std::string_view(*key));
+        term_.kitPrint(secret ? std::string_view("*") : std::string_view(*key));
     }
 }
 
-// The next key; none once the login's minute is over. The wait sleeps in
-// the platform until a byte, a hang-up or a stop request comes, or that
-// minute ends; a hang-up ends the call through the carrier watch.
+// The next key; none once the login's minute is over. A hang-up ends the
+// call through the terminal's carrier watch.
 std::optional<std::string> CallerLogin::nextKey() {
-    for (;;) {
-        if (kit_.input.keyPending() > 0) {
-            std::string key = kit_.input.readKeyNow();
-            if (!key.empty()) return key;
-        }
-        const std::int64_t left = ticksLeft();
-        if (left <= 0) return std::nullopt;
-        kit_.present();
-        // Whole milliseconds that cover the ticks left; a held ESC is
-        // decided sooner.
-        int millis = static_cast<int>((left * 86'400'000 + kTicksPerDay - 1) / kTicksPerDay);
-        if (const auto escape = kit_.keys.decisionTick()) {
-            millis = std::min(millis, kit_.platform.millisUntilTick(*escape));
-        }
-        kit_.platform.waitForActivity(kit_.port.device(), millis);
-        supervision_.watchCarrier();
-    }
+    const std::optional<Key> key = term_.waitKeyUntil(startTicks_ + waitedTicks_ + kLoginTicks);
+    if (!key) return std::nullopt;
+    return key->text();
 }
 
-std::int64_t CallerLogin::ticksLeft() {
-    return kLoginTicks - (kit_.platform.steadyTicks() - startTicks_ - waitedTicks_);
-}
+std::int64_t CallerLogin::ticksLeft() { return kLoginTicks - (machine_.steadyTicks() - startTicks_ - waitedTicks_); }
 
 bool CallerLogin::timeUp() { return ticksLeft() <= 0; }
 
 LoginResult CallerLogin::timedOut() { return refuse("Time is up. Goodbye.", "login timed out"); }
 
 LoginResult CallerLogin::refuse(std::string_view message, std::string logLine) {
-    kit_.out.kitPrint(kCrLf);
-    kit_.out.kitPrintLine(message);
+    term_.kitPrint(kCrLf);
+    term_.kitPrintLine(message);
     return {std::nullopt, std::move(logLine)};
 }
 

@@ -1,4 +1,4 @@
-#include "platform/password_hash.h"
+#include "login/password_hash.h"
 
 #include <string.h>
 

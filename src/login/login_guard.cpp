@@ -1,4 +1,4 @@
-#include "door/login_guard.h"
+#include "login/login_guard.h"
 
 #include <algorithm>
 

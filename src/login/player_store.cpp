@@ -1,4 +1,4 @@
-#include "platform/player_store.h"
+#include "login/player_store.h"
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/sqlite_statement.h"
+#include "login/sqlite_statement.h"
 
 namespace dw {
 namespace {

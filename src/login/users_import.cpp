@@ -1,6 +1,6 @@
-#include "door/users_import.h"
+#include "login/users_import.h"
 
-#include "door/player_names.h"
+#include "login/player_names.h"
 
 namespace dw {
 namespace {
@@ -25,10 +25,16 @@ std::vector<StoredPlayer> usersFilePlayers(std::string_view contents, std::int64
     return players;
 }
 
+std::unique_ptr<PlayerStore> openPlayerStore(Platform& platform, std::string& failure) {
+    const DatabasePlace place = platform.databasePlace(kPlayerStoreName);
+    return PlayerStore::open(place.path, failure,
+                             place.readOnly ? PlayerStore::Access::ReadOnly : PlayerStore::Access::ReadWrite);
+}
+
 OpenedPlayers openPlayers(Platform& platform) {
     OpenedPlayers opened;
     std::string failure;
-    std::unique_ptr<PlayerStore> store = platform.openPlayerStore(kPlayerStoreName, failure);
+    std::unique_ptr<PlayerStore> store = openPlayerStore(platform, failure);
     if (!store) return {nullptr, "login refused: the players' store cannot be opened: " + failure};
     const std::optional<bool> imported = store->imported(kUsersFileName);
     if (!imported) return {nullptr, std::string("login refused: ") + kPlayerStoreName + " cannot be read"};

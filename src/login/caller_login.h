@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
-#include "door/door_options.h"
-#include "door/login_guard.h"
-#include "platform/player_store.h"
-#include "term/call_supervision.h"
-#include "term/kit.h"
+#include "login/login_guard.h"
+#include "login/login_options.h"
+#include "login/player_store.h"
+#include "platform/platform.h"
+#include "term/terminal.h"
 
 namespace dw {
 
@@ -31,8 +31,10 @@ public:
     static constexpr int kMostNameTries = 5;
     static constexpr int kMostPasswordTries = 3;
 
-    CallerLogin(Kit& kit, CallSupervision& supervision, RegistrationLimits limits)
-        : kit_(kit), supervision_(supervision), limits_(limits) {}
+    // The login runs on the terminal's waits, which watch the carrier;
+    // machine gives the clocks, the caller's address and the node's files.
+    CallerLogin(Terminal& term, Platform& machine, RegistrationLimits limits)
+        : term_(term), machine_(machine), limits_(limits) {}
 
     LoginResult run();
 
@@ -62,8 +64,8 @@ private:
     LoginResult refuse(std::string_view message, std::string logLine);
     LoginResult registrationLimited(const std::string& name);
 
-    Kit& kit_;
-    CallSupervision& supervision_;
+    Terminal& term_;
+    Platform& machine_;
     RegistrationLimits limits_;
     std::unique_ptr<PlayerStore> store_;
     std::unique_ptr<LoginGuard> guard_;
