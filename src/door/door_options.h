@@ -2,6 +2,8 @@
 // What the sysop says on the command line about the wiring of the call.
 #include <string>
 
+#include "platform/trusted_proxies.h"
+
 #include "term/kit_clock.h"
 #include "term/terminal_profile.h"
 
@@ -12,6 +14,7 @@ enum class LoginMode {
     None,    // a BBS started the door with a drop file
     Telnet,  // a raw TCP connection: the door opens the telnet session
     Raw,     // bytes as they are, as a browser's WebSocket bridge passes them
+    Web,     // the web port: the door serves the page and speaks its WebSocket
 };
 
 // New players of the login mode an hour may bring: from one address, and
@@ -51,6 +54,10 @@ struct DoorOptions {
     // convention of DORINFO1.DEF, which some BBSes write.
     bool noAvatar = false;
     RegistrationLimits newPlayers;
+    // With the web port: the proxies whose X-Forwarded-For names the
+    // caller, and the folder of the page's files (empty: not served).
+    TrustedProxies trustedProxies;
+    std::string webPageFolder;
     // The node's number in the sysop's log; -1 when it has none.
     int node = -1;
 };
