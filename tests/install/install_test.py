@@ -39,7 +39,8 @@ SAMPLE_DROP_FILES = ["CALLINFO.BBS", "CHAIN.TXT", "DOOR.SYS", "DOOR32.SYS", "DOR
 # The files under the prefix that `cmake --install` writes; the configuration
 # the units read is a copy of the sample, in etc/.
 INSTALLED_FILES = sorted(["bin/ductwright", "etc/ductwright/DUCTW.CFG", "share/ductwright/DUCTW.CFG",
-                          "share/ductwright/README", "share/man/man6/ductwright.6.gz"]
+                          "share/ductwright/README", "share/ductwright/nginx-site.conf",
+                          "share/man/man6/ductwright.6.gz"]
                          + ["share/ductwright/web/" + name for name in ("index.html", "ductwright.js", "xterm.css")]
                          + ["lib/systemd/system/" + unit for unit in ("ductwright.socket", "ductwright@.service",
                                                                       "ductwright-web.socket",

@@ -469,7 +469,7 @@ class ManyCallers(unittest.TestCase):
 class Chromium:
     """Headless Chromium driven over its DevTools pipe (descriptors 3 and 4)."""
 
-    def __init__(self, test):
+    def __init__(self, test, flags=()):
         self.program = shutil.which("chromium") or shutil.which("chromium-browser")
         if not self.program:
             test.skipTest("chromium is not installed")
@@ -485,7 +485,8 @@ class Chromium:
 
         self.process = subprocess.Popen(
             [self.program, "--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
-             "--remote-debugging-pipe", "--user-data-dir=" + profile, "--window-size=1000,800", "about:blank"],
+             "--remote-debugging-pipe", "--user-data-dir=" + profile, "--window-size=1000,800"] + list(flags)
+            + ["about:blank"],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             pass_fds=(3, 4, to_browser, from_browser), preexec_fn=descriptors)
         os.close(to_browser)
@@ -586,10 +587,21 @@ class WebPage(unittest.TestCase):
     def setUp(self):
         if not (BUILD / "web" / "ductwright.js").exists():
             self.fail("the web page is not built (it needs esbuild and node-xterm; ./scripts/test installs them)")
-        self.browser = Chromium(self)
-        self.node = Node(self, service="ductwright-web@.service", instance="3-127.0.0.1:2324-127.0.0.1:41000")
+        self.browser = Chromium(self, self.BROWSER_FLAGS)
+        self.node = Node(self, service="ductwright-web@.service", instance="3-127.0.0.1:2324-127.0.0.1:41000",
+                         options=self.DOOR_OPTIONS)
         self.shots = BUILD / "screenshots"
         self.shots.mkdir(exist_ok=True)
+        self.before_page()
+        self.open_page()
+
+    BROWSER_FLAGS = ()
+    DOOR_OPTIONS = ()
+
+    def before_page(self):
+        """What a suite sets up between the door and the page."""
+
+    def open_page(self):
         self.browser.open(self.page_url())
 
     def page_url(self):
