@@ -344,6 +344,8 @@ class Phone(WebPage):
 
         self.emulate(844, 390)
         turned = self.wait_for_layout(844, lambda box: box["cellWidth"] >= 8)
+        print("cells %g x %g upright, %g x %g turned" % (upright["cellWidth"], upright["cellHeight"],
+                                                         turned["cellWidth"], turned["cellHeight"]))
         # Turned, every cell is at least 8 pixels wide, the whole screen in
         # the window, the keys beside it.
         self.assertLessEqual(turned["left"] + 80 * turned["cellWidth"], turned["keys"][0])
