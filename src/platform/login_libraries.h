@@ -13,6 +13,7 @@
 #include <nettle/sha1.h>
 #include <wslay/wslay.h>
 
+#include <stdexcept>
 #include <string>
 
 namespace dw {
@@ -54,5 +55,14 @@ struct CryptLibrary {
 const TelnetLibrary* telnetLibrary(std::string* failure = nullptr);
 const CryptLibrary* cryptLibrary(std::string* failure = nullptr);
 const WebSocketLibrary* webSocketLibrary(std::string* failure = nullptr);
+
+// The library that load gives, or the reason it cannot be had as an exception.
+template <typename Library>
+const Library& requiredLibrary(const Library* (*load)(std::string*)) {
+    std::string failure;
+    const Library* library = load(&failure);
+    if (library == nullptr) throw std::runtime_error(failure);
+    return *library;
+}
 
 }  // namespace dw

@@ -14,19 +14,12 @@ namespace {
 
 constexpr std::uint16_t kNormalClosure = 1000;
 
-const WebSocketLibrary& loadedWebSocketLibrary() {
-    std::string failure;
-    const WebSocketLibrary* library = webSocketLibrary(&failure);
-    if (library == nullptr) throw std::runtime_error(failure);
-    return *library;
-}
-
 }  // namespace
 
 WebSocketLink::WebSocketLink(std::unique_ptr<LinkDevice> link, WebPortSettings settings,
                              std::shared_ptr<std::string> callerAddress)
     : ForwardingLink(std::move(link)),
-      library_(loadedWebSocketLibrary()),
+      library_(requiredLibrary(&webSocketLibrary)),
       settings_(std::move(settings)),
       callerAddress_(std::move(callerAddress)) {}
 
