@@ -106,6 +106,7 @@ const WebSocketLibrary* webSocketLibrary(std::string* failure) {
                 wslay.find<decltype(&wslay_event_queue_close)>("wslay_event_queue_close"),
                 wslay.find<decltype(&wslay_event_set_error)>("wslay_event_set_error"),
                 wslay.find<decltype(&wslay_event_want_read)>("wslay_event_want_read"),
+                wslay.find<decltype(&wslay_event_get_queued_msg_length)>("wslay_event_get_queued_msg_length"),
                 nettle.find<decltype(&nettle_sha1_init)>("nettle_sha1_init"),
                 nettle.find<decltype(&nettle_sha1_update)>("nettle_sha1_update"),
                 nettle.find<decltype(&nettle_sha1_digest)>("nettle_sha1_digest"),

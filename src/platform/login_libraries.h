@@ -39,6 +39,7 @@ struct WebSocketLibrary {
     decltype(&wslay_event_queue_close) queueClose;
     decltype(&wslay_event_set_error) setError;
     decltype(&wslay_event_want_read) wantsRead;
+    decltype(&wslay_event_get_queued_msg_length) queuedBytes;
     decltype(&nettle_sha1_init) sha1Init;
     decltype(&nettle_sha1_update) sha1Update;
     decltype(&nettle_sha1_digest) sha1Digest;

@@ -28,8 +28,8 @@ WebSocketLink::~WebSocketLink() {
 }
 
 // wslay reads the bytes after the request's head first, then the socket.
-long WebSocketLink::onReceive(wslay_event_context* context, unsigned char* buffer, std::size_t length, int /*flags*/,
-                              void* self) {
+ssize_t WebSocketLink::onReceive(wslay_event_context* context, unsigned char* buffer, std::size_t length, int /*flags*/,
+                                 void* self) {
     auto& link = *static_cast<WebSocketLink*>(self);
     std::size_t count = 0;
     if (!link.leftover_.empty()) {
@@ -39,16 +39,16 @@ long WebSocketLink::onReceive(wslay_event_context* context, unsigned char* buffe
     } else if (link.data_.size() < kMostMessage) {  // a flood waits in the socket
         count = link.beneath().receive(reinterpret_cast<char*>(buffer), length);
     }
-    if (count > 0) return static_cast<long>(count);
+    if (count > 0) return static_cast<ssize_t>(count);
     link.library_.setError(context, link.beneath().carrierLost() ? WSLAY_ERR_CALLBACK_FAILURE : WSLAY_ERR_WOULDBLOCK);
     return -1;
 }
 
-long WebSocketLink::onSend(wslay_event_context* context, const unsigned char* data, std::size_t length, int /*flags*/,
-                           void* self) {
+ssize_t WebSocketLink::onSend(wslay_event_context* context, const unsigned char* data, std::size_t length,
+                              int /*flags*/, void* self) {
     auto& link = *static_cast<WebSocketLink*>(self);
     const std::size_t count = link.beneath().send({reinterpret_cast<const char*>(data), length});
-    if (count > 0) return static_cast<long>(count);
+    if (count > 0) return static_cast<ssize_t>(count);
     link.library_.setError(context, link.beneath().carrierLost() ? WSLAY_ERR_CALLBACK_FAILURE : WSLAY_ERR_WOULDBLOCK);
     return -1;
 }
@@ -128,7 +128,7 @@ std::size_t WebSocketLink::send(std::string_view bytes) {
             return kept;
         }
         case State::Open:
-            if (beneath().carrierLost()) return 0;
+            if (beneath().carrierLost() || library_.queuedBytes(context_) > kMostQueued) return 0;
             sendMessage(bytes);
             return bytes.size();
         case State::Closed: break;

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
 #include "platform/forwarding_link.h"
 #include "platform/trusted_proxies.h"
 
@@ -33,6 +35,9 @@ class WebSocketLink : public ForwardingLink {
 public:
     static constexpr std::size_t kMostMessage = 1 << 16;
     static constexpr std::size_t kMostHeld = 1 << 16;  // output held before the WebSocket opens
+    // Output a browser has not taken yet; more is dropped, as a socket that
+    // never drains drops it.
+    static constexpr std::size_t kMostQueued = 1 << 20;
 
     // callerAddress is set to the caller's address once the WebSocket opens
     // (the peer, or whom a trusted proxy names). Throws std::runtime_error
@@ -58,10 +63,10 @@ private:
     void sendMessage(std::string_view bytes);
     void closeAfterSending();
 
-    static long onReceive(wslay_event_context* context, unsigned char* buffer, std::size_t length, int flags,
+    static ssize_t onReceive(wslay_event_context* context, unsigned char* buffer, std::size_t length, int flags,
+                             void* self);
+    static ssize_t onSend(wslay_event_context* context, const unsigned char* data, std::size_t length, int flags,
                           void* self);
-    static long onSend(wslay_event_context* context, const unsigned char* data, std::size_t length, int flags,
-                       void* self);
     static void onMessage(wslay_event_context* context, const wslay_event_on_msg_recv_arg* arg, void* self);
 
     const WebSocketLibrary& library_;

@@ -22,6 +22,13 @@ const std::string kAccepted =
 // "Hello" from a client, masked: RFC 6455, section 5.7.
 const std::string kMaskedHello = "\x81\x85\x37\xfa\x21\x3d\x7f\x9f\x4d\x51\x58"s;
 
+// A browser that stops reading: once stalled, nothing more is taken.
+struct StallingLink : ScriptedLink {
+    using ScriptedLink::ScriptedLink;
+    std::size_t send(std::string_view bytes) override { return stalled ? 0 : ScriptedLink::send(bytes); }
+    bool stalled = false;
+};
+
 struct Port {
     explicit Port(std::string peer, const char* trusted = "127.0.0.1") {
         WebPortSettings settings;
@@ -31,7 +38,9 @@ struct Port {
             if (name == "index.html") return "<p>page</p>";
             return std::nullopt;
         };
-        link = std::make_unique<WebSocketLink>(std::make_unique<ScriptedLink>(reads, written), settings, caller);
+        auto beneath = std::make_unique<StallingLink>(reads, written);
+        connection = beneath.get();
+        link = std::make_unique<WebSocketLink>(std::move(beneath), settings, caller);
     }
     std::string receiveAll() {
         std::string data;
@@ -45,6 +54,7 @@ struct Port {
     std::deque<std::string> reads;
     std::string written;
     std::shared_ptr<std::string> caller = std::make_shared<std::string>();
+    StallingLink* connection = nullptr;
     std::unique_ptr<WebSocketLink> link;
 };
 
@@ -62,6 +72,21 @@ TEST(WebSocketLink, HandshakeThenBinaryMessages) {
     port.written.clear();
     EXPECT_EQ(port.link->send(std::string(200, 'x')), 200U);
     EXPECT_EQ(port.written, "\x82\x7e\x00\xc8"s + std::string(200, 'x'));
+    EXPECT_FALSE(port.link->carrierLost());
+}
+
+// What a browser does not take waits in wslay's queue up to a bound; past
+// it the door's output is dropped rather than kept for ever.
+TEST(WebSocketLink, OutputToAStalledBrowserIsBounded) {
+    Port port("127.0.0.1");
+    port.reads = {kRequest};
+    port.receiveAll();
+    port.connection->stalled = true;
+    const std::string screen(std::size_t{1} << 16, 'x');
+    std::size_t taken = 0;
+    for (int i = 0; i < 64; ++i) taken += port.link->send(screen);
+    EXPECT_EQ(taken, WebSocketLink::kMostQueued + screen.size());
+    EXPECT_EQ(port.link->send("more"), 0U);
     EXPECT_FALSE(port.link->carrierLost());
 }
 
