@@ -638,6 +638,14 @@ class WebPage(unittest.TestCase):
         self.keys_until("secret1\r", "The same once more:")
         return self.keys_until("secret1\r", "Your Choice ?")
 
+    @staticmethod
+    def accepts(port):
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=1).close()
+            return True
+        except OSError:
+            return False
+
     def cells(self, image, grid, row, column):
         """The pixel rectangle of one cell, 1-based, as (left, top, right, bottom)."""
         left = round(grid["left"] + (column - 1) * grid["cellWidth"])

@@ -77,17 +77,10 @@ class Proxy:
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         test.addCleanup(self.stop)
         end = time.monotonic() + WAIT_SECONDS
-        while not self.accepts():
+        while not WebPage.accepts(self.port):
             if self.process.poll() is not None or time.monotonic() > end:
                 raise AssertionError("nginx does not listen:\n" + self.log())
             time.sleep(0.05)
-
-    def accepts(self):
-        try:
-            socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
-            return True
-        except OSError:
-            return False
 
     def log(self):
         path = self.folder / "error.log"
