@@ -63,7 +63,7 @@ bool wellFormedKey(std::string_view key) {
 struct Head {
     std::string_view method;
     std::string_view path;
-    std::string_view upgrade, connection, key, version, protocols;
+    std::string_view upgrade, connection, key, version, protocols, host, origin;
     std::string forwardedFor;
 };
 
@@ -97,6 +97,8 @@ bool parsed(std::string_view text, Head& head) {
         if (sameWord(name, "sec-websocket-key")) head.key = value;
         if (sameWord(name, "sec-websocket-version")) head.version = value;
         if (sameWord(name, "sec-websocket-protocol")) head.protocols = value;
+        if (sameWord(name, "host")) head.host = value;
+        if (sameWord(name, "origin")) head.origin = value;
         if (sameWord(name, "x-forwarded-for")) {
             if (!head.forwardedFor.empty()) head.forwardedFor += ',';
             head.forwardedFor += value;
@@ -111,10 +113,28 @@ WebRequest refused(std::string_view status) {
     return request;
 }
 
+// The host of a Host header or of an origin's authority, without its port.
+std::string_view hostOf(std::string_view authority) {
+    if (authority.starts_with('[')) return authority.substr(0, authority.find(']') + 1);
+    return authority.substr(0, authority.find(':'));
+}
+
+// A browser names the page that opens a WebSocket: only the door's own page
+// may, so that another site cannot make its visitors' browsers guess
+// passwords from their addresses. A client that is no browser names none.
+bool sameSite(const Head& head) {
+    if (head.origin.empty()) return true;
+    const std::size_t scheme = head.origin.find("://");
+    if (scheme == std::string_view::npos) return false;
+    const std::string_view authority = head.origin.substr(scheme + 3);
+    return !head.host.empty() && sameWord(hostOf(authority.substr(0, authority.find('/'))), hostOf(head.host));
+}
+
 WebRequest webSocket(const Head& head) {
     if (!sameWord(head.upgrade, "websocket") || !hasToken(head.connection, "upgrade")) {
         return refused("426 Upgrade Required");
     }
+    if (!sameSite(head)) return refused("403 Forbidden");
     if (head.version != "13" || !wellFormedKey(head.key)) return refused("400 Bad Request");
     const std::string accept = webSocketAccept(head.key);
     if (accept.empty()) return refused("503 Service Unavailable");

@@ -44,6 +44,39 @@ TEST(WebRequest, TheWebSocketIsAccepted) {
     }
 }
 
+// Only the door's own page, wherever it is served from, opens the WebSocket.
+TEST(WebRequest, TheWebSocketOfAnotherSiteIsRefused) {
+    struct Case {
+        std::string host;
+        std::string origin;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"bbs.example", "", true},
+        {"bbs.example", "https://bbs.example", true},
+        {"bbs.example", "https://BBS.example:8443", true},
+        {"127.0.0.1:2324", "http://127.0.0.1:2324", true},
+        {"[::1]:2324", "http://[::1]:2324", true},
+        {"bbs.example", "https://evil.example", false},
+        {"bbs.example", "https://bbs.example.evil.example", false},
+        {"127.0.0.1:2324", "http://[::1]:2324", false},
+        {"bbs.example", "null", false},
+        {"", "https://bbs.example", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.host + " | " + c.origin);
+        std::string head = "GET /websockify HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                           "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n";
+        if (!c.host.empty()) head += "Host: " + c.host + "\r\n";
+        if (!c.origin.empty()) head += "Origin: " + c.origin + "\r\n";
+        const WebRequest request = readWebRequest(head + "\r\n");
+        EXPECT_EQ(request.kind, c.accepted ? Kind::WebSocket : Kind::Refused);
+        if (!c.accepted) {
+            EXPECT_EQ(request.response, refusal("403 Forbidden"));
+        }
+    }
+}
+
 TEST(WebRequest, ThePagesFilesByTheirNamesOnly) {
     struct Case {
         std::string target;
