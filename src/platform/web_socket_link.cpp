@@ -77,7 +77,7 @@ void WebSocketLink::readRequest() {
         }
         if (head_.size() >= kMostRequestHead) {
             beneath().send(refusal("431 Request Header Fields Too Large"));
-            state_ = State::Closed;
+            answeredWithoutCaller();
             return;
         }
     }
@@ -86,11 +86,11 @@ void WebSocketLink::readRequest() {
 void WebSocketLink::answer(std::string_view head) {
     const WebRequest request = readWebRequest(head);
     if (request.kind != WebRequest::Kind::WebSocket) {
-        const bool page = request.kind == WebRequest::Kind::PageFile && settings_.pageFile;
-        beneath().send(page ? pageAnswer(request, settings_.pageFile(request.pageFile))
-                       : request.kind == WebRequest::Kind::PageFile ? refusal("404 Not Found")
-                                                                    : request.response);
-        state_ = State::Closed;
+        const bool page = request.kind == WebRequest::Kind::PageFile;
+        std::optional<std::string> body;
+        if (page && settings_.pageFile) body = settings_.pageFile(request.pageFile);
+        beneath().send(page ? pageAnswer(request, body) : request.response);
+        answeredWithoutCaller();
         return;
     }
     static const wslay_event_callbacks kCallbacks = {
@@ -103,6 +103,12 @@ void WebSocketLink::answer(std::string_view head) {
     state_ = State::Open;
     if (!held_.empty()) sendMessage(held_);
     held_.clear();
+}
+
+// An answer in HTTP ends the connection: no caller was ever on it.
+void WebSocketLink::answeredWithoutCaller() {
+    servedWithoutCaller_ = true;
+    state_ = State::Closed;
 }
 
 // One round of wslay: what arrived, then what it has to send (pongs, the

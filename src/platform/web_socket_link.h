@@ -51,6 +51,7 @@ public:
     std::size_t send(std::string_view bytes) override;
     std::size_t receive(char* buffer, std::size_t max) override;
     bool carrierLost() override;
+    bool servedWithoutCaller() const override { return servedWithoutCaller_; }
     void setDtr(bool high) override;
     void discardInput() override;
 
@@ -59,6 +60,7 @@ private:
 
     void readRequest();
     void answer(std::string_view head);
+    void answeredWithoutCaller();
     void readFrames();
     void sendMessage(std::string_view bytes);
     void closeAfterSending();
@@ -74,10 +76,11 @@ private:
     std::shared_ptr<std::string> callerAddress_;
     wslay_event_context* context_ = nullptr;
     State state_ = State::Request;
-    std::string head_;      // the request as far as it came
-    std::string leftover_;  // bytes after the request's head: the first frames
-    std::string held_;      // output before the WebSocket opened
-    std::string data_;      // received message bytes not yet handed on
+    bool servedWithoutCaller_ = false;  // the request was answered in HTTP: a page's file or a refusal
+    std::string head_;                  // the request as far as it came
+    std::string leftover_;              // bytes after the request's head: the first frames
+    std::string held_;                  // output before the WebSocket opened
+    std::string data_;                  // received message bytes not yet handed on
     std::size_t dataRead_ = 0;
 };
 

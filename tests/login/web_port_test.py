@@ -256,6 +256,8 @@ class WebPort(unittest.TestCase):
         for path in ("/DUCTW.DB", "/../DUCTW.CFG", "/web/index.html"):
             with self.subTest(path=path):
                 self.assertEqual(ask(path).split(b"\r\n")[0], b"HTTP/1.1 404 Not Found")
+        # A request answered lost no call: the sysop's log says nothing of it.
+        self.assertEqual(self.node.door_log(), [])
 
 
 class BrowserOverTls(WebPage):

@@ -106,6 +106,7 @@ TEST(WebSocketLink, PingAndClose) {
     EXPECT_EQ(port.receiveAll(), "");
     EXPECT_EQ(port.written, "\x88\x02\x03\xe8"s);
     EXPECT_TRUE(port.link->carrierLost());
+    EXPECT_FALSE(port.link->servedWithoutCaller());
     EXPECT_EQ(port.link->send("late"), 0U);
 }
 
@@ -162,6 +163,7 @@ TEST(WebSocketLink, PageRequestsEndTheCall) {
         EXPECT_EQ(port.receiveAll(), "");
         EXPECT_EQ(port.written, c.answer);
         EXPECT_TRUE(port.link->carrierLost());
+        EXPECT_TRUE(port.link->servedWithoutCaller());
         EXPECT_EQ(*port.caller, "");
     }
 }
