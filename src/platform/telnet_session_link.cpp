@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 #include <new>
-#include <stdexcept>
 
 #include "platform/login_libraries.h"
 
