@@ -120,8 +120,8 @@ class WebCaller(TelnetCaller):
         head, _, rest = answer.partition(b"\r\n\r\n")
         lines = head.split(b"\r\n")
         accept = base64.b64encode(hashlib.sha1((key + ACCEPT_GUID).encode()).digest())
-        assert lines[0].startswith(b"HTTP/1.1 101 "), head
-        assert b"Sec-WebSocket-Accept: " + accept in lines, head
+        if not lines[0].startswith(b"HTTP/1.1 101 ") or b"Sec-WebSocket-Accept: " + accept not in lines:
+            raise AssertionError("no WebSocket: %r" % head)
         self._take(rest)
 
     def send_raw(self, data):
@@ -221,6 +221,15 @@ class WebPort(unittest.TestCase):
         self.assertIn("127.10.0.2", log)
         self.assertNotIn("198.51.100.9", log)
         self.assertNotIn("127.0.0.1", log)
+
+    def test_the_proxy_gives_one_address_8_connections_as_the_telnet_port_does(self):
+        proxy = Proxy(self, self.node.port)
+        callers = [self.caller("127.50.0.2", proxy) for _ in range(8)]
+        for caller in callers:
+            caller.expect(NAME_PROMPT)
+        with self.assertRaisesRegex(AssertionError, "HTTP/1.1 503 "):
+            self.caller("127.50.0.2", proxy)
+        self.caller("127.60.0.3", proxy).expect(NAME_PROMPT)
 
     def test_a_forwarded_address_from_an_untrusted_peer_is_ignored(self):
         first = self.caller("127.30.0.4", forwarded_for="198.51.100.7")
