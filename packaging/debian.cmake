@@ -54,18 +54,18 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Ductwright is a single-player pipe puzzle that a BBS runs as a door, one caller\n at a time, from its drop file; it keeps weekly scores and writes bulletins.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${DW_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The web page's bridge to the browser's port.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "websockify")
+# The reverse proxy that puts the web port behind TLS (README).
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "nginx-light | nginx")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian/conffiles
     ${CMAKE_CURRENT_LIST_DIR}/debian/postinst ${CMAKE_CURRENT_LIST_DIR}/debian/postrm)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # postinst makes the account with systemd-sysusers, as debhelper's packages
-# do. The login mode loads libcrypt and libtelnet when it needs them, so
-# dpkg-shlibdeps does not find them in the program; these come before what it
-# does find.
+# do. The login mode loads libcrypt, libtelnet, and on the web port wslay and
+# nettle, when it needs them, so dpkg-shlibdeps does not find them in the
+# program; these come before what it does find.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "systemd | systemd-standalone-sysusers | systemd-sysusers, libcrypt1 (>= 1:4.1.0), libtelnet2 (>= 0.21)")
+    "systemd | systemd-standalone-sysusers | systemd-sysusers, libcrypt1 (>= 1:4.1.0), libtelnet2 (>= 0.21), libwslay1 (>= 1.1.1), libnettle8 (>= 3.7)")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Refuses to make a package whose Depends would be missing.

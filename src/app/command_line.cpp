@@ -26,6 +26,8 @@ enum OptionCode : int {
     kLeagueAdd,
     kNewPlayers,
     kNewPlayersPerAddress,
+    kTrustedProxy,
+    kWebPage,
 };
 
 // The most minutes a login caller may be given: one day.
@@ -52,6 +54,8 @@ constexpr option kLongOptions[] = {
     {"league-add", no_argument, nullptr, kLeagueAdd},
     {"new-players", required_argument, nullptr, kNewPlayers},
     {"new-players-per-address", required_argument, nullptr, kNewPlayersPerAddress},
+    {"trusted-proxy", required_argument, nullptr, kTrustedProxy},
+    {"web-page", required_argument, nullptr, kWebPage},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -178,8 +182,10 @@ CommandLine parseCommandLine(int wordCount, char* givenWords[]) {
                     line.options.login = LoginMode::Telnet;
                 } else if (mode == "raw") {
                     line.options.login = LoginMode::Raw;
+                } else if (mode == "web") {
+                    line.options.login = LoginMode::Web;
                 } else {
-                    return refused("--login takes telnet or raw, not '" + std::string(mode) + "'");
+                    return refused("--login takes telnet, raw or web, not '" + std::string(mode) + "'");
                 }
                 break;
             }
@@ -221,12 +227,33 @@ CommandLine parseCommandLine(int wordCount, char* givenWords[]) {
                 limit = static_cast<int>(most);
                 break;
             }
+            case kTrustedProxy:
+                // ADDRESS[/BITS] entries, by commas or in more options.
+                for (std::string_view rest = optarg;;) {
+                    const std::size_t comma = rest.find(',');
+                    const std::string_view entry = rest.substr(0, comma);
+                    if (!line.options.trustedProxies.add(entry)) {
+                        return refused("--trusted-proxy takes addresses or ADDRESS/BITS networks, not '" +
+                                       std::string(entry) + "'");
+                    }
+                    if (comma == std::string_view::npos) break;
+                    rest.remove_prefix(comma + 1);
+                }
+                break;
+            case kWebPage:
+                if (*optarg == '\0') return refused("--web-page needs the folder of the page's files");
+                line.options.webPageFolder = optarg;
+                break;
             case ':': return refused("option '" + offendingWord(argc, argv) + "' needs a value");
             default: return refused("unknown option '" + offendingWord(argc, argv) + "'");
         }
     }
     if (line.options.connectAddress && (line.options.callerOnStandardIo || line.options.login != LoginMode::None)) {
         return refused("--connect names the caller's connection: it does not go with --caller or --login");
+    }
+    if (line.options.login != LoginMode::Web &&
+        (!line.options.trustedProxies.empty() || !line.options.webPageFolder.empty())) {
+        return refused("--trusted-proxy and --web-page are for the web port: they go with --login=web");
     }
     if (line.options.login != LoginMode::None) {
         // The caller is the connection itself; the console is nobody's.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "login/login_options.h"
+#include "platform/trusted_proxies.h"
 #include "term/kit_clock.h"
 #include "term/terminal_profile.h"
 
@@ -40,6 +41,10 @@ struct DoorOptions {
     // convention of DORINFO1.DEF, which some BBSes write.
     bool noAvatar = false;
     RegistrationLimits newPlayers;
+    // With the web port: the proxies whose X-Forwarded-For names the
+    // caller, and the folder of the page's files (empty: not served).
+    TrustedProxies trustedProxies;
+    std::string webPageFolder;
     // The node's number in the sysop's log; -1 when it has none.
     int node = -1;
 };

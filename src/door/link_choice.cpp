@@ -11,7 +11,11 @@ std::optional<LinkRequest> chooseLink(const CallerInfo& caller, const DoorOption
         return LinkRequest{Kind::Connection, port, caller.telnetLink, *options.connectAddress};
     }
     if (options.callerOnStandardIo) {
-        return LinkRequest{Kind::StandardIo, port, false, {}, options.login == LoginMode::Telnet, caller.socketHandle};
+        LinkRequest link{Kind::StandardIo, port, false, {}, options.login == LoginMode::Telnet, caller.socketHandle};
+        link.webPort = options.login == LoginMode::Web;
+        link.trustedProxies = options.trustedProxies;
+        link.webPageFolder = options.webPageFolder;
+        return link;
     }
     if (caller.link) return caller.link;
     if (port == 0) {

@@ -144,8 +144,10 @@ void Supervisor::hangUp() {
 
 void Supervisor::carrierLost() {
     // A hang-up of the door's own was logged with its reason; after the save
-    // the same loss is seen again and ends the door, but it is one event.
-    if (!hungUp_ && state_.reason != EndReason::CarrierLost) kit_.log.write(goneReason(kit_.platform.stopRequest()));
+    // the same loss is seen again and ends the door, but it is one event. A
+    // web request answered in HTTP (a file of the page) lost no call.
+    const bool logged = hungUp_ || state_.reason == EndReason::CarrierLost || kit_.port.servedWithoutCaller();
+    if (!logged) kit_.log.write(goneReason(kit_.platform.stopRequest()));
     kit_.status.statusMessage(kit_.state.texts.noCarrier());
     if (state_.phase == CallPhase::Running) kit_.input.waitTicks(kit_.state.settings.carrierLossTicks());
     returnToBbs(EndReason::CarrierLost);

@@ -8,6 +8,7 @@ enum class LoginMode {
     None,    // a BBS started the door with a drop file
     Telnet,  // a raw TCP connection: the door opens the telnet session
     Raw,     // bytes as they are, as a browser's WebSocket bridge passes them
+    Web,     // the web port: the door serves the page and speaks its WebSocket
 };
 
 // New players of the login mode an hour may bring: from one address, and

@@ -17,6 +17,7 @@ public:
     bool carrierLost() override { return link_->carrierLost(); }
     void setDtr(bool high) override { link_->setDtr(high); }
     bool hasDtrLine() const override { return link_->hasDtrLine(); }
+    bool servedWithoutCaller() const override { return link_->servedWithoutCaller(); }
     void discardInput() override { link_->discardInput(); }
     int waitDescriptor() const override { return link_->waitDescriptor(); }
 

@@ -17,6 +17,9 @@ public:
     virtual std::size_t receive(char* buffer, std::size_t max) = 0;
     // True once the carrier (DCD, the peer, the descriptor) is gone.
     virtual bool carrierLost() = 0;
+    // True when the connection ended without ever carrying a caller: the web
+    // port's answer to a request for one of the page's files, or a refusal.
+    virtual bool servedWithoutCaller() const { return false; }
     // Lowers (false) or raises (true) DTR; lowering hangs the caller up.
     virtual void setDtr(bool high) = 0;
     // True when DTR is a modem's line, which a hang-up holds low a while

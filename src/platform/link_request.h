@@ -2,6 +2,8 @@
 // Which connection to the caller to open.
 #include <string>
 
+#include "platform/trusted_proxies.h"
+
 namespace dw {
 
 struct LinkRequest {
@@ -21,6 +23,11 @@ struct LinkRequest {
     // terminal or pipe and hands down as well (DOOR32.SYS's handle); a
     // hang-up shuts it down. -1: none.
     int relayedSocket = -1;
+    // With StandardIo: the connection came to the web port, where the door
+    // is the web server of the page and its WebSocket (web_socket_link.h).
+    bool webPort = false;
+    TrustedProxies trustedProxies{};
+    std::string webPageFolder{};  // where the page's files are; empty: none are served
 };
 
 }  // namespace dw

@@ -26,6 +26,10 @@ public:
     }
 
     bool failed() const { return !failure_.empty(); }
+    // A library this one needs beside it failed: so does this one.
+    void takeFailure(const LoadedLibrary& other) {
+        if (failure_.empty()) failure_ = other.failure_;
+    }
     const std::string& failure() const { return failure_; }
 
 private:
@@ -82,6 +86,34 @@ const CryptLibrary* cryptLibrary(std::string* failure) {
                 loaded.find<decltype(&crypt_rn)>("crypt_rn"),
                 loaded.find<decltype(&crypt_gensalt_rn)>("crypt_gensalt_rn"),
             };
+        },
+        failure);
+}
+
+const WebSocketLibrary* webSocketLibrary(std::string* failure) {
+    return loadedOnce<WebSocketLibrary>(
+        "libwslay.so.1",
+        [](LoadedLibrary& wslay) {
+            LoadedLibrary nettle("libnettle.so.8");
+            WebSocketLibrary functions{
+                wslay.find<decltype(&wslay_event_context_server_init)>("wslay_event_context_server_init"),
+                wslay.find<decltype(&wslay_event_context_free)>("wslay_event_context_free"),
+                wslay.find<decltype(&wslay_event_config_set_max_recv_msg_length)>(
+                    "wslay_event_config_set_max_recv_msg_length"),
+                wslay.find<decltype(&wslay_event_recv)>("wslay_event_recv"),
+                wslay.find<decltype(&wslay_event_send)>("wslay_event_send"),
+                wslay.find<decltype(&wslay_event_queue_msg)>("wslay_event_queue_msg"),
+                wslay.find<decltype(&wslay_event_queue_close)>("wslay_event_queue_close"),
+                wslay.find<decltype(&wslay_event_set_error)>("wslay_event_set_error"),
+                wslay.find<decltype(&wslay_event_want_read)>("wslay_event_want_read"),
+                wslay.find<decltype(&wslay_event_get_queued_msg_length)>("wslay_event_get_queued_msg_length"),
+                nettle.find<decltype(&nettle_sha1_init)>("nettle_sha1_init"),
+                nettle.find<decltype(&nettle_sha1_update)>("nettle_sha1_update"),
+                nettle.find<decltype(&nettle_sha1_digest)>("nettle_sha1_digest"),
+                nettle.find<decltype(&nettle_base64_encode_raw)>("nettle_base64_encode_raw"),
+            };
+            wslay.takeFailure(nettle);
+            return functions;
         },
         failure);
 }

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 #include <new>
-#include <stdexcept>
 
 #include "platform/login_libraries.h"
 
@@ -21,18 +20,10 @@ constexpr telnet_telopt_t kOptions[] = {
     {TELNET_TELOPT_TTYPE, TELNET_WONT, TELNET_DO},  {-1, 0, 0},
 };
 
-// The library, or the reason it cannot be had as an exception.
-const TelnetLibrary& loadedTelnetLibrary() {
-    std::string failure;
-    const TelnetLibrary* library = telnetLibrary(&failure);
-    if (library == nullptr) throw std::runtime_error(failure);
-    return *library;
-}
-
 }  // namespace
 
 TelnetSessionLink::TelnetSessionLink(std::unique_ptr<LinkDevice> link)
-    : ForwardingLink(std::move(link)), library_(loadedTelnetLibrary()) {
+    : ForwardingLink(std::move(link)), library_(requiredLibrary(&telnetLibrary)) {
     telnet_ = library_.init(kOptions, &TelnetSessionLink::onEvent, 0, this);
     if (telnet_ == nullptr) throw std::bad_alloc();
     library_.negotiate(telnet_, TELNET_WILL, TELNET_TELOPT_ECHO);

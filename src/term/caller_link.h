@@ -42,6 +42,7 @@ public:
     void purgeInput();
     void setDtr(bool high);
     bool hasDtrLine() const { return device_ && device_->hasDtrLine(); }
+    bool servedWithoutCaller() const { return device_ && device_->servedWithoutCaller(); }
     // The line is hung up: from now on nothing more reaches the caller.
     void stopSending() { sending_ = false; }
     void close();

@@ -40,7 +40,8 @@ SAMPLE_DROP_FILES = ["CALLINFO.BBS", "CHAIN.TXT", "DOOR.SYS", "DOOR32.SYS", "DOR
 # The files under the prefix that `cmake --install` writes; the configuration
 # the units read is a copy of the sample, in etc/.
 INSTALLED_FILES = sorted(["bin/ductwright", "etc/ductwright/DUCTW.CFG", "share/ductwright/DUCTW.CFG",
-                          "share/ductwright/README", "share/man/man6/ductwright.6.gz"]
+                          "share/ductwright/README", "share/ductwright/nginx-site.conf",
+                          "share/man/man6/ductwright.6.gz"]
                          + ["share/ductwright/web/" + name for name in ("index.html", "ductwright.js", "xterm.css")]
                          + ["lib/systemd/system/" + unit for unit in ("ductwright.socket", "ductwright@.service",
                                                                       "ductwright-web.socket",
@@ -519,8 +520,8 @@ class DebianPackage(unittest.TestCase):
         self.assertTrue({"libc6", "libstdc++6"} <= set(libraries), depends)
         # The login mode's libraries are loaded when it first needs them, so
         # the package names them itself, ahead of what dpkg-shlibdeps found.
-        self.assertFalse({"libtelnet2", "libcrypt1"} & set(libraries), depends)
-        depends = "libcrypt1 (>= 1:4.1.0), libtelnet2 (>= 0.21), " + depends
+        self.assertFalse({"libtelnet2", "libcrypt1", "libwslay1", "libnettle8"} & set(libraries), depends)
+        depends = "libcrypt1 (>= 1:4.1.0), libtelnet2 (>= 0.21), libwslay1 (>= 1.1.1), libnettle8 (>= 3.7), " + depends
 
         control = output("dpkg", "-I", self.package, "control").rstrip("\n").splitlines()
         self.assertRegex(control[-1], r"^Installed-Size: [0-9]+$")
@@ -533,8 +534,8 @@ class DebianPackage(unittest.TestCase):
             "Maintainer: " + cache_value("DW_PACKAGE_MAINTAINER"),
             "Package: ductwright",
             "Priority: optional",
-            "Recommends: websockify",
             "Section: games",
+            "Suggests: nginx-light | nginx",
             "Version: " + PACKAGE_VERSION])
 
     def test_contents_are_the_installed_files_under_usr_and_the_conffile_owned_by_root(self):

@@ -5,9 +5,9 @@ own: a copy-on-write overlay of this machine's root in a mount namespace of
 the test's, where `dpkg -i` runs the maintainer scripts as on a real
 system and every file they write lands in the overlay's upper folder. Then
 the account and the node folder are there, the units verify and stay off,
-the door started as its unit starts it serves a telnet caller, and once
-the sysop has enabled the telnet port, `dpkg --purge` leaves nothing of
-the package.
+the door started as each unit starts it serves a telnet caller, and the
+page and a browser caller on the web port, and once the sysop has enabled
+both ports, `dpkg --purge` leaves nothing of the package.
 
 Run by CTest (tests/install/CMakeLists.txt) with DW_BUILD_DIR and DW_SOURCE_DIR set.
 """
@@ -26,6 +26,7 @@ sys.path[:0] = [str(HERE), str(HERE.parent / "login")]
 from install_test import WAIT_SECONDS, build_package  # noqa: E402
 from login_test import TelnetCaller, play_one_load, register  # noqa: E402
 import suite_outcome  # noqa: E402 (found through the path install_test sets)
+from web_port_test import WebCaller  # noqa: E402
 
 UNITS = "/usr/lib/systemd/system/"
 NODE_FOLDER = "/var/lib/ductwright"
@@ -123,9 +124,13 @@ class ServicePackage(unittest.TestCase):
 
         with self.subTest("the door, started as its unit starts it, serves a caller"):
             self.serve_one_caller(root)
-        # The sysop enables the telnet port, as the README says; purge takes the link too.
-        root.run("systemctl", "enable", "ductwright.socket")
-        self.assertTrue(root.path("/etc/systemd/system/sockets.target.wants/ductwright.socket").is_symlink())
+        with self.subTest("the web port's door, started as its unit starts it, serves the page and a caller"):
+            self.serve_the_web_port(root)
+        # The sysop enables the ports, as the README says, and they start at
+        # every boot; purge takes the links too.
+        for unit in ("ductwright.socket", "ductwright-web.socket"):
+            root.run("systemctl", "enable", unit)
+            self.assertTrue(root.path("/etc/systemd/system/sockets.target.wants/" + unit).is_symlink(), unit)
 
         root.run("dpkg", "--purge", "ductwright")
         self.assertFalse(root.path(NODE_FOLDER).exists())
@@ -134,29 +139,35 @@ class ServicePackage(unittest.TestCase):
         self.assertEqual([name for name in left if not name.startswith(LEFT_BEHIND)], [])
         self.assertEqual([name for name in left if "ductwright" in name], [])
 
-    def serve_one_caller(self, root):
-        """One connection, as systemd's Accept=yes hands it over: the socket as
-        standard input and output, the unit's user, folder and command line."""
-        service = root.path(UNITS + "ductwright@.service").read_text()
+    def start_doors(self, root, name, instance, count):
+        """count connections, each as systemd's Accept=yes hands it over: the
+        socket as standard input and output, the unit's user, folder and
+        command line. Gives the port, the doors started so far and the unit."""
+        service = root.path(UNITS + name).read_text()
         user, folder = setting(service, "User"), setting(service, "WorkingDirectory")
-        argv = unit_command(service, "1-127.0.0.1:2323-127.0.0.1:40000")
+        argv = unit_command(service, instance)
         listener = socket.create_server(("127.0.0.1", 0))
         self.addCleanup(listener.close)
         doors = []
 
         def accept():
-            connection, _ = listener.accept()
-            with connection:
-                doors.append(subprocess.Popen(
-                    root.command("chroot", "--userspec=%s:%s" % (user, user), "/", "env", "-C", folder, *argv),
-                    stdin=connection, stdout=connection, stderr=subprocess.DEVNULL))
+            for _ in range(count):
+                connection, _ = listener.accept()
+                with connection:
+                    doors.append(subprocess.Popen(
+                        root.command("chroot", "--userspec=%s:%s" % (user, user), "/", "env", "-C", folder, *argv),
+                        stdin=connection, stdout=connection, stderr=subprocess.DEVNULL))
 
-        acceptor = threading.Thread(target=accept)
+        acceptor = threading.Thread(target=accept, daemon=True)
         acceptor.start()
-        caller = TelnetCaller(listener.getsockname()[1])
+        self.addCleanup(lambda: [door.kill() for door in doors if door.poll() is None])
+        return listener.getsockname()[1], doors, service
+
+    def serve_one_caller(self, root):
+        port, doors, service = self.start_doors(root, "ductwright@.service", "1-127.0.0.1:2323-127.0.0.1:40000", 1)
+        user, folder = setting(service, "User"), setting(service, "WorkingDirectory")
+        caller = TelnetCaller(port)
         self.addCleanup(caller.close)
-        acceptor.join(WAIT_SECONDS)
-        self.addCleanup(lambda: doors[0].poll() is None and doors[0].kill())
         register(caller, "ada lovelace")
         play_one_load(caller)
         caller.type_and_expect("n", b"WANT TO SEE THE SCORES?")
@@ -165,6 +176,29 @@ class ServicePackage(unittest.TestCase):
         self.assertEqual(doors[0].wait(timeout=WAIT_SECONDS), 0)
         self.assertIn(b"Ada Lovelace", root.path(folder + "/DUCTW.DAT").read_bytes())
         self.assertEqual(root.run("stat", "-c", "%U", folder + "/DUCTW.DAT").strip(), user)
+
+    def serve_the_web_port(self, root):
+        """The page's file from the package's folder, then a browser's WebSocket
+        whose caller registers and plays."""
+        port, doors, service = self.start_doors(root, "ductwright-web@.service", "2-127.0.0.1:2324-127.0.0.1:40001", 2)
+        folder = setting(service, "WorkingDirectory")
+        with socket.create_connection(("127.0.0.1", port), timeout=WAIT_SECONDS) as connection:
+            connection.sendall(b"GET / HTTP/1.1\r\nHost: localhost\r\n\r\n")
+            answer = b""
+            while chunk := connection.recv(65536):
+                answer += chunk
+        head, _, body = answer.partition(b"\r\n\r\n")
+        self.assertEqual(head.split(b"\r\n")[0], b"HTTP/1.1 200 OK")
+        self.assertEqual(body, root.path("/usr/share/ductwright/web/index.html").read_bytes())
+        caller = WebCaller(port, "127.0.0.1", forwarded_for="198.51.100.7")
+        self.addCleanup(caller.close)
+        register(caller, "bea bell", telnet=False)
+        play_one_load(caller)
+        caller.type_and_expect("n", b"WANT TO SEE THE SCORES?")
+        caller.send("n")
+        caller.wait_closed()
+        self.assertEqual([door.wait(timeout=WAIT_SECONDS) for door in doors], [0, 0])
+        self.assertIn(b"Bea Bell", root.path(folder + "/DUCTW.DAT").read_bytes())
 
 
 if __name__ == "__main__":

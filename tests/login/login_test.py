@@ -3,7 +3,7 @@
 """Callers with no BBS: the built door in login mode behind
 systemd-socket-activate, started with the command line of the installed
 socket units, reached on 127.0.0.1 by a small telnet client and by headless
-Chromium through websockify.
+Chromium on the web port, where the door serves the page itself.
 
 Run by CTest (tests/login/CMakeLists.txt) with DW_BUILD_DIR and DW_SOURCE_DIR
 set; the one argument names the suite to run.
@@ -70,6 +70,8 @@ def exec_start(service, instance, options=()):
     text = (BUILD / "systemd" / service).read_text()
     line = next(line for line in text.splitlines() if line.startswith("ExecStart="))
     words = line[len("ExecStart="):].replace("%i", instance).split()
+    # The page as the build made it, where the unit names the installed one.
+    words = ["--web-page=" + str(BUILD / "web") if word.startswith("--web-page=") else word for word in words]
     return [str(DOOR)] + words[1:-1] + list(options) + [str(SOURCE / "share" / "DUCTW.CFG")]
 
 
@@ -257,7 +259,7 @@ class Units(unittest.TestCase):
     """The socket units say what a sysop relies on."""
 
     def test_sockets_accept_each_connection_within_the_node_limit(self):
-        # Every browser caller comes from websockify's one address.
+        # Every browser caller comes from the proxy's one address.
         for unit, listen, per_source in (("ductwright.socket", "2323", 8), ("ductwright-web.socket", "127.0.0.1:2324", 64)):
             lines = (SOURCE / "share" / "systemd" / unit).read_text().splitlines()
             self.assertIn("ListenStream=" + listen, lines)
@@ -267,11 +269,13 @@ class Units(unittest.TestCase):
 
     def test_services_run_the_door_sandboxed_in_the_node_folder(self):
         # A telnet caller's terminal is asked what it shows; the web page takes code page 437.
-        for service, options in (("ductwright@.service", "--login=telnet --terminal=auto"),
-                                 ("ductwright-web@.service", "--login=raw --terminal=bbs")):
+        # The web port's door trusts the proxy on this machine to name the caller.
+        web = "--trusted-proxy=127.0.0.1,::1 --web-page=%s" % self.installed("share/ductwright/web")
+        for service, options, more in (("ductwright@.service", "--login=telnet --terminal=auto", ""),
+                                       ("ductwright-web@.service", "--login=web --terminal=bbs", " " + web)):
             lines = (BUILD / "systemd" / service).read_text().splitlines()
-            self.assertIn("ExecStart=%s %s --node=%%i %s" % (
-                self.installed("bin/ductwright"), options, self.installed("etc/ductwright/DUCTW.CFG")), lines)
+            self.assertIn("ExecStart=%s %s --node=%%i%s %s" % (
+                self.installed("bin/ductwright"), options, more, self.installed("etc/ductwright/DUCTW.CFG")), lines)
             for setting in ("StandardInput=socket", "StandardOutput=socket", "User=ductwright",
                             "WorkingDirectory=/var/lib/ductwright", "ProtectSystem=strict",
                             "ReadWritePaths=/var/lib/ductwright", "PrivateTmp=yes", "NoNewPrivileges=yes",
@@ -466,7 +470,7 @@ class ManyCallers(unittest.TestCase):
 class Chromium:
     """Headless Chromium driven over its DevTools pipe (descriptors 3 and 4)."""
 
-    def __init__(self, test):
+    def __init__(self, test, flags=()):
         self.program = shutil.which("chromium") or shutil.which("chromium-browser")
         if not self.program:
             test.skipTest("chromium is not installed")
@@ -482,7 +486,8 @@ class Chromium:
 
         self.process = subprocess.Popen(
             [self.program, "--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
-             "--remote-debugging-pipe", "--user-data-dir=" + profile, "--window-size=1000,800", "about:blank"],
+             "--remote-debugging-pipe", "--user-data-dir=" + profile, "--window-size=1000,800"] + list(flags)
+            + ["about:blank"],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             pass_fds=(3, 4, to_browser, from_browser), preexec_fn=descriptors)
         os.close(to_browser)
@@ -573,30 +578,35 @@ class Chromium:
 
 
 class WebPage(unittest.TestCase):
-    """The page built into the build folder, through websockify, in headless
-    Chromium at 1000 x 800; its screenshots stay in build/screenshots."""
+    """The page built into the build folder, served by the door on the web
+    port, in headless Chromium at 1000 x 800; its screenshots stay in
+    build/screenshots."""
 
     BACKGROUND = (0, 0, 0)
     GREY = (0xAA, 0xAA, 0xAA)
 
     def setUp(self):
-        websockify = shutil.which("websockify")
-        if not websockify:
-            self.skipTest("websockify is not installed")
         if not (BUILD / "web" / "ductwright.js").exists():
             self.fail("the web page is not built (it needs esbuild and node-xterm; ./scripts/test installs them)")
-        self.browser = Chromium(self)
-        self.node = Node(self, service="ductwright-web@.service", instance="3-127.0.0.1:2324-127.0.0.1:41000")
-        web_port = free_port()
-        bridge = subprocess.Popen([websockify, "--web", str(BUILD / "web"), "127.0.0.1:%d" % web_port,
-                                   "127.0.0.1:%d" % self.node.port],
-                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.addCleanup(bridge.wait)
-        self.addCleanup(bridge.terminate)
-        self.node.wait_for(lambda: self.accepts(web_port), "websockify does not listen")
+        self.browser = Chromium(self, self.BROWSER_FLAGS)
+        self.node = Node(self, service="ductwright-web@.service", instance="3-127.0.0.1:2324-127.0.0.1:41000",
+                         options=self.DOOR_OPTIONS)
         self.shots = BUILD / "screenshots"
         self.shots.mkdir(exist_ok=True)
-        self.browser.open("http://127.0.0.1:%d/" % web_port)
+        self.before_page()
+        self.open_page()
+
+    BROWSER_FLAGS = ()
+    DOOR_OPTIONS = ()
+
+    def before_page(self):
+        """What a suite sets up between the door and the page."""
+
+    def open_page(self):
+        self.browser.open(self.page_url())
+
+    def page_url(self):
+        return "http://127.0.0.1:%d/" % self.node.port
 
     def rows(self):
         return self.browser.evaluate("window.ductwright ? window.ductwright.rows() : []") or []

@@ -18,7 +18,9 @@ const kLines = {
 };
 // Blocks as [left, top, right, bottom] in halves of the cell.
 const kBlocks = { "█": [0, 0, 2, 2], "▀": [0, 0, 2, 1], "▄": [0, 1, 2, 2], "▌": [0, 0, 1, 2], "▐": [1, 0, 2, 2] };
-const kShades = { "░": 0.25, "▒": 0.5, "▓": 0.75 };
+// The shades as the PC's 8 x 16 font draws them: two rows of dots, the
+// high bit leftmost, repeated down the cell.
+const kShades = { "░": [0x11, 0x44], "▒": [0x55, 0xaa], "▓": [0xdd, 0x77] };
 
 function colourOf(layer, index, fallback) {
   if (index === Types.INVERTED_DEFAULT_COLOR) return fallback === "fg" ? layer._colors.background.css : layer._colors.foreground.css;
@@ -60,6 +62,25 @@ function drawLines(ctx, cell, arms, foreground, background) {
   }
 }
 
+// The font's dots scaled to the cell, each on whole pixels (the cell's
+// background shows between them), a row's neighbouring dots as one run.
+function drawShade(ctx, cell, rows, foreground) {
+  const xs = [], ys = [];
+  for (let i = 0; i <= 8; ++i) xs.push(cell.x + Math.round((i * cell.w) / 8));
+  for (let i = 0; i <= 16; ++i) ys.push(cell.y + Math.round((i * cell.h) / 16));
+  ctx.fillStyle = foreground;
+  for (let row = 0; row < 16; ++row) {
+    const bits = rows[row % 2];
+    for (let column = 0; column < 8; ) {
+      if (!(bits & (0x80 >> column))) { ++column; continue; }
+      let end = column;
+      while (end < 8 && bits & (0x80 >> end)) ++end;
+      ctx.fillRect(xs[column], ys[row], xs[end] - xs[column], ys[row + 1] - ys[row]);
+      column = end;
+    }
+  }
+}
+
 function drawGlyph(layer, terminal, chars, x, y, fg, bg, bold, dim) {
   const bright = terminal.options.drawBoldTextInBrightColors && bold && fg < 8 && fg !== Types.INVERTED_DEFAULT_COLOR;
   const foreground = colourOf(layer, bright ? fg + 8 : fg, "fg");
@@ -76,9 +97,7 @@ function drawGlyph(layer, terminal, chars, x, y, fg, bg, bold, dim) {
     ctx.fillStyle = foreground;
     ctx.fillRect(xs[left], ys[top], xs[right] - xs[left], ys[bottom] - ys[top]);
   } else if (kShades[chars]) {
-    ctx.globalAlpha *= kShades[chars];
-    ctx.fillStyle = foreground;
-    ctx.fillRect(cell.x, cell.y, w, h);
+    drawShade(ctx, cell, kShades[chars], foreground);
   } else {
     drawLines(ctx, cell, Array.from(kLines[chars], Number), foreground, background);
   }

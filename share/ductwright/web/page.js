@@ -37,6 +37,21 @@ function bytesOf(text) {
 const kFont = "'DejaVu Sans Mono', 'Liberation Mono', 'Courier New', monospace";
 const frame = document.getElementById("terminal");
 const status = document.getElementById("status");
+const keys = document.getElementById("keys");
+
+// The on-screen keys, for a touch screen with no keyboard: what the game
+// asks for. A key takes no focus, so a keyboard on screen stays as it is.
+const kKeys = [..."ABCDEFGHIJ0123456789YNKXQ"].map((key) => [key, key]).concat([["Enter", "\r", "wide3"], ["Esc", "\x1b", "wide2"]]);
+for (const [label, bytes, width] of kKeys) {
+  const button = document.createElement("button");
+  button.type = "button";
+  button.tabIndex = -1;
+  button.textContent = label;
+  if (width) button.className = width;
+  button.addEventListener("mousedown", (event) => event.preventDefault());
+  button.addEventListener("click", () => sendBytes(bytesOf(bytes)));
+  keys.appendChild(button);
+}
 
 // A cell at a font size, in CSS pixels, as xterm.js measures and rounds it.
 function cellAt(size) {
@@ -52,28 +67,44 @@ function cellAt(size) {
   return { width: Math.floor(box.width * ratio) / ratio, height: Math.ceil(Math.ceil(box.height) * ratio) / ratio };
 }
 
+// Cells narrower than this are widened by spacing where the window has room:
+// a phone turned sideways has the width but not the height.
+const kLeastCellWidth = 8;
+// What the on-screen keys take at least when they sit under the screen.
+const kKeyRowsHeight = 3 * 44 + 8;
+
 // The largest whole font size at which the 80 x 25 cells fit the window
-// beside the frame's border and the status line; measured before drawing,
-// since every new size costs xterm.js a new set of glyphs.
+// beside the frame's border, the status line and the on-screen keys, and
+// the spacing that widens small cells; measured before drawing, since every
+// new size costs xterm.js a new set of glyphs.
 function fittingSize() {
   const style = getComputedStyle(status);
   const border = 2 * parseFloat(getComputedStyle(frame).borderTopWidth);
-  const width = window.innerWidth - border;
+  const keysShown = getComputedStyle(keys).display !== "none";
+  const keysBeside = keysShown && getComputedStyle(document.body).flexDirection === "row";
+  const width = window.innerWidth - border - (keysBeside ? keys.offsetWidth : 0);
   const height = window.innerHeight - border - status.offsetHeight - parseFloat(style.marginTop) -
-                 parseFloat(style.marginBottom);
-  const fits = (size) => { const cell = cellAt(size); return kColumns * cell.width <= width && kRows * cell.height <= height; };
+                 parseFloat(style.marginBottom) - (keysShown && !keysBeside ? kKeyRowsHeight : 0);
+  const spacingAt = (cell) => Math.max(0, Math.min(kLeastCellWidth - cell.width, Math.floor(width / kColumns - cell.width)));
+  const fits = (size) => {
+    const cell = cellAt(size);
+    return kColumns * (cell.width + spacingAt(cell)) <= width && kRows * cell.height <= height;
+  };
   const reference = cellAt(16);
   let size = Math.floor(16 * Math.min(width / (kColumns * reference.width), height / (kRows * reference.height))) + 1;
   while (size > 6 && !fits(size)) --size;
-  return Math.max(size, 6);
+  size = Math.max(size, 6);
+  return { size, spacing: Math.round(spacingAt(cellAt(size))) };
 }
+const fitted = fittingSize();
 
 const terminal = new Terminal({
   cols: kColumns,
   rows: kRows,
   scrollback: 0,
   fontFamily: kFont,
-  fontSize: fittingSize(),
+  fontSize: fitted.size,
+  letterSpacing: fitted.spacing,
   lineHeight: 1,
   // Glyphs drawn when first shown: the default atlas draws every ASCII glyph
   // in every colour up front, most of a second without a GPU.
@@ -90,7 +121,8 @@ const terminal = new Terminal({
 });
 terminal.open(frame);
 window.addEventListener("resize", () => {
-  const size = fittingSize();
+  const { size, spacing } = fittingSize();
+  if (spacing !== terminal.getOption("letterSpacing")) terminal.setOption("letterSpacing", spacing);
   if (size !== terminal.getOption("fontSize")) terminal.setOption("fontSize", size);
 });
 
@@ -99,7 +131,9 @@ window.addEventListener("resize", () => {
 terminal.focus();
 terminal.on("blur", () => setTimeout(() => terminal.focus(), 0));
 for (const type of ["mousedown", "mouseup", "click"]) {
-  document.addEventListener(type, () => { if (!terminal._core.isFocused) terminal.focus(); }, true);
+  document.addEventListener(type, (event) => {
+    if (!keys.contains(event.target) && !terminal._core.isFocused) terminal.focus();
+  }, true);
 }
 // A key pressed elsewhere is the terminal's too: its keypress, which gives
 // the characters, already goes to the terminal once it has the focus.
@@ -120,9 +154,11 @@ socket.onopen = () => {
 };
 socket.onmessage = (event) => terminal.write(textOf(new Uint8Array(event.data)));
 socket.onclose = () => { status.textContent = "The connection is closed. Reload the page to play again."; };
-terminal.on("data", (text) => {
-  if (socket.readyState === WebSocket.OPEN) socket.send(bytesOf(text));
-});
+function sendBytes(bytes) {
+  if (socket.readyState === WebSocket.OPEN) socket.send(bytes);
+}
+terminal.on("data", (text) => sendBytes(bytesOf(text)));
+
 
 // The screen's rows as text, for whoever looks at the page from outside.
 window.ductwright = {
@@ -140,5 +176,7 @@ window.ductwright = {
   },
   write(text) { terminal.write(text); },
   get open() { return socket.readyState === WebSocket.OPEN; },
+  get url() { return socket.url; },
+  get input() { return terminal._core.textarea; },
   get connectedAt() { return connectedAt; },
 };

@@ -18,8 +18,69 @@
 #include "platform/posix/serial_link.h"
 #include "platform/telnet_link.h"
 #include "platform/telnet_session_link.h"
+#include "platform/web_socket_link.h"
 
 namespace dw {
+
+namespace {
+
+// The page's files are small; a file past this is not the page's.
+constexpr std::size_t kMostPageFile = 8 << 20;
+
+// The address that limits count: an IPv4 address as it is (also one mapped
+// into IPv6), an IPv6 address by its /64, the least a single site is given.
+std::string countedAddress(const in6_addr& address) {
+    char text[INET6_ADDRSTRLEN] = {};
+    if (IN6_IS_ADDR_V4MAPPED(&address)) {
+        return inet_ntop(AF_INET, &address.s6_addr[12], text, sizeof text) != nullptr ? text : "";
+    }
+    in6_addr prefix = address;
+    std::memset(&prefix.s6_addr[8], 0, 8);
+    return inet_ntop(AF_INET6, &prefix, text, sizeof text) != nullptr ? std::string(text) + "/64" : "";
+}
+
+std::string countedAddress(const char* text) {
+    in_addr v4{};
+    in6_addr v6{};
+    if (inet_pton(AF_INET, text, &v4) == 1) return text;
+    if (inet_pton(AF_INET6, text, &v6) == 1) return countedAddress(v6);
+    return {};
+}
+
+// systemd names the peer of an accepted connection in $REMOTE_ADDR; inetd
+// and systemd-socket-activate leave the socket on standard input, whose
+// peer says it. A pipe or a terminal has no address.
+std::string peerAddress() {
+    const char* remote = std::getenv("REMOTE_ADDR");
+    if (remote != nullptr && *remote != '\0') return remote;
+    sockaddr_storage peer{};
+    socklen_t size = sizeof peer;
+    if (getpeername(STDIN_FILENO, reinterpret_cast<sockaddr*>(&peer), &size) != 0) return {};
+    char text[INET6_ADDRSTRLEN] = {};
+    if (peer.ss_family == AF_INET) {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(peer);
+        return inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text) != nullptr ? text : "";
+    }
+    if (peer.ss_family == AF_INET6) {
+        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(peer);
+        return inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text) != nullptr ? text : "";
+    }
+    return {};
+}
+
+// The web port's link: the peer to judge, the proxies to trust, and the
+// page's files from their folder.
+WebPortSettings webPortSettings(Platform& platform, const LinkRequest& request) {
+    WebPortSettings settings{peerAddress(), request.trustedProxies, {}};
+    if (!request.webPageFolder.empty()) {
+        settings.pageFile = [&platform, folder = request.webPageFolder](const std::string& name) {
+            return platform.readFile(folder + "/" + name, kMostPageFile);
+        };
+    }
+    return settings;
+}
+
+}  // namespace
 
 std::unique_ptr<LinkDevice> PosixPlatform::openLink(const LinkRequest& request, std::string& failure) {
     std::unique_ptr<LinkDevice> link;
@@ -63,7 +124,11 @@ std::unique_ptr<LinkDevice> PosixPlatform::openLink(const LinkRequest& request, 
     }
     if (!link) return nullptr;
     if (request.telnetSession && telnetLibrary(&failure) == nullptr) return nullptr;
-    if (request.telnetSession) {
+    if (request.webPort && webSocketLibrary(&failure) == nullptr) return nullptr;
+    if (request.webPort) {
+        webCaller_ = std::make_shared<std::string>();
+        link = std::make_unique<WebSocketLink>(std::move(link), webPortSettings(*this, request), webCaller_);
+    } else if (request.telnetSession) {
         link = std::make_unique<TelnetSessionLink>(std::move(link));
     } else if (request.telnet) {
         link = std::make_unique<TelnetLink>(std::move(link));
@@ -71,46 +136,10 @@ std::unique_ptr<LinkDevice> PosixPlatform::openLink(const LinkRequest& request, 
     return std::make_unique<CoalescingLink>(std::move(link), links_);
 }
 
-namespace {
-
-// The address that limits count: an IPv4 address as it is (also one mapped
-// into IPv6), an IPv6 address by its /64, the least a single site is given.
-std::string countedAddress(const in6_addr& address) {
-    char text[INET6_ADDRSTRLEN] = {};
-    if (IN6_IS_ADDR_V4MAPPED(&address)) {
-        return inet_ntop(AF_INET, &address.s6_addr[12], text, sizeof text) != nullptr ? text : "";
-    }
-    in6_addr prefix = address;
-    std::memset(&prefix.s6_addr[8], 0, 8);
-    return inet_ntop(AF_INET6, &prefix, text, sizeof text) != nullptr ? std::string(text) + "/64" : "";
-}
-
-std::string countedAddress(const char* text) {
-    in_addr v4{};
-    in6_addr v6{};
-    if (inet_pton(AF_INET, text, &v4) == 1) return text;
-    if (inet_pton(AF_INET6, text, &v6) == 1) return countedAddress(v6);
-    return {};
-}
-
-}  // namespace
-
-// systemd names the peer of an accepted connection in $REMOTE_ADDR; inetd
-// and systemd-socket-activate leave the socket on standard input, whose
-// peer says it. A pipe or a terminal has no address.
+// On the web port the caller is whom the WebSocket's request named; before
+// it opened he has no address yet.
 std::string PosixPlatform::callerAddress() {
-    const char* remote = std::getenv("REMOTE_ADDR");
-    if (remote != nullptr && *remote != '\0') return countedAddress(remote);
-    sockaddr_storage peer{};
-    socklen_t size = sizeof peer;
-    if (getpeername(STDIN_FILENO, reinterpret_cast<sockaddr*>(&peer), &size) != 0) return {};
-    char text[INET_ADDRSTRLEN] = {};
-    if (peer.ss_family == AF_INET) {
-        const auto& v4 = reinterpret_cast<const sockaddr_in&>(peer);
-        return inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text) != nullptr ? text : "";
-    }
-    if (peer.ss_family == AF_INET6) return countedAddress(reinterpret_cast<const sockaddr_in6&>(peer).sin6_addr);
-    return {};
+    return countedAddress(webCaller_ ? webCaller_->c_str() : peerAddress().c_str());
 }
 
 // A socket handle counts only beyond the standard three, which the BBS

@@ -99,6 +99,9 @@ private:
     std::vector<CoalescingLink*> links_;
     std::vector<std::string> heldLog_;
     bool callerOnStandardIo_ = false;
+    // The web port's caller, once its WebSocket is open: the peer, or whom
+    // a trusted proxy named. Null on every other link.
+    std::shared_ptr<std::string> webCaller_;
     ProcessSignals signals_;  // before the terminal goes raw, gone after it is restored
     TerminalMode terminal_;
     KeyDecoder decoder_;

@@ -121,6 +121,7 @@ TEST(CommandLine, LoginModes) {
         {{"--login"}, LoginMode::Telnet, 30, -1},
         {{"--login=telnet", "--minutes=45"}, LoginMode::Telnet, 45, -1},
         {{"--login=raw", "--node=7"}, LoginMode::Raw, 30, 7},
+        {{"--login=web", "--node=3"}, LoginMode::Web, 30, 3},
         {{"--sysop-shell", "--login", "--node=12-127.0.0.1:2323-127.0.0.1:40412"}, LoginMode::Telnet, 30, 12},
         {{"--minutes=1440", "--login"}, LoginMode::Telnet, 1440, -1},
     };
@@ -135,6 +136,17 @@ TEST(CommandLine, LoginModes) {
         EXPECT_FALSE(line.options.sysopShell);
     }
     EXPECT_EQ(parse({"DOOR.SYS"}).options.login, LoginMode::None);
+}
+
+// The web port's proxies, by commas and in more options, and the page's folder.
+TEST(CommandLine, WebPortOptions) {
+    const CommandLine line = parse({"--login=web", "--trusted-proxy=127.0.0.1,10.0.0.0/8", "--trusted-proxy=::1",
+                                    "--web-page=/usr/share/ductwright/web", "DUCTW.CFG"});
+    ASSERT_EQ(line.action, Action::Run) << line.error;
+    EXPECT_EQ(line.options.webPageFolder, "/usr/share/ductwright/web");
+    for (const char* trusted : {"127.0.0.1", "10.200.3.4", "::1"}) EXPECT_TRUE(line.options.trustedProxies.trusts(trusted));
+    for (const char* other : {"127.0.0.2", "11.0.0.1", "::2"}) EXPECT_FALSE(line.options.trustedProxies.trusts(other));
+    EXPECT_TRUE(parse({"--login=web"}).options.trustedProxies.empty());
 }
 
 TEST(CommandLine, NewPlayerLimits) {
@@ -188,7 +200,17 @@ TEST(CommandLine, RefusedWordsSayWhichOne) {
         {{"--serial="}, "--serial needs the path of a serial device"},
         {{"--terminal=ansi"}, "--terminal takes bbs, utf8, vt or auto, not 'ansi'"},
         {{"--help=yes"}, "unknown option '--help'"},
-        {{"--login=ssh"}, "--login takes telnet or raw, not 'ssh'"},
+        {{"--login=ssh"}, "--login takes telnet, raw or web, not 'ssh'"},
+        {{"--login=web", "--trusted-proxy=127.0.0.1,proxy.example"},
+         "--trusted-proxy takes addresses or ADDRESS/BITS networks, not 'proxy.example'"},
+        {{"--login=web", "--trusted-proxy=10.0.0.0/33"},
+         "--trusted-proxy takes addresses or ADDRESS/BITS networks, not '10.0.0.0/33'"},
+        {{"--login=web", "--trusted-proxy="}, "--trusted-proxy takes addresses or ADDRESS/BITS networks, not ''"},
+        {{"--login=web", "--web-page="}, "--web-page needs the folder of the page's files"},
+        {{"--login", "--trusted-proxy=127.0.0.1"},
+         "--trusted-proxy and --web-page are for the web port: they go with --login=web"},
+        {{"DOOR.SYS", "--web-page=/srv/web"},
+         "--trusted-proxy and --web-page are for the web port: they go with --login=web"},
         {{"--minutes=0"}, "--minutes takes 1 to 1440, not '0'"},
         {{"--minutes=1441"}, "--minutes takes 1 to 1440, not '1441'"},
         {{"--minutes=30x"}, "--minutes takes 1 to 1440, not '30x'"},
