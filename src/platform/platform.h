@@ -43,6 +43,14 @@ struct ConsoleSize {
     int columns = 80;
 };
 
+// One entry of a folder as a mailer's box is read.
+struct FolderEntry {
+    enum class Kind { Regular, Folder, Link, Other };  // Other: a FIFO, a socket, a device
+    std::string name;
+    Kind kind = Kind::Regular;
+    std::int64_t modifiedSeconds = 0;  // on the wall clock, as wallSeconds() counts
+};
+
 // A request to end the call that came from outside (SIGHUP, SIGTERM, SIGINT).
 enum class StopRequest { None, HangUp, Terminate };
 
@@ -116,11 +124,15 @@ public:
     // The names of the regular files in folder, sorted, dot names left
     // out (they are temporaries); empty when it cannot be read.
     virtual std::vector<std::string> listFiles(const std::string& /*folder*/) { return {}; }
+    // Every entry of folder but the dot names, links not followed, sorted by name.
+    virtual std::vector<FolderEntry> listEntries(const std::string& /*folder*/) { return {}; }
     // Renames a file, never over one that exists; false when it cannot.
     virtual bool moveFile(const std::string& /*from*/, const std::string& /*to*/) { return false; }
     virtual bool removeFile(const std::string& /*path*/) { return false; }
     // Creates a folder; true when it is there afterwards.
     virtual bool makeFolder(const std::string& /*path*/) { return false; }
+    // Removes an empty folder; true when it is not there afterwards.
+    virtual bool removeFolder(const std::string& /*path*/) { return false; }
     // The permission bits of a regular file; nullopt when there is none.
     virtual std::optional<unsigned> filePermissions(const std::string& /*path*/) { return std::nullopt; }
     // Creates a new file that only its owner may read or write (0600);

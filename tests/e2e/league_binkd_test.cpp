@@ -161,18 +161,26 @@ protected:
         ASSERT_EQ(run.out, "member " + member.address() + " added; the list is in every member's box\n") << run.errors;
     }
 
+    // The sequence of the hub's members' list now.
+    std::uint64_t membersSequence() const {
+        std::string problem;
+        const auto list = parseLeagueBody(splitSignedFile(readAll(hub->path("LEAGUE.MEM"))).body, problem);
+        return list ? list->sequence : 0;
+    }
+
     std::unique_ptr<LeagueSystem> hub, alpha, beta;
 };
 
 TEST_F(LeagueBinkd, TwoBbsesPlayOneLeagueAndForgeriesAreRefused) {
     ASSERT_NO_FATAL_FAILURE(admit(*alpha));
-    const std::string firstList = readAll(hub->path("out/21-1-101/members-21-1-100.dwl"));
+    const std::string firstList = readAll(hub->path("LEAGUE.MEM"));
     ASSERT_NO_FATAL_FAILURE(admit(*beta));
     ASSERT_NO_FATAL_FAILURE(startHub());
     for (LeagueSystem* member : {alpha.get(), beta.get()}) {
         const ProgramRun poll = member->pollHub();
         ASSERT_TRUE(exitedWithZero(poll.status)) << poll.errors;
-        EXPECT_NE(poll.errors.find("League file " + member->path("in/members-21-1-100.dwl") + " taken from 21:1/100"),
+        EXPECT_NE(poll.errors.find("League file " + member->path("in/members-21-1-100-") +
+                                   std::to_string(membersSequence()) + ".dwl taken from 21:1/100"),
                   std::string::npos)
             << poll.errors;
     }
