@@ -132,7 +132,8 @@ void Inbox::removeTemporaries() {
 std::vector<Received> Inbox::readInbound() {
     std::vector<Received> files;
     for (const FolderEntry& entry : platform_.listEntries(config_.inbound)) {
-        if (!isLeagueFileName(entry.name)) continue;
+        // Dot names are files still being written, binkd's or anyone's.
+        if (entry.name.starts_with('.') || !isLeagueFileName(entry.name)) continue;
         if (entry.kind == FolderEntry::Kind::Regular) {
             files.push_back(readReceived(platform_, config_.inbound, entry));
             continue;

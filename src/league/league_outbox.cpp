@@ -4,11 +4,26 @@
 
 namespace dw {
 
+namespace {
+
+// A killed write of a league file leaves ".NAME.XXXXXX" under a name no
+// later write uses again; the platform removes such leftovers once they are
+// too old to be a live write's.
+void removeLeftovers(Platform& platform, const std::string& box) {
+    constexpr std::size_t kRandomPart = 7;  // ".XXXXXX"
+    for (const FolderEntry& entry : platform.listEntries(box)) {
+        const std::string& name = entry.name;
+        if (!name.starts_with('.') || name.size() <= kRandomPart + 1) continue;
+        const std::string written = name.substr(1, name.size() - 1 - kRandomPart);
+        if (isLeagueFileName(written)) platform.removeStaleTemporaries(box + "/" + written);
+    }
+}
+
+}  // namespace
+
 bool putInOutbox(Platform& platform, const std::string& box, const std::string& name, std::string_view bytes) {
-    const std::string path = box + "/" + name;
-    // A save killed part-way leaves a temporary that binkd never sends.
-    platform.removeStaleTemporaries(path);
-    if (!platform.writeFileAtomic(path, bytes)) return false;
+    removeLeftovers(platform, box);
+    if (!platform.writeFileAtomic(box + "/" + name, bytes)) return false;
     for (const std::string& other : platform.listFiles(box)) {
         if (supersededBy(other, name)) platform.removeFile(box + "/" + other);
     }

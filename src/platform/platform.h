@@ -124,7 +124,7 @@ public:
     // The names of the regular files in folder, sorted, dot names left
     // out (they are temporaries); empty when it cannot be read.
     virtual std::vector<std::string> listFiles(const std::string& /*folder*/) { return {}; }
-    // Every entry of folder but the dot names, links not followed, sorted by name.
+    // Every entry of folder, dot names too, links not followed, sorted by name.
     virtual std::vector<FolderEntry> listEntries(const std::string& /*folder*/) { return {}; }
     // Renames a file, never over one that exists; false when it cannot.
     virtual bool moveFile(const std::string& /*from*/, const std::string& /*to*/) { return false; }

@@ -143,6 +143,13 @@ std::vector<std::string> namesIn(const std::string& folder) {
     return names;
 }
 
+// A temporary file as a write killed two hours ago left it.
+bool writeLeftover(const std::string& path) {
+    writeFile(path, "part");
+    const timespec old[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
+    return ::utimensat(AT_FDCWD, path.c_str(), old, 0) == 0;
+}
+
 // The newest sequence a system holds from a sender, 0 when none.
 std::uint64_t sequenceHeld(const LeagueSystem& system, const std::string& from) {
     const LeagueState state = decodeLeagueState(readAll(system.path("LEAGUE.DAT")));
@@ -358,7 +365,11 @@ TEST_F(LeagueBinkd, ASaveDuringASlowedSendLosesNeitherStanding) {
     ASSERT_NO_FATAL_FAILURE(startHub(slow));
     ASSERT_TRUE(exitedWithZero(alpha->pollHub().status));
     ASSERT_TRUE(exitedWithZero(beta->pollHub().status));
+    // What a save killed in mid-write left in the box, hours ago, under a name no save uses again.
+    const std::string leftover = alpha->path("out/.21-1-101-46369-4008000000.dwl.q1w2e3");
+    ASSERT_TRUE(writeLeftover(leftover));
     playOneLoad(*alpha, "Ada Lovelace");
+    EXPECT_FALSE(exists(leftover));
     const std::uint64_t first = sequenceHeld(*alpha, alpha->address());
 
     Launch launch;
@@ -503,10 +514,7 @@ TEST_F(LeagueBinkd, EveryEndOfAReceivedFileIsLogged) {
     writeFile(inbox + "half.dwl", list.substr(0, list.size() / 2));
     // What a killed run left, an hour and more ago.
     for (const char* name : {".LEAGUE.DAT.a1b2c3", ".LEAGUE.MEM.d4e5f6", ".LEAGUE.ASC.g7h8i9"}) {
-        const std::string path = alpha->path(name);
-        writeFile(path, "part");
-        const timespec old[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+        ASSERT_TRUE(writeLeftover(alpha->path(name)));
     }
     const std::string sequence = std::to_string(membersSequence());
     run = runToEnd({kDoorProgram, "--league-import"}, alpha->node().path());

@@ -345,11 +345,13 @@ std::vector<std::string> SimulatedPlatform::listFiles(const std::string& folder)
 
 std::vector<FolderEntry> SimulatedPlatform::listEntries(const std::string& folder) {
     std::vector<FolderEntry> entries;
-    for (const std::string& name : listFiles(folder)) {
-        const auto changed = modified.find(folder + "/" + name);
-        entries.push_back({name, FolderEntry::Kind::Regular, changed == modified.end() ? 0 : changed->second});
-    }
     const std::string prefix = folder + "/";
+    for (const auto& [path, bytes] : files) {
+        if (path.rfind(prefix, 0) != 0 || path.find('/', prefix.size()) != std::string::npos) continue;
+        const auto changed = modified.find(path);
+        entries.push_back(
+            {path.substr(prefix.size()), FolderEntry::Kind::Regular, changed == modified.end() ? 0 : changed->second});
+    }
     for (const auto& [path, kind] : otherEntries) {
         if (path.rfind(prefix, 0) == 0 && path.find('/', prefix.size()) == std::string::npos) {
             entries.push_back({path.substr(prefix.size()), kind, 0});

@@ -31,7 +31,8 @@ std::vector<FolderEntry> listEntries(const std::string& folder) {
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr) return entries;
     while (const dirent* entry = readdir(dir)) {
-        if (entry->d_name[0] == '.') continue;
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
         struct stat info {};
         if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
         FolderEntry one{entry->d_name, FolderEntry::Kind::Other, static_cast<std::int64_t>(info.st_mtime)};

@@ -12,7 +12,7 @@ namespace dw::posixfolders {
 
 // Regular files only, by name, sorted; dot names are temporaries and left out.
 std::vector<std::string> listFiles(const std::string& folder);
-// Every entry but the dot names, links not followed, sorted by name.
+// Every entry, dot names too (not "." and ".."), links not followed, sorted by name.
 std::vector<FolderEntry> listEntries(const std::string& folder);
 // A rename that never replaces a file already at to.
 bool moveFile(const std::string& from, const std::string& to);
