@@ -2,249 +2,25 @@
 // hub and two member BBSes, each a node folder with the door, wired as the
 // README tells a sysop to.
 #include <gtest/gtest.h>
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <functional>
+#include <csignal>
 #include <thread>
 
 #include "league/league_file_names.h"
 #include "league/league_keys.h"
 #include "league/league_message.h"
 #include "league/league_state.h"
-#include "platform/cp437.h"
-#include "support/caller_visit.h"
-#include "support/door_files.h"
 #include "support/door_run.h"
 #include "support/door_session.h"
-#include "support/league_system.h"
+#include "support/league_play.h"
 
 namespace dw::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-
-bool exists(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
-}
-
-// The plain bulletin's lines as a screen shows them, trailing blanks cut.
-std::vector<std::string> screenLines(const std::string& bulletin) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0, end; (end = bulletin.find("\r\n", at)) != std::string::npos; at = end + 2) {
-        std::string line = cp437ToUtf8(std::string_view(bulletin).substr(at, end - at));
-        line.erase(line.find_last_not_of(' ') + 1);
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-// A caller's whole visit on a member: one load with a cross at the outlet
-// (25 points), then no scores.
-// The door started on a member for a caller on a socket at descriptor 5.
-std::unique_ptr<DoorSession> callOn(LeagueSystem& member, const std::string& name) {
-    NodeFolder& node = member.node();
-    node.write("DOOR.SYS", test::doorSys(name, "45", "GR", "COM5:"));
-    auto [callerEnd, doorEnd] = callerLink();
-    Launch launch = doorLaunch(node, {"DOOR.SYS"});
-    launch.inherited.push_back({5, doorEnd.get()});
-    return std::make_unique<DoorSession>(launch, callerEnd.release());
-}
-
-void playOneLoad(LeagueSystem& member, const std::string& name) {
-    NodeFolder& node = member.node();
-    const std::unique_ptr<DoorSession> session = callOn(member, name);
-    DoorSession& door = *session;
-    CallerVisit visit(door);
-    visit.reachMenu();
-    visit.startLoad();
-    visit.layCrossAtOutlet();
-    visit.finishLoad();
-    ASSERT_EQ(visit.loadScore(), 25) << door.dumpScreens();
-    // The end of the visit, its pauses cut short by the sysop's keys.
-    const std::size_t mark = door.callerMark();
-    door.typeAsCaller("n");
-    const bool asked = door.waitUntil([&] {
-        door.typeAtConsole(" ");
-        return door.callerBytes().find("WANT TO SEE THE SCORES?", mark) != std::string::npos;
-    });
-    ASSERT_TRUE(asked) << door.dumpScreens();
-    visit.leaveScores('n');
-    door.typeAtConsole(" ");
-    ASSERT_TRUE(exitedWithZero(door.waitForExit())) << doorErrors(node);
-}
-
-struct BoardsSeen {
-    std::vector<std::string> scores;  // rows 1 to 19
-    std::vector<std::string> league;  // rows 1 to 22
-};
-
-// The same caller comes back: today is played, so the scores are offered;
-// Y shows the board, L the league board. Their rows, as shown.
-BoardsSeen boardsSeenBy(LeagueSystem& member, const std::string& name) {
-    NodeFolder& node = member.node();
-    const std::unique_ptr<DoorSession> session = callOn(member, name);
-    DoorSession& door = *session;
-    door.waitUntil([&] {
-        return door.caller().find("WANT TO SEE THE SCORES?").has_value() ||
-               door.caller().find("Want to play a missed day ?").has_value();
-    });
-    if (door.caller().find("Want to play a missed day ?")) door.typeAsCaller("n");
-    door.waitUntil([&] { return door.caller().find("WANT TO SEE THE SCORES?").has_value(); });
-    door.typeAsCaller("y");
-    door.waitUntil([&] { return door.caller().find("L for the League Board").has_value(); });
-    BoardsSeen seen;
-    for (int row = 1; row <= 19; ++row) seen.scores.push_back(door.caller().rowText(row));
-    door.typeAsCaller("l");
-    door.waitUntil([&] { return door.caller().rowText(2).find("Pipe League") != std::string::npos; });
-    door.waitUntil([&] { return door.caller().find("Press Any Key").has_value(); });
-    for (int row = 1; row <= 22; ++row) seen.league.push_back(door.caller().rowText(row));
-    door.typeAsCaller(" ");
-    door.typeAtConsole(" ");
-    EXPECT_TRUE(exitedWithZero(door.waitForExit())) << doorErrors(node);
-    return seen;
-}
-
-std::vector<std::string> leagueBoardSeenBy(LeagueSystem& member, const std::string& name) {
-    return boardsSeenBy(member, name).league;
-}
-
-// The regular files in a folder with their sizes.
-std::vector<std::pair<std::string, off_t>> filesIn(const std::string& folder) {
-    std::vector<std::pair<std::string, off_t>> files;
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return files;
-    while (const dirent* entry = readdir(dir)) {
-        struct stat info {};
-        const std::string path = folder + "/" + entry->d_name;
-        if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) files.emplace_back(entry->d_name, info.st_size);
-    }
-    closedir(dir);
-    return files;
-}
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::vector<std::string> namesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& [name, size] : filesIn(folder)) names.push_back(name);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// A temporary file as a write killed two hours ago left it.
-bool writeLeftover(const std::string& path) {
-    writeFile(path, "part");
-    const timespec old[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
-    return ::utimensat(AT_FDCWD, path.c_str(), old, 0) == 0;
-}
-
-// The newest sequence a system holds from a sender, 0 when none.
-std::uint64_t sequenceHeld(const LeagueSystem& system, const std::string& from) {
-    const LeagueState state = decodeLeagueState(readAll(system.path("LEAGUE.DAT")));
-    const auto found = state.standings.find(from);
-    return found == state.standings.end() ? 0 : found->second.sequence;
-}
-
-// The hub's exec runs after the session, so a poll may end before the hub
-// has taken and forwarded what it received: waited for, ten seconds at most.
-bool eventually(const std::function<bool()>& done) {
-    for (int k = 0; k < 1000 && !done(); ++k) std::this_thread::sleep_for(10ms);
-    return done();
-}
-
-bool appears(const std::string& path) {
-    return eventually([&] { return exists(path); });
-}
-
-// The week of a member's own standing.
-std::int64_t week(const LeagueSystem& member) {
-    return decodeLeagueState(readAll(member.path("LEAGUE.DAT"))).standings.at(member.address()).message.standing.week;
-}
-
-bool exitedWith(std::optional<int> status, int code) {
-    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
-}
-
-// LEAGUE.LCK held as a long run elsewhere would hold it, until the object goes.
-class HeldLock {
-public:
-    explicit HeldLock(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-        if (fd_ >= 0) ::flock(fd_, LOCK_EX);
-    }
-    ~HeldLock() { release(); }
-    HeldLock(const HeldLock&) = delete;
-    HeldLock& operator=(const HeldLock&) = delete;
-    void release() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_;
-};
-
-class LeagueBinkd : public testing::Test {
-protected:
-    void SetUp() override {
-        if (!exists(kBinkd)) GTEST_SKIP() << "binkd is not installed (Debian: binkd)";
-        hub = std::make_unique<LeagueSystem>(kHubAddress, "League Hub", true, freeLoopbackPort());
-        alpha = std::make_unique<LeagueSystem>("21:1/101", "Alpha BBS", false, freeLoopbackPort());
-        beta = std::make_unique<LeagueSystem>("21:1/102", "Beta BBS", false, freeLoopbackPort());
-        hub->writeLeagueFile("");
-        alpha->writeLeagueFile(hub->publicKey());
-        beta->writeLeagueFile(hub->publicKey());
-        writeBinkdConfigs("");
-    }
-
-    void writeBinkdConfigs(const std::string& alphaExtra) {
-        hub->writeBinkdConfig({alpha.get(), beta.get()});
-        alpha->writeBinkdConfig({hub.get()}, alphaExtra);
-        beta->writeBinkdConfig({hub.get()});
-    }
-
-    // The hub's daemon on a port of its own: one that another program took
-    // after it was picked is given up for the next.
-    void startHub(const std::string& alphaExtra = "") {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            if (hub->startDaemon()) return;
-            hub->setPort(freeLoopbackPort());
-            writeBinkdConfigs(alphaExtra);
-        }
-        FAIL() << "binkd did not listen on 127.0.0.1 on any of five ports:\n" << hub->daemonErrors();
-    }
-    void TearDown() override {
-        // Every binkd by its PID, on every path.
-        if (hub) hub->stopDaemon();
-    }
-
-    // The hub's sysop admits a member with one command.
-    void admit(const LeagueSystem& member) {
-        const ProgramRun run = runToEnd({kDoorProgram, "--league-add", member.address(), member.publicKey()},
-                                        hub->node().path());
-        ASSERT_EQ(run.out, "member " + member.address() + " added; the list is in every member's box\n") << run.errors;
-    }
-
-    // The sequence of the hub's members' list now.
-    std::uint64_t membersSequence() const {
-        std::string problem;
-        const auto list = parseLeagueBody(splitSignedFile(readAll(hub->path("LEAGUE.MEM"))).body, problem);
-        return list ? list->sequence : 0;
-    }
-
-    std::unique_ptr<LeagueSystem> hub, alpha, beta;
-};
 
 TEST_F(LeagueBinkd, TwoBbsesPlayOneLeagueAndForgeriesAreRefused) {
     ASSERT_NO_FATAL_FAILURE(admit(*alpha));
@@ -437,7 +213,9 @@ TEST_F(LeagueBinkd, ABusyLockDuringDeliveryLeavesNothingUnread) {
     const std::uint64_t second = sequenceHeld(*beta, beta->address());
     ASSERT_TRUE(exitedWithZero(beta->pollHub().status));
     const std::string secondName = standingFileName(beta->address(), week(*beta), second);
-    ASSERT_TRUE(appears(hub->path("out/21-1-101/" + secondName)));
+    // The hub's run is over once its LEAGUE.DAT holds the file: it has
+    // forwarded it and removed the earlier one from the box.
+    ASSERT_TRUE(eventually([&] { return sequenceHeld(*hub, beta->address()) == second; }));
     // The first file once more, as binkd sends it again after a session
     // that ended before it could delete it.
     writeFile(hub->path("out/21-1-101/" + firstName), firstBytes);
