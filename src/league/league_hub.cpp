@@ -127,13 +127,11 @@ bool removeLeagueMember(Platform& platform, const LeagueConfig& config, const st
     }
     // Its standings still waiting in the others' boxes go too.
     for (const LeagueMember& other : edit.members()) {
-        const std::string otherBox = memberBox(config, other.address);
-        for (const std::string& name : platform.listFiles(otherBox)) {
-            if (isStandingFileOf(name, *member)) platform.removeFile(otherBox + "/" + name);
-        }
+        removeFromBox(platform, memberBox(config, other.address),
+                      [&](const std::string& name) { return isStandingFileOf(name, *member); });
     }
     const std::string box = memberBox(config, *member);
-    for (const std::string& name : platform.listFiles(box)) platform.removeFile(box + "/" + name);
+    removeFromBox(platform, box, [](const std::string&) { return true; });
     if (!platform.removeFolder(box)) return (error = "the list is signed, but " + box + " cannot be removed"), false;
     if (!edit.delivered()) return (error = boxProblem(config)), false;
     return true;

@@ -74,6 +74,9 @@ private:
     void take(const Received& file);
     void refuse(const Received& file, const LeagueVerdict& verdict);
     void forward(const Received& file, const LeagueMessage& message);
+    void cannotForward(const std::string& name, const std::string& box) {
+        platform_.logLine("League file " + name + " cannot be forwarded to " + box);
+    }
     void removeTemporaries();
     std::vector<Received> readInbound();
     std::string inboundPath(const std::string& name) const { return config_.inbound + "/" + name; }
@@ -205,7 +208,7 @@ void Inbox::forward(const Received& file, const LeagueMessage& message) {
         if (platform_.makeFolder(box) && putInOutbox(platform_, box, name, file.bytes)) {
             ++report_.forwarded;
         } else {
-            platform_.logLine("League file " + name + " cannot be forwarded to " + box);
+            cannotForward(name, box);
         }
     }
 }

@@ -6,6 +6,13 @@ namespace dw {
 
 namespace {
 
+std::string pathIn(const std::string& box, const std::string& name) {
+    std::string path = box;
+    path += '/';
+    path += name;
+    return path;
+}
+
 // A killed write of a league file leaves ".NAME.XXXXXX" under a name no
 // later write uses again; the platform removes such leftovers once they are
 // too old to be a live write's.
@@ -15,7 +22,7 @@ void removeLeftovers(Platform& platform, const std::string& box) {
         const std::string& name = entry.name;
         if (!name.starts_with('.') || name.size() <= kRandomPart + 1) continue;
         const std::string written = name.substr(1, name.size() - 1 - kRandomPart);
-        if (isLeagueFileName(written)) platform.removeStaleTemporaries(box + "/" + written);
+        if (isLeagueFileName(written)) platform.removeStaleTemporaries(pathIn(box, written));
     }
 }
 
@@ -23,11 +30,15 @@ void removeLeftovers(Platform& platform, const std::string& box) {
 
 bool putInOutbox(Platform& platform, const std::string& box, const std::string& name, std::string_view bytes) {
     removeLeftovers(platform, box);
-    if (!platform.writeFileAtomic(box + "/" + name, bytes)) return false;
-    for (const std::string& other : platform.listFiles(box)) {
-        if (supersededBy(other, name)) platform.removeFile(box + "/" + other);
-    }
+    if (!platform.writeFileAtomic(pathIn(box, name), bytes)) return false;
+    removeFromBox(platform, box, [&](const std::string& other) { return supersededBy(other, name); });
     return true;
+}
+
+void removeFromBox(Platform& platform, const std::string& box, const std::function<bool(const std::string&)>& matches) {
+    for (const std::string& name : platform.listFiles(box)) {
+        if (matches(name)) platform.removeFile(pathIn(box, name));
+    }
 }
 
 }  // namespace dw
