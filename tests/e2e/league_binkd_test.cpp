@@ -95,30 +95,16 @@ TEST_F(LeagueBinkd, TwoBbsesPlayOneLeagueAndForgeriesAreRefused) {
 TEST_F(LeagueBinkd, AKilledTransferLeavesNothingHalfMerged) {
     ASSERT_NO_FATAL_FAILURE(admit(*alpha));
     ASSERT_NO_FATAL_FAILURE(admit(*beta));
-    // Alpha sends slowly: a few hundred bytes take seconds.
-    const std::string slow = "limit-rate all 64 *.dwl\n";
-    writeBinkdConfigs(slow);
-    ASSERT_NO_FATAL_FAILURE(startHub(slow));
+    ASSERT_NO_FATAL_FAILURE(startHubWithSlowAlpha(64));
     ASSERT_TRUE(exitedWithZero(alpha->pollHub().status));
     playOneLoad(*alpha, "Ada Lovelace");
     const std::string hubStateBefore = readAll(hub->path("LEAGUE.DAT"));
 
-    Launch launch;
-    launch.command = {kBinkd, "-p", "-P", kHubAddress, alpha->path("binkd.conf")};
-    launch.folder = alpha->node().path();
-    launch.console = false;
-    launch.errorPath = alpha->node().besidePath("slow-poll.err");
-    ChildProcess sender(launch);
+    const std::unique_ptr<ChildProcess> sender = alpha->startPoll();
     // Killed once part of the file is at the hub.
-    const std::string temp = hub->path("bink/temp");
-    bool partial = false;
-    for (int k = 0; k < 1000 && !partial; ++k) {
-        std::this_thread::sleep_for(10ms);
-        for (const auto& [name, size] : filesIn(temp)) partial = partial || size > 0;
-    }
-    ASSERT_TRUE(partial) << "no part of the file reached the hub's temporary inbound";
+    ASSERT_TRUE(partlyReceived(*hub)) << "no part of the file reached the hub's temporary inbound";
     hub->killDaemon();
-    ::kill(-sender.pid(), SIGKILL);
+    ::kill(-sender->pid(), SIGKILL);
 
     EXPECT_TRUE(filesIn(hub->path("in")).empty());
     const ProgramRun run = runToEnd({kDoorProgram, "--league-hub"}, hub->node().path());
@@ -136,9 +122,7 @@ TEST_F(LeagueBinkd, AKilledTransferLeavesNothingHalfMerged) {
 TEST_F(LeagueBinkd, ASaveDuringASlowedSendLosesNeitherStanding) {
     ASSERT_NO_FATAL_FAILURE(admit(*alpha));
     ASSERT_NO_FATAL_FAILURE(admit(*beta));
-    const std::string slow = "limit-rate all 48 *.dwl\n";
-    writeBinkdConfigs(slow);
-    ASSERT_NO_FATAL_FAILURE(startHub(slow));
+    ASSERT_NO_FATAL_FAILURE(startHubWithSlowAlpha(48));
     ASSERT_TRUE(exitedWithZero(alpha->pollHub().status));
     ASSERT_TRUE(exitedWithZero(beta->pollHub().status));
     // What a save killed in mid-write left in the box, hours ago, under a name no save uses again.
@@ -148,24 +132,14 @@ TEST_F(LeagueBinkd, ASaveDuringASlowedSendLosesNeitherStanding) {
     EXPECT_FALSE(exists(leftover));
     const std::uint64_t first = sequenceHeld(*alpha, alpha->address());
 
-    Launch launch;
-    launch.command = {kBinkd, "-p", "-P", kHubAddress, alpha->path("binkd.conf")};
-    launch.folder = alpha->node().path();
-    launch.console = false;
-    launch.errorPath = alpha->node().besidePath("slow-poll.err");
-    ChildProcess sender(launch);
-    bool partial = false;
-    for (int k = 0; k < 1000 && !partial; ++k) {
-        std::this_thread::sleep_for(10ms);
-        for (const auto& [name, size] : filesIn(hub->path("bink/temp"))) partial = partial || size > 0;
-    }
-    ASSERT_TRUE(partial) << "no part of the file reached the hub's temporary inbound";
+    const std::unique_ptr<ChildProcess> sender = alpha->startPoll();
+    ASSERT_TRUE(partlyReceived(*hub)) << "no part of the file reached the hub's temporary inbound";
     playOneLoad(*alpha, "Cy Newer");
     const std::uint64_t second = sequenceHeld(*alpha, alpha->address());
     ASSERT_GT(second, first);
-    ASSERT_FALSE(sender.poll()) << "the first file was sent before the second save";
-    for (int k = 0; k < 6000 && !sender.poll(); ++k) std::this_thread::sleep_for(10ms);
-    ASSERT_TRUE(sender.poll()) << "the slowed poll did not end";
+    ASSERT_FALSE(sender->poll()) << "the first file was sent before the second save";
+    for (int k = 0; k < 6000 && !sender->poll(); ++k) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(sender->poll()) << "the slowed poll did not end";
     // What that session did not send goes with the next.
     const ProgramRun again = alpha->pollHub();
     ASSERT_TRUE(exitedWithZero(again.status)) << again.errors;

@@ -27,6 +27,15 @@ std::string memberLeagueFile(const TestLeague& league, const std::string& addres
            "\noutbound = out\ninbound = in\nsecret-key = key\nascii-bulletin = LEAGUE.ASC\n";
 }
 
+// The hub's league file and key on the machine, read back.
+LeagueConfig hubOn(test::SimulatedPlatform& machine, const TestLeague& league) {
+    machine.files["/h/LEAGUE.CFG"] =
+        "league = Pipe League\nbbs = Hub\naddress = 21:1/100\nhub = 21:1/100\noutbound = out\ninbound = in\n"
+        "secret-key = hub.key\n";
+    machine.files["/h/hub.key"] = keyText(league.hub.secretKey);
+    return *readLeagueConfig(machine, "/h/LEAGUE.CFG").config;
+}
+
 class LeagueInbox : public testing::Test {
 protected:
     void SetUp() override {
@@ -194,11 +203,7 @@ TEST_F(LeagueInbox, AMemberTakenOutLeavesTheBoard) {
 TEST(LeagueHub, AddsMembersForwardsStandingsAndGivesANewcomerWhatItHolds) {
     test::SimulatedPlatform machine;
     const TestLeague league;
-    machine.files["/h/LEAGUE.CFG"] =
-        "league = Pipe League\nbbs = Hub\naddress = 21:1/100\nhub = 21:1/100\noutbound = out\ninbound = in\n"
-        "secret-key = hub.key\n";
-    machine.files["/h/hub.key"] = keyText(league.hub.secretKey);
-    const LeagueConfig hub = *readLeagueConfig(machine, "/h/LEAGUE.CFG").config;
+    const LeagueConfig hub = hubOn(machine, league);
     std::string error;
     ASSERT_TRUE(addLeagueMember(machine, hub, "21:1/101", keyText(league.keys.at("21:1/101").publicKey), error))
         << error;
@@ -238,11 +243,7 @@ TEST(LeagueHub, AddsMembersForwardsStandingsAndGivesANewcomerWhatItHolds) {
 TEST(LeagueHub, ReplacesAKeyAndRemovesAMember) {
     test::SimulatedPlatform machine;
     const TestLeague league;
-    machine.files["/h/LEAGUE.CFG"] =
-        "league = Pipe League\nbbs = Hub\naddress = 21:1/100\nhub = 21:1/100\noutbound = out\ninbound = in\n"
-        "secret-key = hub.key\n";
-    machine.files["/h/hub.key"] = keyText(league.hub.secretKey);
-    const LeagueConfig hub = *readLeagueConfig(machine, "/h/LEAGUE.CFG").config;
+    const LeagueConfig hub = hubOn(machine, league);
     std::string error;
     for (const auto& [address, pair] : league.keys) {
         ASSERT_EQ(addLeagueMember(machine, hub, address, keyText(pair.publicKey), error), MemberChange::Added) << error;

@@ -155,6 +155,15 @@ std::int64_t week(const LeagueSystem& member) {
     return decodeLeagueState(readAll(member.path("LEAGUE.DAT"))).standings.at(member.address()).message.standing.week;
 }
 
+bool partlyReceived(const LeagueSystem& hub) {
+    return eventually([&] {
+        for (const auto& [name, size] : filesIn(hub.path("bink/temp"))) {
+            if (size > 0) return true;
+        }
+        return false;
+    });
+}
+
 bool exitedWith(std::optional<int> status, int code) {
     return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
 }

@@ -52,6 +52,8 @@ std::int64_t week(const LeagueSystem& member);
 bool eventually(const std::function<bool()>& done);
 bool appears(const std::string& path);
 bool exitedWith(std::optional<int> status, int code);
+// Waits, ten seconds at most, until part of a file is in the hub's temporary inbound.
+bool partlyReceived(const LeagueSystem& hub);
 
 // LEAGUE.LCK held as a long run elsewhere would hold it, until released.
 class HeldLock {
@@ -100,6 +102,14 @@ protected:
     void TearDown() override {
         // Every binkd by its PID, on every path.
         if (hub) hub->stopDaemon();
+    }
+
+    // Alpha sends at bytesPerSecond (binkd's limit-rate): a few hundred
+    // bytes take seconds.
+    void startHubWithSlowAlpha(int bytesPerSecond) {
+        const std::string slow = "limit-rate all " + std::to_string(bytesPerSecond) + " *.dwl\n";
+        writeBinkdConfigs(slow);
+        startHub(slow);
     }
 
     // The hub's sysop admits a member with one command.

@@ -192,4 +192,13 @@ ProgramRun LeagueSystem::pollHub() {
     return runToEnd({kBinkd, "-p", "-P", kHubAddress, node_.pathOf("binkd.conf")}, node_.path());
 }
 
+std::unique_ptr<harness::ChildProcess> LeagueSystem::startPoll() {
+    Launch launch;
+    launch.command = {kBinkd, "-p", "-P", kHubAddress, node_.pathOf("binkd.conf")};
+    launch.folder = node_.path();
+    launch.console = false;
+    launch.errorPath = node_.besidePath("poll.err");
+    return std::make_unique<harness::ChildProcess>(launch);
+}
+
 }  // namespace dw::e2e

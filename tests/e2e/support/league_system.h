@@ -60,6 +60,8 @@ public:
     // One poll of the hub (binkd -p -P), to its end; what its exec runs
     // logs to the returned errors.
     ProgramRun pollHub();
+    // The same poll started and left running, stopped by its PID.
+    std::unique_ptr<harness::ChildProcess> startPoll();
 
 private:
     NodeFolder node_;
