@@ -113,6 +113,20 @@ TEST_F(LeagueBinkd, AKilledTransferLeavesNothingHalfMerged) {
     for (const auto& [name, size] : filesIn(hub->path("out/21-1-102"))) {
         EXPECT_EQ(name.rfind("members-", 0), 0U) << "forwarded a file half received: " << name;
     }
+    // The killed hub's busy flag for Alpha is left behind: binkd answers
+    // every call from Alpha "busy" until the daemon's kill-old-bsy (ten
+    // minutes in the README's file) clears it; then the standing goes through.
+    ASSERT_NO_FATAL_FAILURE(startHubWithSlowAlpha(64000));
+    ASSERT_TRUE(exitedWithZero(alpha->pollHub().status));
+    EXPECT_NE(readAll(alpha->path("bink/binkd.log")).find("got M_BSY"), std::string::npos);
+    const std::string flag = hub->path("bink/outbound/00010065.bsy");
+    ASSERT_EQ(namesIn(hub->path("bink/outbound")), std::vector<std::string>{"00010065.bsy"});
+    const timespec old[2] = {{::time(nullptr) - 660, 0}, {::time(nullptr) - 660, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, flag.c_str(), old, 0), 0);
+    EXPECT_TRUE(eventually([&] { return !exists(flag); }));
+    ASSERT_TRUE(exitedWithZero(alpha->pollHub().status));
+    EXPECT_TRUE(eventually([&] { return sequenceHeld(*hub, alpha->address()) == sequenceHeld(*alpha, alpha->address()); }))
+        << readAll(hub->path("bink/binkd.log"));
 }
 
 // binkd deletes a file by its name once sent. A caller's save while binkd

@@ -148,8 +148,9 @@ void LeagueSystem::writeBinkdConfig(const std::vector<const LeagueSystem*>& link
                                  {"/run/ftn/binkd.pid", root + "/bink/binkd.pid"},
                                  {"/usr/games/ductwright", kDoorProgram}});
     for (const auto& [from, to] : places) replaceAll(text, from, to);
-    // Loopback only, on the port the test picked.
-    text += "bindaddr 127.0.0.1\nlisten 127.0.0.1:" + std::to_string(port_) + "\n" + extra;
+    // Loopback only, on the port the test picked; the daemon's look at its
+    // outbound, which clears stale busy flags, every second, not every minute.
+    text += "bindaddr 127.0.0.1\nlisten 127.0.0.1:" + std::to_string(port_) + "\nrescan-delay 1\n" + extra;
     node_.write("binkd.conf", text);
 }
 
@@ -157,7 +158,7 @@ bool LeagueSystem::startDaemon() {
     stopDaemon();
     ::unlink(node_.pathOf("bink/binkd.log").c_str());
     Launch launch;
-    launch.command = {kBinkd, "-s", node_.pathOf("binkd.conf")};
+    launch.command = {kBinkd, "-C", node_.pathOf("binkd.conf")};  // as Debian's service runs it
     launch.folder = node_.path();
     launch.console = false;
     launch.errorPath = node_.besidePath("binkd-daemon.err");
