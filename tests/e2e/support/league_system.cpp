@@ -126,17 +126,17 @@ void LeagueSystem::writeBinkdConfig(const std::vector<const LeagueSystem*>& link
     std::vector<std::pair<std::string, std::string>> places;
     if (hub_) {
         text = readmeBinkdConfig("# /etc/binkd/binkd.cfg of the hub 21:1/100, whole");
-        places = {{"/srv/league/partial", root + "/bink/temp"},
-                  {"/srv/league/nonsecure", root + "/bink/nonsecure"},
-                  {"/srv/league/", root + "/"}};
+        places = {{"/var/spool/ftn/league/partial", root + "/bink/temp"},
+                  {"/var/spool/ftn/league/nonsecure", root + "/bink/nonsecure"},
+                  {"/var/spool/ftn/league/", root + "/"}};
         if (links.size() != 2 || links[0]->address_ != "21:1/101" || links[1]->address_ != "21:1/102") {
             throw std::runtime_error("the README's hub links 21:1/101 and 21:1/102");
         }
     } else {
         text = readmeBinkdConfig("# /etc/binkd/binkd.cfg of the member 21:1/101, whole");
-        places = {{"/var/spool/ductwright/partial", root + "/bink/temp"},
-                  {"/var/spool/ductwright/nonsecure", root + "/bink/nonsecure"},
-                  {"/var/spool/ductwright/", root + "/"},
+        places = {{"/var/spool/ftn/ductwright/partial", root + "/bink/temp"},
+                  {"/var/spool/ftn/ductwright/nonsecure", root + "/bink/nonsecure"},
+                  {"/var/spool/ftn/ductwright/", root + "/"},
                   {"/srv/bbs/doors/ductwright/", root + "/"},
                   {"hub.example.net:24554", "127.0.0.1:" + std::to_string(links.at(0)->port_)},
                   {"21:1/101", address_},
