@@ -83,7 +83,6 @@ std::optional<MemberChange> addLeagueMember(Platform& platform, const LeagueConf
                                             const std::string& publicKeyText, std::string& error) {
     const auto member = canonicalAddress(address);
     const auto key = keyBytes(publicKeyText, kPublicKeyBytes);
-    if (!config.isHub()) return (error = "this league file is not the hub's (address differs from hub)"), std::nullopt;
     if (!member) return (error = "'" + address + "' is not zone:net/node"), std::nullopt;
     if (!key) return (error = "'" + publicKeyText + "' is not a public key of --league-keygen"), std::nullopt;
     MembersEdit edit(platform, config);

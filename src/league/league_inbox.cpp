@@ -42,8 +42,7 @@ Received readReceived(Platform& platform, const std::string& folder, const Folde
     Received file;
     file.name = entry.name;
     file.modifiedSeconds = entry.modifiedSeconds;
-    const std::string& name = entry.name;
-    file.bytes = platform.readFile(folder + "/" + name, kMostLeagueFileBytes + 1).value_or("");
+    file.bytes = platform.readFile(folder + "/" + entry.name, kMostLeagueFileBytes + 1).value_or("");
     file.size = file.bytes.size();
     std::string problem;
     const auto message = parseLeagueBody(splitSignedFile(file.bytes).body, problem);
@@ -161,9 +160,9 @@ void Inbox::take(const Received& file) {
         done_.push_back(file.name);
         return;
     }
-    if (cutShort(verdict) && platform_.wallSeconds() - file.modifiedSeconds < kStillWritingSeconds) {
-        platform_.logLine("League file " + inboundPath(file.name) + " is cut short and changed " +
-                          std::to_string(std::max<std::int64_t>(0, platform_.wallSeconds() - file.modifiedSeconds)) +
+    const std::int64_t age = std::max<std::int64_t>(0, platform_.wallSeconds() - file.modifiedSeconds);
+    if (cutShort(verdict) && age < kStillWritingSeconds) {
+        platform_.logLine("League file " + inboundPath(file.name) + " is cut short and changed " + std::to_string(age) +
                           " s ago: left for the next run");
         return;
     }

@@ -118,12 +118,14 @@ TEST_F(LeagueBinkd, AKilledTransferLeavesNothingHalfMerged) {
     // minutes in the README's file) clears it; then the standing goes through.
     ASSERT_NO_FATAL_FAILURE(startHubWithSlowAlpha(64000));
     ASSERT_TRUE(exitedWithZero(alpha->pollHub().status));
-    EXPECT_NE(readAll(alpha->path("bink/binkd.log")).find("got M_BSY"), std::string::npos);
+    EXPECT_NE(readAll(alpha->path("bink/binkd.log")).find("got M_BSY"), std::string::npos)
+        << readAll(alpha->path("bink/binkd.log"));
     const std::string flag = hub->path("bink/outbound/00010065.bsy");
-    ASSERT_EQ(namesIn(hub->path("bink/outbound")), std::vector<std::string>{"00010065.bsy"});
+    ASSERT_EQ(namesIn(hub->path("bink/outbound")), std::vector<std::string>{"00010065.bsy"})
+        << readAll(hub->path("bink/binkd.log"));
     const timespec old[2] = {{::time(nullptr) - 660, 0}, {::time(nullptr) - 660, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, flag.c_str(), old, 0), 0);
-    EXPECT_TRUE(eventually([&] { return !exists(flag); }));
+    EXPECT_TRUE(eventually([&] { return !exists(flag); })) << readAll(hub->path("bink/binkd.log"));
     ASSERT_TRUE(exitedWithZero(alpha->pollHub().status));
     EXPECT_TRUE(eventually([&] { return sequenceHeld(*hub, alpha->address()) == sequenceHeld(*alpha, alpha->address()); }))
         << readAll(hub->path("bink/binkd.log"));
