@@ -55,7 +55,7 @@ struct LeagueFolder {
             for (int p = 0; p < kPlayers; ++p) {
                 standing.standing.players.push_back({(b * 7919 + p * 104729) % 20000, "Player " + std::to_string(p)});
             }
-            inbound.emplace_back(standingFileName(address, week), signedLeagueFile(standing, keys.secretKey));
+            inbound.emplace_back(standingFileName(address, week, 1), signedLeagueFile(standing, keys.secretKey));
         }
         members = signedLeagueFile(list, hub.secretKey);
     }
@@ -94,7 +94,7 @@ void leagueBoard(benchmark::State& state) {
     for (auto _ : state) {
         const std::int64_t week = store.currentWeek();
         const std::vector<std::string> lines =
-            leagueBoardLines(true, config.league, rankLeague(store.loadState(), week), week);
+            leagueBoardLines(LeagueBoardForm::Screen, config.league, rankLeague(store.loadState(), week), week);
         benchmark::DoNotOptimize(lines.data());
     }
 }

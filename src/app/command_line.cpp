@@ -24,6 +24,7 @@ enum OptionCode : int {
     kLeagueImport,
     kLeagueHub,
     kLeagueAdd,
+    kLeagueRemove,
     kNewPlayers,
     kNewPlayersPerAddress,
     kTrustedProxy,
@@ -52,6 +53,7 @@ constexpr option kLongOptions[] = {
     {"league-import", no_argument, nullptr, kLeagueImport},
     {"league-hub", no_argument, nullptr, kLeagueHub},
     {"league-add", no_argument, nullptr, kLeagueAdd},
+    {"league-remove", no_argument, nullptr, kLeagueRemove},
     {"new-players", required_argument, nullptr, kNewPlayers},
     {"new-players-per-address", required_argument, nullptr, kNewPlayersPerAddress},
     {"trusted-proxy", required_argument, nullptr, kTrustedProxy},
@@ -87,6 +89,7 @@ CommandLine::Action leagueAction(int code) {
         case kLeagueKeygen: return CommandLine::Action::LeagueKeygen;
         case kLeagueImport: return CommandLine::Action::LeagueImport;
         case kLeagueHub: return CommandLine::Action::LeagueHub;
+        case kLeagueRemove: return CommandLine::Action::LeagueRemove;
         default: return CommandLine::Action::LeagueAdd;
     }
 }
@@ -216,6 +219,7 @@ CommandLine parseCommandLine(int wordCount, char* givenWords[]) {
             case kLeagueImport:
             case kLeagueHub:
             case kLeagueAdd:
+            case kLeagueRemove:
                 if (line.action == CommandLine::Action::Run) line.action = leagueAction(code);
                 break;
             case kNewPlayers:

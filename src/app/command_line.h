@@ -18,6 +18,7 @@ struct CommandLine {
         LeagueImport,  // --league-import [LEAGUEFILE [RECEIVED]]
         LeagueHub,     // --league-hub [LEAGUEFILE [RECEIVED]]
         LeagueAdd,     // --league-add ADDRESS PUBLIC-KEY [LEAGUEFILE]
+        LeagueRemove,  // --league-remove ADDRESS [LEAGUEFILE]
     };
     Action action = Action::Run;
     DoorOptions options;

@@ -19,6 +19,15 @@ std::optional<LeagueConfig> leagueConfigAt(Platform& platform, const std::vector
     return std::move(result.config);
 }
 
+const char* changeText(MemberChange change) {
+    switch (change) {
+        case MemberChange::Added: return "added";
+        case MemberChange::KeyReplaced: return "given its new key (the old one replaced)";
+        case MemberChange::KeyKept: return "already has this key";
+    }
+    return "";
+}
+
 }  // namespace
 
 int runLeagueCommand(Platform& platform, LeagueCommand command, const std::vector<std::string>& operands,
@@ -30,9 +39,9 @@ int runLeagueCommand(Platform& platform, LeagueCommand command, const std::vecto
             const std::string publicKey = writeLeagueKeyFile(platform, path, error);
             if (publicKey.empty()) {
                 platform.logLine("League key not made: " + error);
-            } else {
-                out = "secret key: " + path + "\npublic key: " + publicKey + "\n";
+                return 1;
             }
+            out = "secret key: " + path + "\npublic key: " + publicKey + "\n";
             return 0;
         }
         case LeagueCommand::Import:
@@ -52,16 +61,37 @@ int runLeagueCommand(Platform& platform, LeagueCommand command, const std::vecto
         case LeagueCommand::AddMember: {
             if (operands.size() < 2) {
                 platform.logLine("League member not added: --league-add needs ADDRESS and PUBLIC-KEY");
-                return 0;
+                return 1;
             }
             const std::optional<LeagueConfig> config = leagueConfigAt(platform, operands, 2);
-            if (!config) return 0;
+            if (!config) return 1;
             std::string error;
-            if (addLeagueMember(platform, *config, operands[0], operands[1], error)) {
-                out = "member " + operands[0] + " added; the list is in every member's box\n";
-            } else {
+            const std::optional<MemberChange> change =
+                addLeagueMember(platform, *config, operands[0], operands[1], error);
+            if (!change) {
                 platform.logLine("League member not added: " + error);
+                return 1;
             }
+            out = "member " + operands[0] + " " + changeText(*change) + "; the list is in every member's box\n";
+            if (*change == MemberChange::KeyReplaced) {
+                platform.logLine("League member " + operands[0] +
+                                 ": key replaced; files signed with the old key are refused from now on");
+            }
+            return 0;
+        }
+        case LeagueCommand::RemoveMember: {
+            if (operands.empty()) {
+                platform.logLine("League member not removed: --league-remove needs ADDRESS");
+                return 1;
+            }
+            const std::optional<LeagueConfig> config = leagueConfigAt(platform, operands, 1);
+            if (!config) return 1;
+            std::string error;
+            if (!removeLeagueMember(platform, *config, operands[0], error)) {
+                platform.logLine("League member not removed: " + error);
+                return 1;
+            }
+            out = "member " + operands[0] + " removed; the list is in every member's box\n";
             return 0;
         }
     }

@@ -17,12 +17,13 @@ int runLeague(dw::LeagueCommand command, const dw::CommandLine& line) {
     try {
         dw::PosixPlatform platform(false, false);
         std::string out;
-        dw::runLeagueCommand(platform, command, line.operands, out);
+        const int code = dw::runLeagueCommand(platform, command, line.operands, out);
         std::fwrite(out.data(), 1, out.size(), stdout);
+        return code;
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "ductwright: %s\n", failure.what());
     }
-    return 0;
+    return 1;
 }
 
 // The usage lines alone: the first paragraph of the help text.
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
         case dw::CommandLine::Action::LeagueImport: return runLeague(dw::LeagueCommand::Import, line);
         case dw::CommandLine::Action::LeagueHub: return runLeague(dw::LeagueCommand::Hub, line);
         case dw::CommandLine::Action::LeagueAdd: return runLeague(dw::LeagueCommand::AddMember, line);
+        case dw::CommandLine::Action::LeagueRemove: return runLeague(dw::LeagueCommand::RemoveMember, line);
         case dw::CommandLine::Action::Run: break;
     }
     // The BBS may hang up the line once the door has closed the link, while

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "records/serial_date.h"
+#include "text/colour_code_escape.h"
 #include "text/spaced_number.h"
 
 namespace dw {
@@ -33,19 +34,25 @@ bool isPlayer(const LeaguePlayer& player) { return player.name.rfind("No One", 0
 // The frame's colour codes, or none.
 struct Codes {
     std::string frame, heading, text, name, bbs, points;
+    LeagueBoardForm form = LeagueBoardForm::Plain;
 };
 
-Codes codesFor(bool colourCodes) {
-    if (!colourCodes) return {};
-    return {"@X05", "@X5E", "@X0E", "@X0C", "@X0B", "@X0D"};
+Codes codesFor(LeagueBoardForm form) {
+    if (form == LeagueBoardForm::Plain) return {};
+    return {"@X05", "@X5E", "@X0E", "@X0C", "@X0B", "@X0D", form};
 }
 
-// A cell of the width. Names come from other BBSes: an "@X" in one would
-// recolour the board, so it shows as "@x".
-std::string fitted(std::string_view text, std::size_t width) {
+// A cell of the width. Names come from other BBSes: an "@X" in one must not
+// recolour the board. On the screen each "@" is doubled, which the printer
+// shows as one; a BBS showing the coded bulletin knows no such escape, so
+// there it is written "@x".
+std::string fitted(const Codes& c, std::string_view text, std::size_t width) {
     std::string cell(text.substr(0, width));
     cell.resize(width, ' ');
-    for (std::size_t at = cell.find("@X"); at != std::string::npos; at = cell.find("@X", at)) cell[at + 1] = 'x';
+    if (c.form == LeagueBoardForm::Screen) return escapeColourCodes(cell);
+    if (c.form == LeagueBoardForm::CodedBulletin) {
+        for (std::size_t at = cell.find("@X"); at != std::string::npos; at = cell.find("@X", at)) cell[at + 1] = 'x';
+    }
     return cell;
 }
 
@@ -68,8 +75,8 @@ std::string rowLine(const Codes& c, const std::string& rank, const std::string& 
                     const std::string& points, const std::string& firstCode, const std::string& secondCode,
                     const std::string& rankCode) {
     const std::string bar = c.frame + "\xB3";
-    return bar + rankCode + rightAligned(rank, 3) + " " + bar + firstCode + " " + fitted(first, 26) + bar + secondCode +
-           " " + fitted(second, 32) + bar + c.points + rightAligned(points, 8) + " " + bar;
+    return bar + rankCode + rightAligned(rank, 3) + " " + bar + firstCode + " " + fitted(c, first, 26) + bar +
+           secondCode + " " + fitted(c, second, 32) + bar + c.points + rightAligned(points, 8) + " " + bar;
 }
 
 // rows lines of ranked entries, blank ones after the last; the player's
@@ -125,16 +132,16 @@ LeagueRanking rankLeague(const LeagueState& state, std::int64_t week, std::size_
     return ranking;
 }
 
-std::vector<std::string> leagueBoardLines(bool colourCodes, const std::string& league, const LeagueRanking& ranking,
+std::vector<std::string> leagueBoardLines(LeagueBoardForm form, const std::string& league, const LeagueRanking& ranking,
                                           std::int64_t week) {
-    const Codes c = codesFor(colourCodes);
+    const Codes c = codesFor(form);
     const std::string bar = c.frame + "\xB3";
     std::string top = c.frame + "\xDA";
     for (int k = 0; k < 76; ++k) top += "\xC4";
     std::vector<std::string> lines{top + "\xBF"};
     const std::string weekText = "Week Of " + serialDateText(static_cast<SerialDate>(week));
-    lines.push_back(bar + c.heading + fitted(" " + league, 50) + fitted(weekText, 26) + bar);
-    lines.push_back(bar + c.text + fitted(championText(ranking.champion), 76) + bar);
+    lines.push_back(bar + c.heading + fitted(c, " " + league, 50) + fitted(c, weekText, 26) + bar);
+    lines.push_back(bar + c.text + fitted(c, championText(ranking.champion), 76) + bar);
     lines.push_back(ruleLine(c, "\xC3\xB4", '\xC2'));
     lines.push_back(rowLine(c, "No.", "Player's Name", "BBS", "Points", c.heading, c.heading, c.heading));
     addRankedRows(lines, c, ranking.players, kLeagueBoardPlayers, false);

@@ -35,9 +35,14 @@ struct LeagueRanking {
 LeagueRanking rankLeague(const LeagueState& state, std::int64_t week, std::size_t mostPlayers = kLeagueBoardPlayers,
                          std::size_t mostBbses = kLeagueBoardBbses);
 
-// The 22 lines; with colour codes for the screen and the colour-coded
-// bulletin, without for the plain bulletin.
-std::vector<std::string> leagueBoardLines(bool colourCodes, const std::string& league, const LeagueRanking& ranking,
+enum class LeagueBoardForm {
+    Plain,          // the plain bulletin: the names as they came
+    CodedBulletin,  // "@X" codes for a BBS to show: a name's "@X" is written "@x"
+    Screen,         // for the colour-code printer: every byte of a name shows
+};
+
+// The 22 lines in the form.
+std::vector<std::string> leagueBoardLines(LeagueBoardForm form, const std::string& league, const LeagueRanking& ranking,
                                           std::int64_t week);
 
 }  // namespace dw

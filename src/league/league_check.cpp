@@ -32,7 +32,7 @@ LeagueVerdict checkLeagueFile(std::string_view bytes, std::size_t size, const Le
         return refused(Refusal::TooLarge, "larger than " + std::to_string(kMostLeagueFileBytes) + " bytes");
     }
     const SignedParts parts = splitSignedFile(bytes);
-    if (!parts.wellFormed) return refused(Refusal::Malformed, "cut short or not a league file");
+    if (!parts.wellFormed) return refused(Refusal::Malformed, kCutShortDetail);
     if (parts.signature.empty()) return refused(Refusal::Unsigned, "no signature");
     std::string problem;
     std::optional<LeagueMessage> message = parseLeagueBody(parts.body, problem);

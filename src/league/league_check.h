@@ -33,6 +33,9 @@ struct LeagueCheckContext {
     const std::map<std::string, std::uint64_t>* taken = nullptr;  // standings by sender
 };
 
+// The detail of a file that ends before its signature line does.
+inline constexpr const char* kCutShortDetail = "cut short or not a league file";
+
 struct LeagueVerdict {
     Refusal refusal = Refusal::None;
     std::string detail;     // for the log: what exactly is wrong

@@ -1,5 +1,6 @@
 #include "league/league_export.h"
 
+#include "league/league_outbox.h"
 #include "league/league_store.h"
 #include "text/text_lines.h"
 
@@ -58,13 +59,10 @@ bool exportStanding(NodeFiles& platform, const LeagueConfig& config, const Score
     message.standing = standingOf(table, store.currentWeek(), config.bbsName);
     const std::string bytes = signedLeagueFile(message, secretKey);
 
-    const std::string path = config.outbound + "/" + standingFileName(config.address, message.standing.week);
-    // A save killed part-way leaves a temporary that binkd never sends; only
-    // the lock's holder may tell it from a write in progress.
-    platform.removeStaleTemporaries(path);
+    const std::string name = standingFileName(config.address, message.standing.week, message.sequence);
     platform.removeStaleTemporaries(config.ownFile(kLeagueStateName));
-    if (!platform.writeFileAtomic(path, bytes)) {
-        platform.logLine("League standing not sent: " + path + " cannot be written");
+    if (!putInOutbox(platform, config.outbound, name, bytes)) {
+        platform.logLine("League standing not sent: " + config.outbound + "/" + name + " cannot be written");
         return false;
     }
     takeStanding(state, {message.sequence, bytes, message});

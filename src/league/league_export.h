@@ -12,9 +12,9 @@ namespace dw {
 // their padding), its champion and its best week ever.
 LeagueStanding standingOf(const ScoreTable& table, std::int64_t week, const std::string& bbsName);
 
-// Signs the standing, writes it to the outbound box under a temporary name
-// renamed into place (one file per BBS and week, replacing the earlier one)
-// and takes it into this BBS's own league file. False, with the sysop's
+// Signs the standing, puts it in the outbound box under a name of its own
+// (the earlier files of the week removed) and takes it into this BBS's own
+// league file. False, with the sysop's
 // log told why, when it could not.
 bool exportStanding(NodeFiles& platform, const LeagueConfig& config, const ScoreTable& table);
 

@@ -5,6 +5,7 @@
 #include "league/ftn_address.h"
 #include "league/league_inbox.h"
 #include "league/league_keys.h"
+#include "league/league_outbox.h"
 #include "league/league_store.h"
 
 namespace dw {
@@ -15,51 +16,124 @@ namespace {
 bool putInBox(NodeFiles& platform, const LeagueConfig& config, const std::string& address, const std::string& name,
               const std::string& bytes) {
     const std::string box = memberBox(config, address);
-    return platform.makeFolder(box) && platform.writeFileAtomic(box + "/" + name, bytes);
+    return platform.makeFolder(box) && putInOutbox(platform, box, name, bytes);
+}
+
+// The hub's members' list held under the lock, changed and signed again.
+class MembersEdit {
+public:
+    MembersEdit(NodeFiles& platform, const LeagueConfig& config)
+        : platform_(platform), config_(config), store_(platform, config) {}
+
+    // False with error set when the hub's key or lock cannot be had.
+    bool open(std::string& error) {
+        if (!config_.isHub()) return (error = "this league file is not the hub's (address differs from hub)"), false;
+        secretKey_ = readSecretKey(platform_, config_, error);
+        if (secretKey_.empty()) return false;
+        held_ = store_.lock();
+        if (!held_) return (error = config_.ownFile(kLeagueLockName) + " cannot be locked"), false;
+        list_ = store_.loadMembers(publicKeyOf(secretKey_));
+        return true;
+    }
+
+    std::vector<LeagueMember>& members() { return list_.members; }
+    LeagueStore& store() { return store_; }
+
+    // The list signed and written as LEAGUE.MEM, then put in every member's
+    // box (delivered() says whether each one could be written).
+    bool sign(std::string& error) {
+        std::sort(list_.members.begin(), list_.members.end(),
+                  [](const LeagueMember& a, const LeagueMember& b) { return a.address < b.address; });
+        LeagueMessage message;
+        message.league = config_.league;
+        message.kind = LeagueKind::Members;
+        message.from = config_.hubAddress;
+        message.sequence = store_.nextSequence(list_.sequence);
+        message.members = list_.members;
+        const std::string bytes = signedLeagueFile(message, secretKey_);
+        if (bytes.size() > kMostLeagueFileBytes) return (error = "the members' list would be too large"), false;
+        if (!store_.writeMembers(bytes)) {
+            return (error = config_.ownFile(kLeagueMembersName) + " cannot be written"), false;
+        }
+        list_.sequence = message.sequence;
+        const std::string name = membersFileName(config_.hubAddress, message.sequence);
+        for (const LeagueMember& one : list_.members)
+            delivered_ &= putInBox(platform_, config_, one.address, name, bytes);
+        return true;
+    }
+    bool delivered() const { return delivered_; }
+
+private:
+    NodeFiles& platform_;
+    const LeagueConfig& config_;
+    LeagueStore store_;
+    std::string secretKey_;
+    std::unique_ptr<FileLock> held_;
+    MembersList list_;
+    bool delivered_ = true;
+};
+
+std::string boxProblem(const LeagueConfig& config) {
+    return "the list is signed, but a member's box under " + config.outbound + " cannot be written";
 }
 
 }  // namespace
 
-bool addLeagueMember(NodeFiles& platform, const LeagueConfig& config, const std::string& address,
-                     const std::string& publicKeyText, std::string& error) {
+std::optional<MemberChange> addLeagueMember(NodeFiles& platform, const LeagueConfig& config, const std::string& address,
+                                            const std::string& publicKeyText, std::string& error) {
     const auto member = canonicalAddress(address);
     const auto key = keyBytes(publicKeyText, kPublicKeyBytes);
-    if (!config.isHub()) return (error = "this league file is not the hub's (address differs from hub)"), false;
-    if (!member) return (error = "'" + address + "' is not zone:net/node"), false;
-    if (!key) return (error = "'" + publicKeyText + "' is not a public key of --league-keygen"), false;
-    const std::string secretKey = readSecretKey(platform, config, error);
-    if (secretKey.empty()) return false;
-    LeagueStore store(platform, config);
-    const auto held = store.lock();
-    if (!held) return (error = config.ownFile(kLeagueLockName) + " cannot be locked"), false;
+    if (!member) return (error = "'" + address + "' is not zone:net/node"), std::nullopt;
+    if (!key) return (error = "'" + publicKeyText + "' is not a public key of --league-keygen"), std::nullopt;
+    MembersEdit edit(platform, config);
+    if (!edit.open(error)) return std::nullopt;
 
-    MembersList list = store.loadMembers(publicKeyOf(secretKey));
-    std::erase_if(list.members, [&](const LeagueMember& m) { return m.address == *member; });
-    list.members.push_back({*member, *key});
-    std::sort(list.members.begin(), list.members.end(),
-              [](const LeagueMember& a, const LeagueMember& b) { return a.address < b.address; });
-    LeagueMessage message;
-    message.league = config.league;
-    message.kind = LeagueKind::Members;
-    message.from = config.hubAddress;
-    message.sequence = store.nextSequence(list.sequence);
-    message.members = list.members;
-    const std::string bytes = signedLeagueFile(message, secretKey);
-    if (bytes.size() > kMostLeagueFileBytes) return (error = "the members' list would be too large"), false;
-    if (!store.writeMembers(bytes)) return (error = config.ownFile(kLeagueMembersName) + " cannot be written"), false;
-
-    bool delivered = true;
-    for (const LeagueMember& one : list.members) {
-        delivered &= putInBox(platform, config, one.address, membersFileName(config.hubAddress), bytes);
+    std::vector<LeagueMember>& members = edit.members();
+    const auto known =
+        std::find_if(members.begin(), members.end(), [&](const LeagueMember& m) { return m.address == *member; });
+    MemberChange change = MemberChange::Added;
+    if (known != members.end()) {
+        change = known->publicKey == *key ? MemberChange::KeyKept : MemberChange::KeyReplaced;
+        known->publicKey = *key;
+    } else {
+        members.push_back({*member, *key});
     }
+    if (!edit.sign(error)) return std::nullopt;
+    bool delivered = edit.delivered();
     // What the others have sent so far, so that the new member's board is whole at once.
-    for (const auto& [sender, standing] : store.loadState().standings) {
+    for (const auto& [sender, standing] : edit.store().loadState().standings) {
         if (sender == *member) continue;
-        const std::string name = standingFileName(sender, standing.message.standing.week);
+        const std::string name = standingFileName(sender, standing.message.standing.week, standing.sequence);
         delivered &= putInBox(platform, config, *member, name, standing.bytes);
     }
-    if (!delivered) error = "the list is signed, but a member's box under " + config.outbound + " cannot be written";
-    return delivered;
+    if (!delivered) return (error = boxProblem(config)), std::nullopt;
+    return change;
+}
+
+bool removeLeagueMember(NodeFiles& platform, const LeagueConfig& config, const std::string& address,
+                        std::string& error) {
+    const auto member = canonicalAddress(address);
+    if (!member) return (error = "'" + address + "' is not zone:net/node"), false;
+    MembersEdit edit(platform, config);
+    if (!edit.open(error)) return false;
+    if (std::erase_if(edit.members(), [&](const LeagueMember& m) { return m.address == *member; }) == 0) {
+        return (error = *member + " is not a member"), false;
+    }
+    if (!edit.sign(error)) return false;
+    LeagueState state = edit.store().loadState();
+    if (state.standings.erase(*member) > 0 && !edit.store().writeState(state)) {
+        return (error = "the list is signed, but " + config.ownFile(kLeagueStateName) + " cannot be written"), false;
+    }
+    // Its standings still waiting in the others' boxes go too.
+    for (const LeagueMember& other : edit.members()) {
+        removeFromBox(platform, memberBox(config, other.address),
+                      [&](const std::string& name) { return isStandingFileOf(name, *member); });
+    }
+    const std::string box = memberBox(config, *member);
+    removeFromBox(platform, box, [](const std::string&) { return true; });
+    if (!platform.removeFolder(box)) return (error = "the list is signed, but " + box + " cannot be removed"), false;
+    if (!edit.delivered()) return (error = boxProblem(config)), false;
+    return true;
 }
 
 }  // namespace dw

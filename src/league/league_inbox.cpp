@@ -4,11 +4,16 @@
 
 #include "league/ftn_address.h"
 #include "league/league_check.h"
+#include "league/league_outbox.h"
 #include "league/league_store.h"
 
 namespace dw {
 
 namespace {
+
+// A file cut short that changed this recently may still be being copied in:
+// it is left for the next run, which refuses it if it is still short.
+constexpr std::int64_t kStillWritingSeconds = 60;
 
 struct Received {
     std::string name;
@@ -16,12 +21,28 @@ struct Received {
     std::size_t size = 0;
     bool members = false;
     std::uint64_t sequence = 0;
+    std::int64_t modifiedSeconds = 0;
 };
 
-Received readReceived(NodeFiles& platform, const std::string& folder, const std::string& name) {
+const char* kindText(FolderEntry::Kind kind) {
+    switch (kind) {
+        case FolderEntry::Kind::Folder: return "a folder";
+        case FolderEntry::Kind::Link: return "a symbolic link";
+        default: return "a FIFO, socket or device";
+    }
+}
+
+// What a file still being written looks like when it is read.
+bool cutShort(const LeagueVerdict& verdict) {
+    return verdict.refusal == Refusal::Unsigned ||
+           (verdict.refusal == Refusal::Malformed && verdict.detail == kCutShortDetail);
+}
+
+Received readReceived(NodeFiles& platform, const std::string& folder, const FolderEntry& entry) {
     Received file;
-    file.name = name;
-    file.bytes = platform.readFile(folder + "/" + name, kMostLeagueFileBytes + 1).value_or("");
+    file.name = entry.name;
+    file.modifiedSeconds = entry.modifiedSeconds;
+    file.bytes = platform.readFile(folder + "/" + entry.name, kMostLeagueFileBytes + 1).value_or("");
     file.size = file.bytes.size();
     std::string problem;
     const auto message = parseLeagueBody(splitSignedFile(file.bytes).body, problem);
@@ -51,7 +72,12 @@ public:
 private:
     void take(const Received& file);
     void refuse(const Received& file, const LeagueVerdict& verdict);
-    void forward(const Received& file, const std::string& sender);
+    void forward(const Received& file, const LeagueMessage& message);
+    void cannotForward(const std::string& name, const std::string& box) {
+        platform_.logLine("League file " + name + " cannot be forwarded to " + box);
+    }
+    void removeTemporaries();
+    std::vector<Received> readInbound();
     std::string inboundPath(const std::string& name) const { return config_.inbound + "/" + name; }
 
     NodeFiles& platform_;
@@ -76,12 +102,10 @@ InboxReport Inbox::run() {
         report_.failed = true;
         return report_;
     }
+    removeTemporaries();
     state_ = store_.loadState();
     members_ = store_.loadMembers(hubKey_);
-    std::vector<Received> files;
-    for (const std::string& name : platform_.listFiles(config_.inbound)) {
-        if (isLeagueFileName(name)) files.push_back(readReceived(platform_, config_.inbound, name));
-    }
+    std::vector<Received> files = readInbound();
     std::sort(files.begin(), files.end(), takenBefore);
     for (const Received& file : files) take(file);
 
@@ -97,6 +121,31 @@ InboxReport Inbox::run() {
     return report_;
 }
 
+// Writes killed part-way leave temporaries; every writer holds the lock we hold.
+void Inbox::removeTemporaries() {
+    for (const char* name : {kLeagueStateName, kLeagueMembersName})
+        platform_.removeStaleTemporaries(config_.ownFile(name));
+    for (const std::string* bulletin : {&config_.asciiBulletin, &config_.ansiBulletin}) {
+        if (!bulletin->empty()) platform_.removeStaleTemporaries(*bulletin);
+    }
+}
+
+// The league's files of the box; anything else under their names is told of and left.
+std::vector<Received> Inbox::readInbound() {
+    std::vector<Received> files;
+    for (const FolderEntry& entry : platform_.listEntries(config_.inbound)) {
+        // Dot names are files still being written, binkd's or anyone's.
+        if (entry.name.starts_with('.') || !isLeagueFileName(entry.name)) continue;
+        if (entry.kind == FolderEntry::Kind::Regular) {
+            files.push_back(readReceived(platform_, config_.inbound, entry));
+            continue;
+        }
+        platform_.logLine("League file " + inboundPath(entry.name) + " is not a regular file but " +
+                          kindText(entry.kind) + ": left where it is");
+    }
+    return files;
+}
+
 void Inbox::take(const Received& file) {
     const std::map<std::string, std::uint64_t> taken = takenSequences(state_);
     const LeagueCheckContext context{config_.league,    config_.hubAddress, hubKey_,
@@ -105,8 +154,16 @@ void Inbox::take(const Received& file) {
     const auto held = state_.standings.find(verdict.message.from);
     if (verdict.refusal == Refusal::Replayed &&
         (file.bytes == members_.bytes || (held != state_.standings.end() && held->second.bytes == file.bytes))) {
-        // The very file already held (a second run, a second copy): nothing to say.
+        // The very file already held (sent twice, or binkd's renamed copy): LEAGUE.DAT keeps its bytes.
+        platform_.logLine("League file " + inboundPath(file.name) + " already taken from " + verdict.message.from +
+                          ", sequence " + std::to_string(verdict.message.sequence) + ": removed");
         done_.push_back(file.name);
+        return;
+    }
+    const std::int64_t age = std::max<std::int64_t>(0, platform_.wallSeconds() - file.modifiedSeconds);
+    if (cutShort(verdict) && age < kStillWritingSeconds) {
+        platform_.logLine("League file " + inboundPath(file.name) + " is cut short and changed " + std::to_string(age) +
+                          " s ago: left for the next run");
         return;
     }
     if (verdict.refusal != Refusal::None) return refuse(file, verdict);
@@ -114,10 +171,12 @@ void Inbox::take(const Received& file) {
     if (message.kind == LeagueKind::Members) {
         members_ = {message.sequence, message.members, file.bytes};
         membersChanged_ = true;
+        // A BBS taken out of the league leaves the board with it.
+        stateChanged_ |= keepMembersOnly(state_, members_.members, config_.hubAddress);
     } else {
         takeStanding(state_, {message.sequence, file.bytes, message});
         stateChanged_ = true;
-        if (config_.isHub()) forward(file, message.from);
+        if (config_.isHub()) forward(file, message);
     }
     ++report_.taken;
     platform_.logLine("League file " + inboundPath(file.name) + " taken from " + message.from + ", sequence " +
@@ -139,14 +198,16 @@ void Inbox::refuse(const Received& file, const LeagueVerdict& verdict) {
                       (moved ? "moved to " + target : "left where it is"));
 }
 
-void Inbox::forward(const Received& file, const std::string& sender) {
+// Under the sender's own name for the file, whatever binkd named the copy it received.
+void Inbox::forward(const Received& file, const LeagueMessage& message) {
+    const std::string name = standingFileName(message.from, message.standing.week, message.sequence);
     for (const LeagueMember& member : members_.members) {
-        if (member.address == sender) continue;
+        if (member.address == message.from) continue;
         const std::string box = memberBox(config_, member.address);
-        if (platform_.makeFolder(box) && platform_.writeFileAtomic(box + "/" + file.name, file.bytes)) {
+        if (platform_.makeFolder(box) && putInOutbox(platform_, box, name, file.bytes)) {
             ++report_.forwarded;
         } else {
-            platform_.logLine("League file " + file.name + " cannot be forwarded to " + box);
+            cannotForward(name, box);
         }
     }
 }

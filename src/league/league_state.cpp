@@ -1,5 +1,7 @@
 #include "league/league_state.h"
 
+#include <algorithm>
+
 namespace dw {
 
 bool takeStanding(LeagueState& state, TakenStanding standing) {
@@ -7,6 +9,14 @@ bool takeStanding(LeagueState& state, TakenStanding standing) {
     if (!fresh && at->second.sequence >= standing.sequence) return false;
     at->second = std::move(standing);
     return true;
+}
+
+bool keepMembersOnly(LeagueState& state, const std::vector<LeagueMember>& members, const std::string& hubAddress) {
+    return std::erase_if(state.standings, [&](const auto& entry) {
+               const std::string& sender = entry.first;
+               return sender != hubAddress && std::none_of(members.begin(), members.end(),
+                                                           [&](const LeagueMember& m) { return m.address == sender; });
+           }) > 0;
 }
 
 std::map<std::string, std::uint64_t> takenSequences(const LeagueState& state) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "league/league_message.h"
 
@@ -27,6 +28,10 @@ struct LeagueState {
 // Keeps standing unless the state holds a newer (or the same) sequence
 // from its sender; true when the state changed.
 bool takeStanding(LeagueState& state, TakenStanding standing);
+
+// Drops the standings of senders that are neither in members nor the hub;
+// true when one was dropped.
+bool keepMembersOnly(LeagueState& state, const std::vector<LeagueMember>& members, const std::string& hubAddress);
 
 // The newest sequence taken from each sender.
 std::map<std::string, std::uint64_t> takenSequences(const LeagueState& state);

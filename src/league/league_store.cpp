@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "league/ftn_address.h"
 #include "league/league_board.h"
 #include "league/league_keys.h"
 #include "records/serial_date.h"
@@ -56,11 +55,11 @@ void LeagueStore::writeBulletins(const LeagueState& state) {
     if (config_.asciiBulletin.empty() && config_.ansiBulletin.empty()) return;
     const std::int64_t week = currentWeek();
     const LeagueRanking ranking = rankLeague(state, week);
-    const std::pair<const std::string*, bool> bulletins[] = {{&config_.asciiBulletin, false},
-                                                             {&config_.ansiBulletin, true}};
-    for (const auto& [path, codes] : bulletins) {
+    const std::pair<const std::string*, LeagueBoardForm> bulletins[] = {
+        {&config_.asciiBulletin, LeagueBoardForm::Plain}, {&config_.ansiBulletin, LeagueBoardForm::CodedBulletin}};
+    for (const auto& [path, form] : bulletins) {
         if (path->empty()) continue;
-        if (!platform_.writeFileAtomic(*path, boardFile(leagueBoardLines(codes, config_.league, ranking, week)))) {
+        if (!platform_.writeFileAtomic(*path, boardFile(leagueBoardLines(form, config_.league, ranking, week)))) {
             platform_.logLine("League bulletin " + *path + " cannot be written");
         }
     }
@@ -72,22 +71,6 @@ std::uint64_t LeagueStore::nextSequence(std::uint64_t last) {
     const double seconds = std::floor(serialDateOf(platform_.now()) * 86400.0);
     const auto clock = seconds > 0 ? static_cast<std::uint64_t>(seconds) : 0;
     return std::max(last + 1, clock);
-}
-
-std::string standingFileName(const std::string& address, std::int64_t week) {
-    return addressStem(address) + "-" + std::to_string(week) + kLeagueFileExtension;
-}
-
-std::string membersFileName(const std::string& hubAddress) {
-    return "members-" + addressStem(hubAddress) + kLeagueFileExtension;
-}
-
-bool isLeagueFileName(const std::string& name) {
-    const std::string_view extension = kLeagueFileExtension;
-    if (name.size() <= extension.size()) return false;
-    std::string tail = name.substr(name.size() - extension.size());
-    for (char& c : tail) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    return tail == extension;
 }
 
 std::string hubPublicKey(NodeFiles& platform, const LeagueConfig& config, std::string& error) {

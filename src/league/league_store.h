@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "league/league_config.h"
+#include "league/league_file_names.h"
 #include "league/league_message.h"
 #include "league/league_state.h"
 #include "platform/node_files.h"
@@ -18,7 +19,6 @@ namespace dw {
 inline constexpr const char* kLeagueStateName = "LEAGUE.DAT";
 inline constexpr const char* kLeagueMembersName = "LEAGUE.MEM";
 inline constexpr const char* kLeagueLockName = "LEAGUE.LCK";
-inline constexpr const char* kLeagueFileExtension = ".dwl";
 
 struct MembersList {
     std::uint64_t sequence = 0;
@@ -49,11 +49,6 @@ private:
     NodeFiles& platform_;
     const LeagueConfig& config_;
 };
-
-// The name a BBS's standing of a week travels under.
-std::string standingFileName(const std::string& address, std::int64_t week);
-std::string membersFileName(const std::string& hubAddress);
-bool isLeagueFileName(const std::string& name);
 
 // The hub's public key: the league file's hub-key, or on the hub itself
 // the public half of its secret key; empty with error set when neither.

@@ -4,12 +4,14 @@
 // problems are told in. The machine (Platform) is one; a consumer that
 // needs no more of the machine takes only this.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/calendar.h"
 #include "platform/date_time.h"
 
 namespace dw {
@@ -20,12 +22,26 @@ public:
     virtual ~FileLock() = default;
 };
 
+// One entry of a folder as a mailer's box is read.
+struct FolderEntry {
+    enum class Kind { Regular, Folder, Link, Other };  // Other: a FIFO, a socket, a device
+    std::string name;
+    Kind kind = Kind::Regular;
+    std::int64_t modifiedSeconds = 0;  // on the wall clock, as wallSeconds() counts
+};
+
 class NodeFiles {
 public:
     virtual ~NodeFiles() = default;
 
     // The local date and time, on the wall clock, which may step.
     virtual DateTime now() = 0;
+    // Seconds since 1970 on the wall clock: what times kept from one call
+    // to the next are counted in. Like the wall clock it may step.
+    virtual std::int64_t wallSeconds() {
+        const DateTime t = now();
+        return daysFromCivil(t.year, t.month, t.day) * 86'400 + t.hour * 3'600 + t.minute * 60 + t.second;
+    }
     // One line of the sysop's log (standard error), without its newline.
     // It never reaches the caller, even where standard error is the
     // caller's terminal.
@@ -54,11 +70,15 @@ public:
     // The names of the regular files in folder, sorted, dot names left
     // out (they are temporaries); empty when it cannot be read.
     virtual std::vector<std::string> listFiles(const std::string& /*folder*/) { return {}; }
+    // Every entry of folder, dot names too, links not followed, sorted by name.
+    virtual std::vector<FolderEntry> listEntries(const std::string& /*folder*/) { return {}; }
     // Renames a file, never over one that exists; false when it cannot.
     virtual bool moveFile(const std::string& /*from*/, const std::string& /*to*/) { return false; }
     virtual bool removeFile(const std::string& /*path*/) { return false; }
     // Creates a folder; true when it is there afterwards.
     virtual bool makeFolder(const std::string& /*path*/) { return false; }
+    // Removes an empty folder; true when it is not there afterwards.
+    virtual bool removeFolder(const std::string& /*path*/) { return false; }
     // The permission bits of a regular file; nullopt when there is none.
     virtual std::optional<unsigned> filePermissions(const std::string& /*path*/) { return std::nullopt; }
     // Creates a new file that only its owner may read or write (0600);

@@ -60,12 +60,6 @@ public:
     // How long until the steady tick count reaches tick (0 when it has):
     // what a wait that sleeps until its next deadline asks for.
     virtual int millisUntilTick(std::int64_t tick) = 0;
-    // Seconds since 1970 on the wall clock: what times kept from one call
-    // to the next are counted in. Like the wall clock it may step.
-    virtual std::int64_t wallSeconds() {
-        const DateTime t = now();
-        return daysFromCivil(t.year, t.month, t.day) * 86'400 + t.hour * 3'600 + t.minute * 60 + t.second;
-    }
 
     // Sysop's keyboard. peekKey looks at the next key without taking it.
     virtual std::optional<LocalKey> peekKey() = 0;

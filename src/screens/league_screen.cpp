@@ -14,7 +14,7 @@ void showLeagueBoard(Terminal& term, const LeagueConfig& config) {
     // LEAGUE.DAT is only ever replaced whole, so reading it needs no lock.
     const std::int64_t week = store.currentWeek();
     const std::vector<std::string> lines =
-        leagueBoardLines(true, config.league, rankLeague(store.loadState(), week), week);
+        leagueBoardLines(LeagueBoardForm::Screen, config.league, rankLeague(store.loadState(), week), week);
     term.kitClearScreen();
     for (std::size_t i = 0; i < lines.size(); ++i) printWithCodes(term, lines[i], static_cast<int>(i) + 1, 1);
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "term/colour_code_printer.h"
+#include "text/colour_code_escape.h"
 #include "text/printable_name.h"
 #include "text/spaced_number.h"
 
@@ -32,12 +33,16 @@ constexpr int kAverageColumn = 9;
 
 struct BoardCodes {
     std::string frame, heading, title, text, name, date, points, days;
+    bool screen = false;  // the lines go through the colour-code printer
 };
 
 BoardCodes codesFor(ScoreBoardMode mode) {
     if (mode == ScoreBoardMode::AsciiBulletin) return {};
-    return {"@X05", "@X5E", "@X5F", "@X0E", "@X0C", "@X0B", "@X0D", "@X0A"};
+    return {"@X05", "@X5E", "@X5F", "@X0E", "@X0C", "@X0B", "@X0D", "@X0A", mode == ScoreBoardMode::Screen};
 }
+
+// A caller's name as its line holds it: on the screen every "@" of it shows.
+std::string nameText(const BoardCodes& c, const std::string& name) { return c.screen ? escapeColourCodes(name) : name; }
 
 // Blanks that fill a column after a text of the given length; none when
 // the text is already too long.
@@ -64,7 +69,7 @@ std::string playerLine(const BoardCodes& c, const PlayerRecord& row) {
     const int days = daysPlayed(row.dayFlags);
     const std::string dayText = spacedNumber(days);
     const std::string average = spacedNumber(days >= 1 ? row.weekScore / days : row.weekScore);
-    std::string line = c.frame + kSide + " " + c.name + printableName(row.name) + " ";
+    std::string line = c.frame + kSide + " " + c.name + nameText(c, printableName(row.name)) + " ";
     line += c.frame + kSide + " " + c.date + serialDateText(row.lastOn);
     line += c.frame + " " + kSide + fill(15, score.size()) + c.points + score;
     line += c.frame + " " + kSide + fill(7, dayText.size()) + c.days + dayText;
@@ -91,8 +96,8 @@ std::vector<std::string> scoreBoardLines(ScoreBoardMode mode, const std::string&
     board.push_back(c.frame + kTopLeft + lines(76) + kTopRight);
     board.push_back(c.frame + kSide + c.heading + "    Last Week's Champ   " + c.title + title + c.heading +
                     "      Highest Score    " + c.frame + kSide);
-    board.push_back(c.frame + kSide + c.text + " " + championName + fill(46, championName.size()) + highName +
-                    fill(29, highName.size()) + c.frame + kSide);
+    board.push_back(c.frame + kSide + c.text + " " + nameText(c, championName) + fill(46, championName.size()) +
+                    nameText(c, highName) + fill(29, highName.size()) + c.frame + kSide);
     board.push_back(c.frame + kSide + c.text + " With " + championPoints + "  Points !" +
                     fill(31, championPoints.size()) + "With " + highPoints + "  Points !" +
                     fill(14, highPoints.size()) + c.frame + kSide);

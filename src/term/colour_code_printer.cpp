@@ -24,6 +24,11 @@ void printWithCodes(Printer& out, std::string_view text, int row, int column) {
             pending += text[i];
             continue;
         }
+        // "@@" is a text's own "@" (escapeColourCodes), shown as it is.
+        if (i + 1 < text.size() && text[i + 1] == '@') {
+            pending += text[++i];
+            continue;
+        }
         if (!pending.empty()) {
             out.kitPrint(pending);
             pending.clear();

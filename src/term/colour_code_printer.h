@@ -18,7 +18,9 @@ struct ColourPair {
 // nullopt when the code is cut off or names no PC colour.
 std::optional<ColourPair> colourCodeColours(char background, char foreground);
 
-// Moves to row and column, then prints text in runs between colour codes.
+// Moves to row and column, then prints text in runs between colour codes;
+// "@@" prints one "@" (text/colour_code_escape.h), any other "@" not
+// followed by "X" is dropped.
 void printWithCodes(Printer& out, std::string_view text, int row, int column);
 
 // Prints text one character at a time in the bright colours 10 to 15.

@@ -50,7 +50,12 @@ TEST(LeagueVisit, TheSaveSendsTheStandingAndLShowsTheLeagueBoard) {
     joinTestLeague(machine);
     annPlays(machine, {"l", " "});
     const std::string week = std::to_string(wholeDay(thursdayVisit().thisWeekStart));
-    const auto sent = machine.files.find("out/21-1-101-" + week + ".dwl");
+    // The one file in the box, named after the sender, the week and its sequence.
+    const std::vector<std::string> box = machine.listFiles("out");
+    ASSERT_EQ(box.size(), 1U);
+    const std::uint64_t sequence = decodeLeagueState(machine.files.at("LEAGUE.DAT")).standings.at("21:1/101").sequence;
+    EXPECT_EQ(box.front(), "21-1-101-" + week + "-" + std::to_string(sequence) + ".dwl");
+    const auto sent = machine.files.find("out/" + box.front());
     ASSERT_NE(sent, machine.files.end());
     EXPECT_NE(sent->second.find("\nbbs Alpha BBS\n"), std::string::npos);
     EXPECT_NE(sent->second.find("\nplayer 400 Ann\n"), std::string::npos);

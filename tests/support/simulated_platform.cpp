@@ -345,6 +345,32 @@ std::vector<std::string> SimulatedPlatform::listFiles(const std::string& folder)
     return names;
 }
 
+std::vector<FolderEntry> SimulatedPlatform::listEntries(const std::string& folder) {
+    std::vector<FolderEntry> entries;
+    const std::string prefix = folder + "/";
+    for (const auto& [path, bytes] : files) {
+        if (path.rfind(prefix, 0) != 0 || path.find('/', prefix.size()) != std::string::npos) continue;
+        const auto changed = modified.find(path);
+        entries.push_back(
+            {path.substr(prefix.size()), FolderEntry::Kind::Regular, changed == modified.end() ? 0 : changed->second});
+    }
+    for (const auto& [path, kind] : otherEntries) {
+        if (path.rfind(prefix, 0) == 0 && path.find('/', prefix.size()) == std::string::npos) {
+            entries.push_back({path.substr(prefix.size()), kind, 0});
+        }
+    }
+    std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
+bool SimulatedPlatform::removeFolder(const std::string& path) {
+    const std::string prefix = path + "/";
+    for (const auto& entry : files) {
+        if (entry.first.rfind(prefix, 0) == 0) return false;
+    }
+    return !readOnlyFolder;
+}
+
 bool SimulatedPlatform::moveFile(const std::string& from, const std::string& to) {
     const auto found = files.find(from);
     if (readOnlyFolder || found == files.end() || files.contains(to)) return false;

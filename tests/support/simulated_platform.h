@@ -89,6 +89,8 @@ public:
     bool readOnlyFolder = false;  // the node folder refuses new files (writes fail too)
     std::vector<std::string> logLines;  // the sysop's log, in order
     std::set<std::string> unreadable;  // files that exist but cannot be read
+    std::map<std::string, FolderEntry::Kind> otherEntries;  // folders, links, FIFOs by path, listed as such
+    std::map<std::string, std::int64_t> modified;  // a file's wall-clock seconds of its last change; 0 when not named
     // The caller's address, as the connection would give it.
     std::string address;
     // What the BBS handed the door: a console by default, no live socket.
@@ -121,9 +123,11 @@ public:
     std::unique_ptr<FileLock> lockFile(const std::string& path) override;
     // Folders are the paths' prefixes; every file is private unless modes says otherwise.
     std::vector<std::string> listFiles(const std::string& folder) override;
+    std::vector<FolderEntry> listEntries(const std::string& folder) override;
     bool moveFile(const std::string& from, const std::string& to) override;
     bool removeFile(const std::string& path) override { return files.erase(path) == 1; }
     bool makeFolder(const std::string& /*path*/) override { return !readOnlyFolder; }
+    bool removeFolder(const std::string& path) override;
     std::optional<unsigned> filePermissions(const std::string& path) override;
     bool createPrivateFile(const std::string& path, std::string_view bytes) override;
     std::string callerAddress() override { return address; }

@@ -26,6 +26,27 @@ std::vector<std::string> listFiles(const std::string& folder) {
     return names;
 }
 
+std::vector<FolderEntry> listEntries(const std::string& folder) {
+    std::vector<FolderEntry> entries;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return entries;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat info {};
+        if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        FolderEntry one{entry->d_name, FolderEntry::Kind::Other, static_cast<std::int64_t>(info.st_mtime)};
+        if (S_ISREG(info.st_mode)) one.kind = FolderEntry::Kind::Regular;
+        if (S_ISDIR(info.st_mode)) one.kind = FolderEntry::Kind::Folder;
+        if (S_ISLNK(info.st_mode)) one.kind = FolderEntry::Kind::Link;
+        entries.push_back(std::move(one));
+    }
+    closedir(dir);
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    return entries;
+}
+
 bool moveFile(const std::string& from, const std::string& to) {
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
@@ -41,6 +62,8 @@ bool makeFolder(const std::string& path) {
     struct stat info {};
     return errno == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
+
+bool removeFolder(const std::string& path) { return ::rmdir(path.c_str()) == 0 || errno == ENOENT; }
 
 std::optional<unsigned> filePermissions(const std::string& path) {
     struct stat info {};

@@ -174,6 +174,10 @@ void PosixPlatform::removeStaleTemporaries(const std::string& path) { posixfiles
 
 std::vector<std::string> PosixPlatform::listFiles(const std::string& folder) { return posixfolders::listFiles(folder); }
 
+std::vector<FolderEntry> PosixPlatform::listEntries(const std::string& folder) {
+    return posixfolders::listEntries(folder);
+}
+
 bool PosixPlatform::moveFile(const std::string& from, const std::string& to) {
     return posixfolders::moveFile(from, to);
 }
@@ -181,6 +185,8 @@ bool PosixPlatform::moveFile(const std::string& from, const std::string& to) {
 bool PosixPlatform::removeFile(const std::string& path) { return posixfolders::removeFile(path); }
 
 bool PosixPlatform::makeFolder(const std::string& path) { return posixfolders::makeFolder(path); }
+
+bool PosixPlatform::removeFolder(const std::string& path) { return posixfolders::removeFolder(path); }
 
 std::optional<unsigned> PosixPlatform::filePermissions(const std::string& path) {
     return posixfolders::filePermissions(path);

@@ -64,9 +64,11 @@ public:
     void removeStaleTemporaries(const std::string& path) override;
     std::unique_ptr<FileLock> lockFile(const std::string& path) override;
     std::vector<std::string> listFiles(const std::string& folder) override;
+    std::vector<FolderEntry> listEntries(const std::string& folder) override;
     bool moveFile(const std::string& from, const std::string& to) override;
     bool removeFile(const std::string& path) override;
     bool makeFolder(const std::string& path) override;
+    bool removeFolder(const std::string& path) override;
     std::optional<unsigned> filePermissions(const std::string& path) override;
     bool createPrivateFile(const std::string& path, std::string_view bytes) override;
     std::string currentFolder() override;

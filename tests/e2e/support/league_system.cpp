@@ -27,6 +27,28 @@ std::string fileText(const std::string& path) {
     return text.str();
 }
 
+// The README's code block that starts with firstLine, without its indent.
+std::string readmeBinkdConfig(const std::string& firstLine) {
+    const std::string readme = fileText(DW_README);
+    const std::size_t at = readme.find(firstLine + "\n");
+    if (at == std::string::npos) throw std::runtime_error("the README has no block that starts with " + firstLine);
+    const std::size_t start = readme.rfind('\n', at) + 1;
+    const std::string indent = readme.substr(start, at - start);
+    std::string config;
+    for (std::size_t line = start; readme.compare(line, indent.size(), indent) == 0 && readme[line + indent.size()] != ' ';) {
+        const std::size_t end = readme.find('\n', line);
+        config += readme.substr(line + indent.size(), end + 1 - line - indent.size());
+        line = end + 1;
+    }
+    return config;
+}
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
 }  // namespace
 
 int freeLoopbackPort() {
@@ -98,25 +120,37 @@ void LeagueSystem::writeLeagueFile(const std::string& hubKey) {
 }
 
 void LeagueSystem::writeBinkdConfig(const std::vector<const LeagueSystem*>& links, const std::string& extra) {
+    // The README's whole file, with this system's folders, ports and names.
     const std::string root = node_.path();
-    std::string text = "domain fidonet " + root + "/bink/outbound 21\naddress " + address_ +
-                       "@fidonet\nsysname \"" + bbsName_ + "\"\nsysop \"Sysop\"\nlocation \"Loopback\"\n" +
-                       "nodeinfo TCP,BINKP\nbindaddr 127.0.0.1\nlisten 127.0.0.1:" + std::to_string(port_) + "\nlog " + root +
-                       "/bink/binkd.log\nloglevel 4\nconlog 0\ninbound " + root + "/in\ninbound-nonsecure " + root +
-                       "/bink/nonsecure\ntemp-inbound " + root + "/bink/temp\npid-file " + root +
-                       "/bink/binkd.pid\n";
-    for (const LeagueSystem* other : links) {
-        const std::string password = "pw" + addressStem(hub_ ? other->address_ : address_);
-        if (hub_) {
-            text += "node " + other->address_ + " - " + password + " - " + root + "/out/" +
-                    addressStem(other->address_) + " " + root + "/in\n";
-        } else {
-            text += "node " + other->address_ + " 127.0.0.1:" + std::to_string(other->port_) + " " + password +
-                    " - " + root + "/out " + root + "/in\n";
+    std::string text;
+    std::vector<std::pair<std::string, std::string>> places;
+    if (hub_) {
+        text = readmeBinkdConfig("# /etc/binkd/binkd.cfg of the hub 21:1/100, whole");
+        places = {{"/var/spool/ftn/league/partial", root + "/bink/temp"},
+                  {"/var/spool/ftn/league/nonsecure", root + "/bink/nonsecure"},
+                  {"/var/spool/ftn/league/", root + "/"}};
+        if (links.size() != 2 || links[0]->address_ != "21:1/101" || links[1]->address_ != "21:1/102") {
+            throw std::runtime_error("the README's hub links 21:1/101 and 21:1/102");
         }
+    } else {
+        text = readmeBinkdConfig("# /etc/binkd/binkd.cfg of the member 21:1/101, whole");
+        places = {{"/var/spool/ftn/ductwright/partial", root + "/bink/temp"},
+                  {"/var/spool/ftn/ductwright/nonsecure", root + "/bink/nonsecure"},
+                  {"/var/spool/ftn/ductwright/", root + "/"},
+                  {"/srv/bbs/doors/ductwright/", root + "/"},
+                  {"hub.example.net:24554", "127.0.0.1:" + std::to_string(links.at(0)->port_)},
+                  {"21:1/101", address_},
+                  {"PASSWORD-101", "PASSWORD-" + address_.substr(address_.rfind('/') + 1)},
+                  {"Alpha BBS", bbsName_}};
     }
-    const char* command = hub_ ? "--league-hub" : "--league-import";
-    text += "exec \"" + std::string(kDoorProgram) + " " + command + " " + root + "/LEAGUE.CFG *F\" *.dwl\n" + extra;
+    places.insert(places.end(), {{"/var/spool/ftn/outb", root + "/bink/outbound"},
+                                 {"/var/log/binkd/binkd", root + "/bink/binkd.log"},
+                                 {"/run/ftn/binkd.pid", root + "/bink/binkd.pid"},
+                                 {"/usr/games/ductwright", kDoorProgram}});
+    for (const auto& [from, to] : places) replaceAll(text, from, to);
+    // Loopback only, on the port the test picked; the daemon's look at its
+    // outbound, which clears stale busy flags, every second, not every minute.
+    text += "bindaddr 127.0.0.1\nlisten 127.0.0.1:" + std::to_string(port_) + "\nrescan-delay 1\n" + extra;
     node_.write("binkd.conf", text);
 }
 
@@ -124,7 +158,7 @@ bool LeagueSystem::startDaemon() {
     stopDaemon();
     ::unlink(node_.pathOf("bink/binkd.log").c_str());
     Launch launch;
-    launch.command = {kBinkd, "-s", node_.pathOf("binkd.conf")};
+    launch.command = {kBinkd, "-C", node_.pathOf("binkd.conf")};  // as Debian's service runs it
     launch.folder = node_.path();
     launch.console = false;
     launch.errorPath = node_.besidePath("binkd-daemon.err");
@@ -157,6 +191,15 @@ void LeagueSystem::stopDaemon() {
 
 ProgramRun LeagueSystem::pollHub() {
     return runToEnd({kBinkd, "-p", "-P", kHubAddress, node_.pathOf("binkd.conf")}, node_.path());
+}
+
+std::unique_ptr<harness::ChildProcess> LeagueSystem::startPoll() {
+    Launch launch;
+    launch.command = {kBinkd, "-p", "-P", kHubAddress, node_.pathOf("binkd.conf")};
+    launch.folder = node_.path();
+    launch.console = false;
+    launch.errorPath = node_.besidePath("poll.err");
+    return std::make_unique<harness::ChildProcess>(launch);
 }
 
 }  // namespace dw::e2e

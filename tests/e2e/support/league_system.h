@@ -41,8 +41,10 @@ public:
 
     // The league file, naming hubKey (empty on the hub itself).
     void writeLeagueFile(const std::string& hubKey);
-    // binkd.conf: links to the hub (a member) or to each member (the hub);
-    // extra lines go at its end.
+    // binkd.conf: the README's whole binkd.cfg of a member or of the hub,
+    // in this system's folders, listening on loopback only; links are the
+    // hub (a member) or the README's two members (the hub). extra lines go
+    // at its end.
     void writeBinkdConfig(const std::vector<const LeagueSystem*>& links, const std::string& extra = "");
 
     // The daemon, listening; stopped by PID in stopDaemon() and the
@@ -58,6 +60,8 @@ public:
     // One poll of the hub (binkd -p -P), to its end; what its exec runs
     // logs to the returned errors.
     ProgramRun pollHub();
+    // The same poll started and left running, stopped by its PID.
+    std::unique_ptr<harness::ChildProcess> startPoll();
 
 private:
     NodeFolder node_;

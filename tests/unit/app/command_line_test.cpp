@@ -62,6 +62,7 @@ TEST(CommandLine, TheLeaguesCommandsKeepTheirOperandsApart) {
         {{"--league-add", "21:1/101", "-Rk9", "-odd/LEAGUE.CFG"}, Action::LeagueAdd,
          {"21:1/101", "-Rk9", "-odd/LEAGUE.CFG"}},
         {{"--league-add", "--", "21:1/101", "-Rk9"}, Action::LeagueAdd, {"21:1/101", "-Rk9"}},
+        {{"--league-remove", "21:1/101", "/h/LEAGUE.CFG"}, Action::LeagueRemove, {"21:1/101", "/h/LEAGUE.CFG"}},
         {{"--", "--league-add", "-x"}, Action::Run, {"--league-add", "-x"}},
         {{"--help", "--league-import"}, Action::Help, {}},
         {{"--league-hub", "--league-import"}, Action::LeagueHub, {}},

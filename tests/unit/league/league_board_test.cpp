@@ -46,7 +46,7 @@ TEST(LeagueBoard, PlainLinesByteForByte) {
     const TestLeague league;
     const LeagueMessage alpha = TestLeague::standing("21:1/101", 9, kWeek, {{1250, "Ann Smith"}}, "Alpha BBS");
     const std::vector<std::string> lines =
-        leagueBoardLines(false, "Pipe League", rankLeague(stateOf(league, {alpha}), kWeek), kWeek);
+        leagueBoardLines(LeagueBoardForm::Plain, "Pipe League", rankLeague(stateOf(league, {alpha}), kWeek), kWeek);
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(kLeagueBoardLines));
     EXPECT_EQ(lines[0], "\xDA" + bar(76) + "\xBF");
     EXPECT_EQ(lines[1], "\xB3 Pipe League" + std::string(38, ' ') + "Week Of " + serialDateText(kWeek) +
@@ -71,15 +71,41 @@ TEST(LeagueBoard, ColourCodesOnlyInTheColouredForm) {
     const TestLeague league;
     const LeagueMessage sly = TestLeague::standing("21:1/101", 1, kWeek, {{5, "@X1FSly"}}, "@X4FBBS");
     const LeagueRanking named = rankLeague(stateOf(league, {sly}), kWeek);
-    EXPECT_EQ(leagueBoardLines(true, "L", named, kWeek)[5],
+    EXPECT_EQ(leagueBoardLines(LeagueBoardForm::CodedBulletin, "L", named, kWeek)[5],
               "@X05\xB3@X0E  1 @X05\xB3@X0C @x1FSly" + std::string(19, ' ') + "@X05\xB3@X0B @x4FBBS" +
                   std::string(25, ' ') + "@X05\xB3@X0D       5 @X05\xB3");
     const LeagueRanking ranking = rankLeague({}, kWeek);
-    const std::vector<std::string> coloured = leagueBoardLines(true, "L", ranking, kWeek);
+    const std::vector<std::string> coloured = leagueBoardLines(LeagueBoardForm::CodedBulletin, "L", ranking, kWeek);
     EXPECT_EQ(coloured[1].substr(0, 9), "@X05\xB3@X5E");
-    for (const std::string& line : leagueBoardLines(false, "L", ranking, kWeek)) {
+    for (const std::string& line : leagueBoardLines(LeagueBoardForm::Plain, "L", ranking, kWeek)) {
         EXPECT_EQ(line.find("@X"), std::string::npos);
     }
+}
+
+// A remote name's "@" in each form: kept in the plain bulletin, "@X" made
+// "@x" in the coded one (a BBS shows its codes), doubled for the screen's
+// printer, which shows one; the cells keep their widths as shown.
+TEST(LeagueBoard, AtSignsInNamesByForm) {
+    const TestLeague league;
+    const LeagueMessage sly = TestLeague::standing("21:1/101", 1, kWeek, {{5, "Ann @home X@Y1F"}}, "@BBS");
+    const LeagueRanking ranking = rankLeague(stateOf(league, {sly}), kWeek);
+    const std::string tail = std::string(25, ' ') + "\xB3       5 \xB3";
+    const std::string f = "@X05\xB3";
+    const struct {
+        LeagueBoardForm form;
+        std::string row;
+    } cases[] = {
+        {LeagueBoardForm::Plain, "\xB3  1 \xB3 Ann @home X@Y1F" + std::string(11, ' ') + "\xB3 @BBS   " + tail},
+        {LeagueBoardForm::CodedBulletin, f + "@X0E  1 " + f + "@X0C Ann @home X@Y1F" + std::string(11, ' ') + f +
+                                             "@X0B @BBS   " + std::string(25, ' ') + f + "@X0D       5 " + f},
+        {LeagueBoardForm::Screen, f + "@X0E  1 " + f + "@X0C Ann @@home X@@Y1F" + std::string(11, ' ') + f +
+                                      "@X0B @@BBS   " + std::string(25, ' ') + f + "@X0D       5 " + f},
+    };
+    for (const auto& c : cases) EXPECT_EQ(leagueBoardLines(c.form, "L", ranking, kWeek)[5], c.row);
+    const LeagueMessage coded = TestLeague::standing("21:1/101", 1, kWeek, {{5, "@X1FSly"}}, "B");
+    EXPECT_EQ(leagueBoardLines(LeagueBoardForm::Plain, "L", rankLeague(stateOf(league, {coded}), kWeek), kWeek)[5]
+                  .substr(0, 14),
+              "\xB3  1 \xB3 @X1FSly");
 }
 
 }  // namespace

@@ -160,5 +160,33 @@ TEST(RecordsScoreBoard, ScreenModeClearsAndPaintsNineteenRows) {
     }
 }
 
+// A caller's "@", also one that looks like a code, is shown where it was
+// typed, and the columns after it stay in place; the bulletins keep the bytes.
+TEST(RecordsScoreBoard, AtSignsInNamesShowOnTheScreen) {
+    SimulatedPlatform machine;
+    Kit kit(machine);
+    openKit(kit, remoteCaller());
+    const VisitCalendar week = thursdayVisit();
+    VisitRecords records{week, tableWith({playerRow("Ann @home X@y", 25, "00020000"),
+                                          playerRow("@X4Fred @", 20, "00020000")}),
+                         {}};
+    records.table.row(2).name = nameField("@@Hi");
+    records.values.championName = nameField("Bo@X0C");
+    showScores(kit, records);
+    EXPECT_EQ(screenRow(kit.video, 3), V + " Bo@X0C" + sp(40) + "@@Hi" + sp(25) + V + sp(2));
+    EXPECT_EQ(screenRow(kit.video, 9, 1, 42), V + " Ann @home X@y" + sp(12) + " " + V + " 12/17/2026 " + V);
+    EXPECT_EQ(screenRow(kit.video, 10, 1, 42), V + " @X4Fred @" + sp(16) + " " + V + " 12/17/2026 " + V);
+    EXPECT_EQ(kit.video.at(10, 3).attribute, 0x0C);  // the name's own colour, not its "code"
+
+    const std::vector<std::string> plain =
+        scoreBoardLines(ScoreBoardMode::AsciiBulletin, records.values.championName, 0, records.table,
+                        week.thisWeekStart);
+    EXPECT_EQ(plain[8].substr(0, 30), V + " Ann @home X@y" + sp(12) + " " + V + " ");
+    const std::vector<std::string> coded =
+        scoreBoardLines(ScoreBoardMode::AnsiBulletin, records.values.championName, 0, records.table,
+                        week.thisWeekStart);
+    EXPECT_EQ(coded[8].substr(0, 36), "@X05" + V + " @X0CAnn @home X@y" + sp(12) + " ");
+}
+
 }  // namespace
 }  // namespace dw::test

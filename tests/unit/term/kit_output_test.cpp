@@ -71,6 +71,7 @@ TEST(KitOutput, ColourCodeForms) {
         {"plain text", {"\x1b[1;1H", "plain text"}},           // one piece
         {"", {"\x1b[1;1H"}},                                   // still moves
         {"a@x0Eb", {"\x1b[1;1H", "a", "x0Eb"}},                // only capital X opens a code
+        {"a@@b@@X0E@@@X0Ec", {"\x1b[1;1H", "a@b@X0E@", "\x1b[1m\x1b[33m", "c"}},  // "@@" is one "@", in the run
         {"a@X0", {"\x1b[1;1H", "a"}},                          // cut-off code dropped
         {"@X0gz", {"\x1b[1;1H", "z"}},                         // no such colour: ignored
         {"@X0E@X0Ex", {"\x1b[1;1H", "\x1b[1m\x1b[33m", "x"}},  // repeat sends nothing
