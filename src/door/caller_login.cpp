@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "door/player_lock.h"
 #include "door/player_names.h"
 #include "door/users_import.h"
 #include "platform/password_hash.h"
@@ -59,19 +60,23 @@ std::optional<std::string> CallerLogin::askName() {
     return std::nullopt;
 }
 
-// Each password waits out the guard's wait, as it stood when the password
-// came, before it is checked.
+// Each password waits for its turn before it is checked.
 LoginResult CallerLogin::checkPassword(const StoredPlayer& player) {
     for (int tries = 0; tries < kMostPasswordTries; ++tries) {
         kit_.out.kitPrint("Password: ");
         const std::optional<Typed> typed = readLine(kMostPasswordLength, true);
         if (!typed) return timedOut();
-        waitForCheck(guard_->secondsToWait(player.key));
+        GuessTurn turn = guard_->takeTurn(player.key);
+        while (!turn.taken) {
+            if (!waitForTurn(turn.wait)) return tryLater(turn.wait, player.name);
+            turn = guard_->takeTurn(player.key);
+        }
+        if (std::string problem = guard_->takeStoreProblem(); !problem.empty()) kit_.log.write(problem);
         if (typed->usable() && passwordMatches(typed->text, player.hash)) {
             guard_->rightPassword(player.key);
-            return {player.name, "logged in"};
+            return enter(player.name, player.key, "logged in");
         }
-        for (const std::string& line : guard_->wrongPassword(player.key, player.name)) kit_.log.write(line);
+        for (const std::string& line : guard_->wrongPassword(turn, player.name)) kit_.log.write(line);
         kit_.out.kitPrintLine("Wrong password.");
     }
     return refuse("Three wrong passwords. Goodbye.", "login refused: three wrong passwords for " + player.name);
@@ -105,7 +110,7 @@ LoginResult CallerLogin::addPlayer(const std::string& name, const std::string& p
     if (hash.empty()) return refuse(kUnwritable, "login refused: libcrypt made no password hash for " + name);
     const StoredPlayer player{nameKey(name), name, hash, kit_.platform.wallSeconds()};
     switch (store_->add(player, guard_->address(), guard_->quota())) {
-        case PlayerStore::Added::Added: return {name, "registered a new player"};
+        case PlayerStore::Added::Added: return enter(name, player.key, "registered a new player");
         case PlayerStore::Added::Taken:
             return refuse("That name was registered a moment ago. Goodbye.",
                           "login refused: " + name + " was registered by another node meanwhile");
@@ -122,20 +127,45 @@ LoginResult CallerLogin::registrationLimited(const std::string& name) {
                   "login refused: the hour's new players are used up" + from + "; " + name + " not registered");
 }
 
-// The waiting does not count against the login's minute. Keys typed
-// meanwhile stay for the next prompt; a hang-up ends the call at once.
-void CallerLogin::waitForCheck(std::int64_t seconds) {
-    if (seconds <= 0) return;
+// A lock file that cannot be made (a read-only folder) lets the player
+// in: nothing of the call can be saved there either.
+LoginResult CallerLogin::enter(const std::string& name, std::string_view key, std::string logLine) {
+    TriedLock held = lockPlayer(kit_.platform, key);
+    switch (held.outcome) {
+        case TriedLock::Outcome::Taken: break;
+        case TriedLock::Outcome::Held:
+            return refuse(name + " is playing on another line just now. Goodbye.",
+                          "login refused: " + name + " is in play on another node");
+        case TriedLock::Outcome::Unavailable:
+            kit_.log.write(std::string("WARNING: ") + kPlayingFolder + " cannot hold the lock of " + name +
+                           ": a second call of the same player is not kept out");
+            break;
+    }
+    return {name, std::move(logLine), std::move(held.lock)};
+}
+
+// The wait counts against the login's minute; one that would end after it
+// is not begun. Keys typed meanwhile stay for the next prompt; a hang-up
+// ends the call at once.
+bool CallerLogin::waitForTurn(std::int64_t seconds) {
+    const std::int64_t start = kit_.platform.steadyTicks();
+    const std::int64_t due = start + (seconds * kTicksPerDay + 86'399) / 86'400;
+    if (due > startTicks_ + kLoginTicks) return false;
     kit_.out.kitPrintLine("Too many wrong passwords lately: yours is checked in " + std::to_string(seconds) +
                           (seconds == 1 ? " second." : " seconds."));
     kit_.present();
-    const std::int64_t start = kit_.platform.steadyTicks();
-    const std::int64_t due = start + (seconds * kTicksPerDay + 86'399) / 86'400;
     for (int millis = kit_.platform.millisUntilTick(due); millis > 0; millis = kit_.platform.millisUntilTick(due)) {
         kit_.platform.sleep(std::min(millis, 1'000));
         supervision_.watchCarrier();
     }
-    waitedTicks_ += kit_.platform.steadyTicks() - start;
+    return true;
+}
+
+LoginResult CallerLogin::tryLater(std::int64_t seconds, const std::string& name) {
+    return refuse(
+        "Too many wrong passwords lately: try again in " + std::to_string(seconds) +
+            (seconds == 1 ? " second. Goodbye." : " seconds. Goodbye."),
+        "login ended: a password for " + name + " waits " + std::to_string(seconds) + " s, past the login's minute");
 }
 
 std::optional<CallerLogin::Typed> CallerLogin::readLine(std::size_t most, bool secret) {
@@ -191,9 +221,7 @@ std::optional<std::string> CallerLogin::nextKey() {
     }
 }
 
-std::int64_t CallerLogin::ticksLeft() {
-    return kLoginTicks - (kit_.platform.steadyTicks() - startTicks_ - waitedTicks_);
-}
+std::int64_t CallerLogin::ticksLeft() { return kLoginTicks - (kit_.platform.steadyTicks() - startTicks_); }
 
 bool CallerLogin::timeUp() { return ticksLeft() <= 0; }
 
@@ -202,7 +230,7 @@ LoginResult CallerLogin::timedOut() { return refuse("Time is up. Goodbye.", "log
 LoginResult CallerLogin::refuse(std::string_view message, std::string logLine) {
     kit_.out.kitPrint(kCrLf);
     kit_.out.kitPrintLine(message);
-    return {std::nullopt, std::move(logLine)};
+    return {std::nullopt, std::move(logLine), nullptr};
 }
 
 }  // namespace dw

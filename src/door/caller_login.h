@@ -1,8 +1,8 @@
 #pragma once
 // The login of a caller who came with no BBS: a name as the score board
 // will show it, then the password of that name, or for a new name a
-// password chosen and typed twice. The login must end within a minute of
-// the steady clock, not counting the waits its guard imposes; three wrong
+// password chosen and typed twice. The login ends within a minute of the
+// steady clock, the waits its guard imposes included; three wrong
 // passwords end the call.
 #include <cstddef>
 #include <cstdint>
@@ -19,8 +19,9 @@
 namespace dw {
 
 struct LoginResult {
-    std::optional<std::string> name;  // the player, proper-cased; none when the call ends
-    std::string logLine;              // what the sysop's log says of it; never a password
+    std::optional<std::string> name;    // the player, proper-cased; none when the call ends
+    std::string logLine;                // what the sysop's log says of it; never a password
+    std::unique_ptr<FileLock> playing;  // the player's lock, held for the rest of the call
 };
 
 class CallerLogin {
@@ -50,8 +51,10 @@ private:
     LoginResult checkPassword(const StoredPlayer& player);
     LoginResult registerPlayer(const std::string& name);
     LoginResult addPlayer(const std::string& name, const std::string& password);
-    // Sleeps out the guard's wait before a password is checked.
-    void waitForCheck(std::int64_t seconds);
+    // Sleeps until the guard's next turn; false when that is after the
+    // login's minute.
+    bool waitForTurn(std::int64_t seconds);
+    LoginResult tryLater(std::int64_t seconds, const std::string& name);
     // A line with echo (the typed bytes, or '*' for a secret); none when
     // the login's time is up.
     std::optional<Typed> readLine(std::size_t most, bool secret);
@@ -61,6 +64,8 @@ private:
     LoginResult timedOut();
     LoginResult refuse(std::string_view message, std::string logLine);
     LoginResult registrationLimited(const std::string& name);
+    // The player in, unless a call of his is in play elsewhere.
+    LoginResult enter(const std::string& name, std::string_view key, std::string logLine);
 
     Kit& kit_;
     CallSupervision& supervision_;
@@ -68,7 +73,6 @@ private:
     std::unique_ptr<PlayerStore> store_;
     std::unique_ptr<LoginGuard> guard_;
     std::int64_t startTicks_ = 0;
-    std::int64_t waitedTicks_ = 0;  // spent in the guard's waits
 };
 
 }  // namespace dw

@@ -3,11 +3,15 @@
 // since it lives in the players' store: each wrong password for a name,
 // and each from an address, doubles the wait before the next password
 // there is checked (1 s up to the most), and new players an hour are
-// limited per address and overall. A right password after the wait always
-// gets in: a stranger can slow a player down, never lock him out.
+// limited per address and overall. A wait is a turn: however many
+// connections type passwords for one name, one of them is checked when the
+// wait is over. A right password in its turn always gets in: a stranger
+// can slow a player down, never lock him out. A store that cannot be
+// written leaves the counting to the call itself.
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "door/door_options.h"
@@ -34,11 +38,14 @@ public:
     LoginGuard(PlayerStore& store, Platform& platform, std::string address, RegistrationLimits limits)
         : store_(store), platform_(platform), address_(std::move(address)), limits_(limits) {}
 
-    // Seconds before a password for the name of key may be checked.
-    std::int64_t secondsToWait(std::string_view key);
-    // Counts a wrong password for name; the log lines of the waits it starts.
-    std::vector<std::string> wrongPassword(std::string_view key, std::string_view name);
+    // The turn to check a password for the name of key, or the seconds
+    // until the next turn.
+    GuessTurn takeTurn(std::string_view key);
+    // The log lines of the waits that a wrong password in turn starts.
+    std::vector<std::string> wrongPassword(const GuessTurn& turn, std::string_view name);
     void rightPassword(std::string_view key);
+    // The one log line of a store that took no count, once; then empty.
+    std::string takeStoreProblem() { return std::exchange(storeProblem_, {}); }
 
     // What registering now may use up.
     RegistrationQuota quota();
@@ -49,12 +56,16 @@ public:
     const RegistrationLimits& limits() const { return limits_; }
 
 private:
-    std::int64_t waitLeft(GuessSubject kind, std::string_view subject, std::int64_t now);
+    GuessTurn takeTurnInMemory(std::int64_t now);
 
     PlayerStore& store_;
     Platform& platform_;
     std::string address_;
     RegistrationLimits limits_;
+    bool inMemory_ = false;  // the store took no count: this call's own from then on
+    GuessRecord memoryName_;
+    GuessRecord memoryAddress_;
+    std::string storeProblem_;
 };
 
 }  // namespace dw

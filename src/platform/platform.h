@@ -27,6 +27,17 @@ public:
     virtual ~FileLock() = default;
 };
 
+// A lock tried once, with no wait.
+struct TriedLock {
+    enum class Outcome {
+        Taken,        // lock holds it until destroyed
+        Held,         // another process holds it
+        Unavailable,  // the lock file cannot be opened or created
+    };
+    Outcome outcome = Outcome::Unavailable;
+    std::unique_ptr<FileLock> lock;
+};
+
 // The PC environment the kit reports: the multitasker, the display adapter
 // and the FOSSIL driver. A POSIX machine is plain DOS on a colour adapter,
 // with no DESQview and no FOSSIL driver.
@@ -112,6 +123,9 @@ public:
     // lock held elsewhere is waited for a few seconds at most, and a stop
     // request ends the wait at once.
     virtual std::unique_ptr<FileLock> lockFile(const std::string& path) = 0;
+    // The same lock, taken only when no process holds it. The kernel drops
+    // it with the process, however that ends.
+    virtual TriedLock tryLockFile(const std::string& /*path*/) { return {}; }
 
     // The names of the regular files in folder, sorted, dot names left
     // out (they are temporaries); empty when it cannot be read.

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -201,6 +202,42 @@ std::optional<GuessRecord> PlayerStore::countWrongGuess(GuessSubject kind, std::
                              .run();
     if (!written || !transaction.commit()) return std::nullopt;
     return record;
+}
+
+std::optional<GuessTurn> PlayerStore::takeTurn(std::string_view key, std::string_view address, std::int64_t now,
+                                               std::int64_t forgetBefore, GuessWaitRule waitLeft) {
+    Transaction transaction(db_);
+    if (!transaction.open()) return std::nullopt;
+    SqliteStatement prune(db_, "DELETE FROM guesses WHERE last < ?1");
+    if (!prune.bind(1, forgetBefore).run()) return std::nullopt;
+    std::optional<GuessRecord> name = guesses(GuessSubject::Name, key);
+    std::optional<GuessRecord> from = address.empty() ? GuessRecord{} : guesses(GuessSubject::Address, address);
+    if (!name || !from) return std::nullopt;
+    const std::int64_t wait = std::max(waitLeft(*name, now), address.empty() ? 0 : waitLeft(*from, now));
+    if (wait > 0) return GuessTurn{false, wait, *name, *from};
+    SqliteStatement upsert(db_,
+                           "INSERT INTO guesses(kind, subject, failures, last) VALUES(?1, ?2, ?3, ?4)"
+                           " ON CONFLICT(kind, subject) DO UPDATE SET failures = excluded.failures,"
+                           " last = excluded.last");
+    const auto count = [&](GuessSubject kind, std::string_view subject, GuessRecord& record) {
+        record = GuessRecord{record.failures + 1, now};
+        const bool written = upsert.bind(1, static_cast<std::int64_t>(kind))
+                                 .bind(2, subject)
+                                 .bind(3, std::int64_t{record.failures})
+                                 .bind(4, now)
+                                 .run();
+        upsert.reset();
+        return written;
+    };
+    if (!count(GuessSubject::Name, key, *name)) return std::nullopt;
+    if (!address.empty() && !count(GuessSubject::Address, address, *from)) return std::nullopt;
+    if (!transaction.commit()) return std::nullopt;
+    return GuessTurn{true, 0, *name, *from};
+}
+
+bool PlayerStore::refundGuess(GuessSubject kind, std::string_view subject) {
+    SqliteStatement refund(db_, "UPDATE guesses SET failures = max(failures - 1, 0) WHERE kind = ?1 AND subject = ?2");
+    return refund.bind(1, static_cast<std::int64_t>(kind)).bind(2, subject).run();
 }
 
 bool PlayerStore::forgetGuesses(GuessSubject kind, std::string_view subject) {

@@ -29,6 +29,15 @@ struct GuessRecord {
     std::int64_t last = 0;  // when the last of them was given
 };
 enum class GuessSubject { Name = 0, Address = 1 };
+// The seconds a run of wrong passwords makes the next one wait at now.
+using GuessWaitRule = std::int64_t (*)(const GuessRecord& record, std::int64_t now);
+// A turn to have a password checked: taken, or the seconds until the next.
+struct GuessTurn {
+    bool taken = false;
+    std::int64_t wait = 0;
+    GuessRecord name;     // the runs as the turn leaves them
+    GuessRecord address;  // (none for a caller with no address)
+};
 
 // New players since a time: from one address, and from anywhere.
 struct RegistrationCounts {
@@ -79,6 +88,13 @@ public:
     std::optional<GuessRecord> countWrongGuess(GuessSubject kind, std::string_view subject, std::int64_t now,
                                                std::int64_t forgetBefore);
     bool forgetGuesses(GuessSubject kind, std::string_view subject);
+    // The turn of the name of key and of address (empty: none), taken in one
+    // transaction when both waits are over. A turn counts as a wrong
+    // password at once, so a process killed before its check has used it;
+    // a right password gives the address's back (refundGuess).
+    std::optional<GuessTurn> takeTurn(std::string_view key, std::string_view address, std::int64_t now,
+                                      std::int64_t forgetBefore, GuessWaitRule waitLeft);
+    bool refundGuess(GuessSubject kind, std::string_view subject);
 
 private:
     explicit PlayerStore(sqlite3* db) : db_(db) {}

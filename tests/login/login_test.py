@@ -324,8 +324,9 @@ class TelnetLogin(unittest.TestCase):
             if path.exists():
                 self.assertEqual(stat.S_IMODE(path.stat().st_mode), 0o600, path)
         self.assertFalse((node.folder / "DUCTW.USR").exists())
-        for path in node.folder.iterdir():
-            self.assertNotIn(b"secret1", path.read_bytes(), path)
+        for path in node.folder.rglob("*"):
+            if path.is_file():
+                self.assertNotIn(b"secret1", path.read_bytes(), path)
         self.assertIn(b"Ada Lovelace", node.read("DUCTW.DAT"))
         self.assertIn(b"Ada Lovelace", node.read("DUCTW.ASC"))
         log = node.door_log()
@@ -359,6 +360,45 @@ class TelnetLogin(unittest.TestCase):
         self.assertTrue(any(line.endswith("node 7: login refused: three wrong passwords for Ada Lovelace")
                             for line in log), node.log())
         self.assertEqual(len([line for line in log if "further guesses" in line]), 2, node.log())
+
+    def test_one_player_is_in_once_at_a_time_until_his_door_ends(self):
+        node = Node(self)
+        first = TelnetCaller(node.port)
+        self.addCleanup(first.close)
+        register(first, "Ada Lovelace")
+        first.expect(b"Your Choice ?")
+
+        def log_in(password="secret1"):
+            caller = TelnetCaller(node.port)
+            self.addCleanup(caller.close)
+            caller.expect(NAME_PROMPT)
+            caller.type_and_expect("ada lovelace\r\n", b"Password: ")
+            caller.send(password + "\r\n")
+            return caller
+
+        second = log_in()
+        self.assertEqual(second.expect(b"Goodbye.\r\n"),
+                         b"*******\r\n\r\nAda Lovelace is playing on another line just now. Goodbye.\r\n")
+        second.wait_closed()
+        # The first call plays on, its loads its own.
+        first.type_and_expect("3", ROW_PROMPT)
+        first.type_and_expect("b0y", ROW_PROMPT)
+        first.type_and_expect("xy", b"Play Another One? ")
+        self.assertRegex(first.text(), rb"Game +1 of 3")
+        leave_without_scores(first)
+        node.wait_until_saved("Ada Lovelace")
+        # A door killed in the middle of the call frees the player at once.
+        third = log_in()
+        third.expect(b"PLAYED TODAY'S TURN")
+        doors = (Path("/proc") / str(node.process.pid) / "task" / str(node.process.pid) / "children").read_text().split()
+        self.assertEqual(len(doors), 1, doors)
+        os.kill(int(doors[0]), 9)
+        third.wait_closed()
+        fourth = log_in()
+        fourth.expect(b"PLAYED TODAY'S TURN")
+        refused = [line for line in node.door_log() if "is in play" in line]
+        self.assertEqual(len(refused), 1, node.log())
+        self.assertTrue(refused[0].endswith("node 7: login refused: Ada Lovelace is in play on another node"), refused)
 
     def test_two_players_at_once_are_both_saved(self):
         node = Node(self)

@@ -71,6 +71,44 @@ TEST(LoginGuard, WrongPasswordsSlowEveryConnectionAndTheRightOneStillWorks) {
               "to 256 s");
 }
 
+// No wait outlives the login's minute: one that would end after it ends
+// the call at once, saying when to try again.
+TEST(LoginGuard, AWaitPastTheMinuteEndsTheCallAtOnce) {
+    struct Case {
+        int failures;  // of the name, before the call
+        std::vector<std::string> passwords;
+        std::string told;  // after the name's echo
+        std::string logLine;
+        std::int64_t mostMillis;  // the call's length at most
+    };
+    const Case cases[] = {
+        {7,
+         {"secret1"},
+         "Password: *******\r\n\r\nToo many wrong passwords lately: try again in 64 seconds. Goodbye.\r\n",
+         "login ended: a password for Ada waits 64 s, past the login's minute",
+         1'000},
+        // A wait that fits is waited, the next that would not is not begun.
+        {6,
+         {"guess1", "secret1"},
+         "Password: ******\r\nToo many wrong passwords lately: yours is checked in 32 seconds.\r\nWrong password.\r\n"
+         "Password: *******\r\n\r\nToo many wrong passwords lately: try again in 64 seconds. Goodbye.\r\n",
+         "login ended: a password for Ada waits 64 s, past the login's minute",
+         34'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failures);
+        LoginNode node;
+        node.addPlayer("Ada", "secret1");
+        for (int i = 0; i < c.failures; ++i) {
+            node.store()->countWrongGuess(GuessSubject::Name, "ADA", node.machine.wallSeconds(), 0);
+        }
+        EXPECT_FALSE(tryPasswords(node, "", "ada", c.passwords));
+        EXPECT_EQ(node.machine.callerReceived(), kLoginStart + kNamePrompt + "ada\r\n" + c.told);
+        EXPECT_EQ(node.machine.logLines.back().substr(20), "/node node 2: " + c.logLine);
+        EXPECT_LT(node.machine.elapsedMillis(), c.mostMillis);
+    }
+}
+
 // An hour of quiet ends a run of wrong passwords.
 TEST(LoginGuard, AQuietHourForgetsTheWrongPasswords) {
     LoginNode node;

@@ -10,11 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace dw {
 namespace {
@@ -205,6 +207,89 @@ TEST(PlayerStore, KilledInTheMiddleOfRegistrations) {
             EXPECT_EQ(found.hash, "$y$hash of " + key);
         }
     }
+}
+
+// The wait a run of n wrong passwords brings: n seconds after the last.
+std::int64_t linearWait(const GuessRecord& record, std::int64_t now) {
+    return std::max<std::int64_t>(record.last + record.failures - now, 0);
+}
+
+// Two connections of one name take turns: each turn counts at once and
+// the other waits for the next, whoever asks; the address's turn holds
+// across names; a refund gives one back.
+TEST(PlayerStore, TurnsAreTakenOneAtATimeAcrossConnections) {
+    StoreFolder folder;
+    const auto first = folder.open();
+    const auto second = folder.open();
+    struct Step {
+        PlayerStore* store;
+        std::string key;
+        std::string address;
+        std::int64_t now;
+        bool taken;
+        std::int64_t wait;
+        int nameFailures;
+        int addressFailures;
+    };
+    const Step steps[] = {
+        {first.get(), "ADA", "192.0.2.1", 100, true, 0, 1, 1},
+        {second.get(), "ADA", "192.0.2.1", 100, false, 1, 1, 1},
+        {second.get(), "ADA", "198.51.100.1", 100, false, 1, 1, 0},
+        {second.get(), "ADA", "198.51.100.1", 101, true, 0, 2, 1},
+        {first.get(), "ADA", "192.0.2.1", 101, false, 2, 2, 1},
+        // Another name from the first address waits for the address.
+        {first.get(), "BOB", "192.0.2.1", 100, false, 1, 0, 1},
+        {first.get(), "BOB", "192.0.2.1", 101, true, 0, 1, 2},
+        // A caller with no address has the name's turn alone.
+        {second.get(), "BOB", "", 102, true, 0, 2, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.key + " " + step.address + " at " + std::to_string(step.now));
+        const std::optional<GuessTurn> turn = step.store->takeTurn(step.key, step.address, step.now, 0, linearWait);
+        ASSERT_TRUE(turn.has_value());
+        EXPECT_EQ(turn->taken, step.taken);
+        EXPECT_EQ(turn->wait, step.wait);
+        EXPECT_EQ(turn->name.failures, step.nameFailures);
+        EXPECT_EQ(turn->address.failures, step.addressFailures);
+    }
+    EXPECT_TRUE(first->refundGuess(GuessSubject::Address, "192.0.2.1"));
+    EXPECT_EQ(second->guesses(GuessSubject::Address, "192.0.2.1")->failures, 1);
+    EXPECT_EQ(second->guesses(GuessSubject::Address, "192.0.2.1")->last, 101);
+}
+
+// Processes that ask for one name's turn at the same moment: one of them
+// gets it.
+TEST(PlayerStore, OneOfManyProcessesGetsATurn) {
+    StoreFolder folder;
+    folder.open();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < 16; ++i) {
+        const pid_t child = fork();
+        if (child == 0) {
+            char go = 0;
+            close(ready[1]);
+            if (read(ready[0], &go, 1) != 0) _exit(9);
+            std::string failure;
+            const auto store = PlayerStore::open(folder.path(), failure);
+            if (!store) _exit(8);
+            const std::optional<GuessTurn> turn = store->takeTurn("ADA", "", 100, 0, linearWait);
+            _exit(!turn ? 7 : turn->taken ? 1 : 0);
+        }
+        children.push_back(child);
+    }
+    close(ready[0]);
+    close(ready[1]);
+    int outcomes[10] = {};
+    for (const pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        ++outcomes[WEXITSTATUS(status)];
+    }
+    EXPECT_EQ(outcomes[1], 1);
+    EXPECT_EQ(outcomes[0], 15);
 }
 
 TEST(PlayerStore, ReadOnlyAccessWritesNothing) {
