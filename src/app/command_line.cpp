@@ -129,9 +129,15 @@ std::vector<char*> wordsToScan(int argc, char* argv[]) {
     return words;
 }
 
-}  // namespace
+// A word getopt_long would take for --login: the option or a prefix of it
+// that no other option shares, with or without a value.
+bool asksForLogin(std::string_view word) {
+    if (!word.starts_with("--lo")) return false;
+    const std::string_view name = word.substr(2, word.find('=') - 2);
+    return std::string_view("login").starts_with(name);
+}
 
-CommandLine parseCommandLine(int wordCount, char* givenWords[]) {
+CommandLine parseWords(int wordCount, char* givenWords[]) {
     std::vector<char*> scanned = wordsToScan(wordCount, givenWords);
     const int argc = static_cast<int>(scanned.size()) - 1;
     char** argv = scanned.data();
@@ -238,6 +244,19 @@ CommandLine parseCommandLine(int wordCount, char* givenWords[]) {
         if (i > optind) line.commandTail += ' ';
         line.commandTail += argv[i];
         line.operands.emplace_back(argv[i]);
+    }
+    return line;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(int wordCount, char* givenWords[]) {
+    CommandLine line = parseWords(wordCount, givenWords);
+    // Up to the end of the options, as getopt scans them.
+    for (int i = 1; i < wordCount; ++i) {
+        const std::string_view word = givenWords[i];
+        if (word == "--" || word == "--league-add") break;
+        line.loginAsked = line.loginAsked || asksForLogin(word);
     }
     return line;
 }

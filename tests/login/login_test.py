@@ -400,6 +400,30 @@ class TelnetLogin(unittest.TestCase):
         self.assertEqual(len(refused), 1, node.log())
         self.assertTrue(refused[0].endswith("node 7: login refused: Ada Lovelace is in play on another node"), refused)
 
+    def test_a_command_line_the_door_cannot_use_tells_the_caller_and_exits_2(self):
+        # The unit's own line with one word wrong, the caller on a socket as systemd gives it.
+        for service, wrong in (("ductwright@.service", "--terminal=utf-8"), ("ductwright-web@.service", "--bogus")):
+            with self.subTest(service=service, wrong=wrong):
+                door_end, caller_end = socket.socketpair()
+                self.addCleanup(caller_end.close)
+                log = tempfile.TemporaryFile()
+                self.addCleanup(log.close)
+                door = subprocess.Popen(exec_start(service, "7-127.0.0.1:2323-127.0.0.1:40000", [wrong]),
+                                        stdin=door_end, stdout=door_end, stderr=log, cwd=tempfile.gettempdir())
+                door_end.close()
+                caller_end.sendall(b"\xff\xfd\x18ada\r\n")  # typed before the door read anything
+                self.assertEqual(door.wait(timeout=WAIT_SECONDS), 2)
+                caller_end.settimeout(WAIT_SECONDS)
+                told = b""
+                while True:
+                    chunk = caller_end.recv(4096)
+                    if not chunk:
+                        break
+                    told += chunk
+                self.assertEqual(told, b"\r\nThis door is not set up right; the sysop has been told. Goodbye.\r\n")
+                log.seek(0)
+                self.assertTrue(log.read().startswith(b"ductwright: "))
+
     def test_two_players_at_once_are_both_saved(self):
         node = Node(self)
         callers = [TelnetCaller(node.port) for _ in range(2)]

@@ -136,6 +136,29 @@ TEST(CommandLine, LoginModes) {
     EXPECT_EQ(parse({"DOOR.SYS"}).options.login, LoginMode::None);
 }
 
+// A refused line still tells whether it asked for the login mode: the
+// caller is then on the line and is told it closes.
+TEST(CommandLine, ARefusedLineKnowsItAskedForTheLogin) {
+    struct Case {
+        std::vector<std::string> words;
+        bool loginAsked;
+    };
+    const Case cases[] = {
+        {{"--login", "--terminal=utf-8"}, true},
+        {{"--terminal=utf-8", "--login=raw"}, true},
+        {{"--log=raw", "--bogus"}, true},  // getopt takes a prefix that is no other option's
+        {{"--login=ssh"}, true},
+        {{"--bogus", "DUCTW.CFG", "--", "--login"}, false},  // an operand
+        {{"--terminal=utf-8", "DOOR.SYS"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        const CommandLine line = parse(c.words);
+        EXPECT_EQ(line.action, Action::Refused);
+        EXPECT_EQ(line.loginAsked, c.loginAsked);
+    }
+}
+
 TEST(CommandLine, NewPlayerLimits) {
     struct Case {
         std::vector<std::string> words;
