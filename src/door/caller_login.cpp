@@ -21,6 +21,7 @@ constexpr std::int64_t kLoginTicks = kTicksPerMinute;
 constexpr std::string_view kBadName = "A name has 1 to 25 letters, digits, blanks or punctuation marks.";
 constexpr std::string_view kReservedName = "That name marks a free row of the score board; choose another.";
 constexpr std::string_view kUnreadable = "The player list cannot be read just now. Goodbye.";
+constexpr std::string_view kRegistrationClosed = "New players cannot register just now.";
 constexpr std::string_view kUnwritable = "The player list cannot be written just now. Goodbye.";
 
 bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
@@ -83,6 +84,10 @@ LoginResult CallerLogin::checkPassword(const StoredPlayer& player) {
 }
 
 LoginResult CallerLogin::registerPlayer(const std::string& name) {
+    if (!store_->writeProblem().empty()) {
+        return refuse(kRegistrationClosed, std::string("login refused: ") + kPlayerStoreName + " cannot be written; " +
+                                               name + " not registered");
+    }
     if (!guard_->mayRegister()) return registrationLimited(name);
     kit_.out.kitPrintLine("New player " + name + ".");
     for (int tries = 0; tries < kMostPasswordTries; ++tries) {
@@ -123,7 +128,7 @@ LoginResult CallerLogin::addPlayer(const std::string& name, const std::string& p
 
 LoginResult CallerLogin::registrationLimited(const std::string& name) {
     const std::string from = guard_->address().empty() ? "" : " (from " + guard_->address() + ")";
-    return refuse("New players cannot register just now.",
+    return refuse(kRegistrationClosed,
                   "login refused: the hour's new players are used up" + from + "; " + name + " not registered");
 }
 

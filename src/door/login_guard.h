@@ -36,7 +36,11 @@ class LoginGuard {
 public:
     // address is empty for a caller with none.
     LoginGuard(PlayerStore& store, Platform& platform, std::string address, RegistrationLimits limits)
-        : store_(store), platform_(platform), address_(std::move(address)), limits_(limits) {}
+        : store_(store),
+          platform_(platform),
+          address_(std::move(address)),
+          limits_(limits),
+          inMemory_(!store.writeProblem().empty()) {}
 
     // The turn to check a password for the name of key, or the seconds
     // until the next turn.
@@ -62,7 +66,7 @@ private:
     Platform& platform_;
     std::string address_;
     RegistrationLimits limits_;
-    bool inMemory_ = false;  // the store took no count: this call's own from then on
+    bool inMemory_;  // the store takes no count: this call's own from then on
     GuessRecord memoryName_;
     GuessRecord memoryAddress_;
     std::string storeProblem_;

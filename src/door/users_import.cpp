@@ -30,6 +30,13 @@ OpenedPlayers openPlayers(Platform& platform) {
     std::string failure;
     std::unique_ptr<PlayerStore> store = platform.openPlayerStore(kPlayerStoreName, failure);
     if (!store) return {nullptr, "login refused: the players' store cannot be opened: " + failure};
+    // Players log in from a store that cannot be written; nobody registers,
+    // so no name of an older file can be handed to another meanwhile.
+    if (!store->writeProblem().empty()) {
+        const std::string problem = store->writeProblem();
+        return {std::move(store), std::string("WARNING: ") + kPlayerStoreName + " cannot be written (" + problem +
+                                      "): players log in, new players cannot register"};
+    }
     const std::optional<bool> imported = store->imported(kUsersFileName);
     if (!imported) return {nullptr, std::string("login refused: ") + kPlayerStoreName + " cannot be read"};
     if (*imported || platform.countMatches(kUsersFileName) == 0) return {std::move(store), {}};

@@ -1,104 +1,15 @@
 #include "platform/player_store.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "platform/sqlite_statement.h"
+#include "platform/sqlite_transaction.h"
 
 namespace dw {
-namespace {
-
-// A writer that meets another waits this long before it gives up.
-constexpr int kBusyMillis = 10'000;
-constexpr int kSchemaVersion = 1;
-
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS players(key TEXT PRIMARY KEY, name TEXT NOT NULL, hash TEXT NOT NULL,"
-    " registered INTEGER NOT NULL) WITHOUT ROWID;"
-    "CREATE TABLE IF NOT EXISTS registrations(at INTEGER NOT NULL, address TEXT NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS registrations_at ON registrations(at);"
-    "CREATE TABLE IF NOT EXISTS guesses(kind INTEGER NOT NULL, subject TEXT NOT NULL, failures INTEGER NOT NULL,"
-    " last INTEGER NOT NULL, PRIMARY KEY(kind, subject)) WITHOUT ROWID;"
-    "CREATE INDEX IF NOT EXISTS guesses_last ON guesses(last);"
-    "CREATE TABLE IF NOT EXISTS imports(file TEXT PRIMARY KEY, at INTEGER NOT NULL) WITHOUT ROWID;"
-    "PRAGMA user_version = 1;";
-
-// A write transaction taken at once (so two writers never deadlock on an
-// upgrade), rolled back unless committed.
-class Transaction {
-public:
-    explicit Transaction(sqlite3* db) : db_(db), open_(runSql(db, "BEGIN IMMEDIATE")) {}
-    ~Transaction() {
-        if (open_) runSql(db_, "ROLLBACK");
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-    bool open() const { return open_; }
-    bool commit() {
-        open_ = open_ && !runSql(db_, "COMMIT");
-        return !open_;
-    }
-
-private:
-    sqlite3* db_;
-    bool open_;
-};
-
-// The file made owner-only before SQLite sees it: its -wal and -shm take
-// the database's mode.
-bool createPrivately(const std::string& path, std::string& failure) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        failure = path + ": " + std::strerror(errno);
-        return false;
-    }
-    ::close(fd);
-    return true;
-}
-
-int userVersion(sqlite3* db) {
-    SqliteStatement version(db, "PRAGMA user_version");
-    return version.step() == SqliteStatement::Step::Row ? static_cast<int>(version.integer(0)) : -1;
-}
-
-}  // namespace
-
-std::unique_ptr<PlayerStore> PlayerStore::open(const std::string& path, std::string& failure, Access access) {
-    if (!createPrivately(path, failure)) return nullptr;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
-        failure = path + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory");
-        sqlite3_close(db);
-        return nullptr;
-    }
-    std::unique_ptr<PlayerStore> store(new PlayerStore(db));
-    sqlite3_busy_timeout(db, kBusyMillis);
-    sqlite3_extended_result_codes(db, 1);
-    // The WAL is folded into the database every 100 pages and kept small
-    // after, so a flood of wrong passwords cannot grow it.
-    if (!runSql(db, "PRAGMA journal_mode = WAL") || !runSql(db, "PRAGMA wal_autocheckpoint = 100") ||
-        !runSql(db, "PRAGMA journal_size_limit = 524288") || !store->createTables()) {
-        failure = path + ": " + sqlite3_errmsg(db);
-        return nullptr;
-    }
-    if (access == Access::ReadOnly) runSql(db, "PRAGMA query_only = ON");
-    return store;
-}
 
 PlayerStore::~PlayerStore() { sqlite3_close(db_); }
-
-bool PlayerStore::createTables() {
-    const int version = userVersion(db_);
-    if (version == kSchemaVersion) return true;
-    if (version != 0) return false;  // a newer program's database
-    Transaction transaction(db_);
-    return transaction.open() && runSql(db_, kSchema) && transaction.commit();
-}
 
 PlayerStore::Lookup PlayerStore::find(std::string_view key, StoredPlayer& player) {
     SqliteStatement select(db_, "SELECT name, hash, registered FROM players WHERE key = ?1");
@@ -122,7 +33,7 @@ std::optional<RegistrationCounts> PlayerStore::registrationsSince(std::int64_t s
 
 PlayerStore::Added PlayerStore::add(const StoredPlayer& player, std::string_view address,
                                     const RegistrationQuota& quota) {
-    Transaction transaction(db_);
+    SqliteTransaction transaction(db_);
     if (!transaction.open()) return Added::Failed;
     StoredPlayer existing;
     switch (find(player.key, existing)) {
@@ -155,7 +66,7 @@ std::optional<bool> PlayerStore::imported(std::string_view file) {
 }
 
 bool PlayerStore::importPlayers(std::string_view file, const std::vector<StoredPlayer>& players, std::int64_t now) {
-    Transaction transaction(db_);
+    SqliteTransaction transaction(db_);
     if (!transaction.open()) return false;
     const std::optional<bool> done = imported(file);
     if (!done) return false;
@@ -183,7 +94,7 @@ std::optional<GuessRecord> PlayerStore::guesses(GuessSubject kind, std::string_v
 
 std::optional<GuessRecord> PlayerStore::countWrongGuess(GuessSubject kind, std::string_view subject, std::int64_t now,
                                                         std::int64_t forgetBefore) {
-    Transaction transaction(db_);
+    SqliteTransaction transaction(db_);
     if (!transaction.open()) return std::nullopt;
     SqliteStatement prune(db_, "DELETE FROM guesses WHERE last < ?1");
     if (!prune.bind(1, forgetBefore).run()) return std::nullopt;
@@ -206,7 +117,7 @@ std::optional<GuessRecord> PlayerStore::countWrongGuess(GuessSubject kind, std::
 
 std::optional<GuessTurn> PlayerStore::takeTurn(std::string_view key, std::string_view address, std::int64_t now,
                                                std::int64_t forgetBefore, GuessWaitRule waitLeft) {
-    Transaction transaction(db_);
+    SqliteTransaction transaction(db_);
     if (!transaction.open()) return std::nullopt;
     SqliteStatement prune(db_, "DELETE FROM guesses WHERE last < ?1");
     if (!prune.bind(1, forgetBefore).run()) return std::nullopt;

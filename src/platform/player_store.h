@@ -54,10 +54,14 @@ struct RegistrationQuota {
 class PlayerStore {
 public:
     enum class Access { ReadWrite, ReadOnly };
-    // The database at path, created (0600) with its tables when missing;
-    // null when it cannot be opened, and then failure says why.
+    // The database at path, created (0600) with its tables when missing,
+    // or brought up to this schema; where it cannot be written, opened to be
+    // read. Null when it cannot even be read, or a newer door made it, and
+    // then failure says why.
     static std::unique_ptr<PlayerStore> open(const std::string& path, std::string& failure,
                                              Access access = Access::ReadWrite);
+    // Empty when the store was opened to be written; else why not.
+    const std::string& writeProblem() const { return writeProblem_; }
     ~PlayerStore();
     PlayerStore(const PlayerStore&) = delete;
     PlayerStore& operator=(const PlayerStore&) = delete;
@@ -98,9 +102,9 @@ public:
 
 private:
     explicit PlayerStore(sqlite3* db) : db_(db) {}
-    bool createTables();
 
     sqlite3* db_;
+    std::string writeProblem_;
 };
 
 // The store's file name in the node folder.

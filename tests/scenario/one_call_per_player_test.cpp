@@ -83,7 +83,8 @@ TEST(OneCallPerPlayer, AFolderWithNoRoomForTheLockLetsThePlayerIn) {
               (std::vector<std::string>{
                   kLogPrefix + ": WARNING: the node folder /node cannot be written (Read-only file system): no score "
                                "will be saved.",
-                  kLogPrefix + ": WARNING: DUCTW.DB takes no count of wrong passwords just now: this call counts its own",
+                  kLogPrefix + ": WARNING: DUCTW.DB cannot be written (opened to be read alone): players log in, new "
+                               "players cannot register",
                   kLogPrefix + ": WARNING: DUCTW.ON cannot hold the lock of Ada: a second call of the same player is "
                                "not kept out",
                   kLogPrefix + " Ada: logged in",

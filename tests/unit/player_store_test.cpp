@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -290,6 +292,155 @@ TEST(PlayerStore, OneOfManyProcessesGetsATurn) {
     }
     EXPECT_EQ(outcomes[1], 1);
     EXPECT_EQ(outcomes[0], 15);
+}
+
+// Where the store lies when it cannot be written (root only: a mount
+// namespace of the test's own).
+enum class StoreFault { FullDisk, ReadOnlyFolder, ReadOnlyFile };
+
+// In a child with its own mounts: a store with Ada made in folder, the
+// fault laid on, the store opened again; what it could do, in words.
+std::string underFault(const StoreFolder& folder, StoreFault fault) {
+    int answer[2];
+    if (pipe(answer) != 0) return "no pipe";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(answer[0]);
+        std::string said = [&]() -> std::string {
+            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+                return "no mount namespace";
+            }
+            const char* dir = folder.folder.c_str();
+            if (fault == StoreFault::FullDisk && mount("tmpfs", dir, "tmpfs", 0, "size=512k") != 0) return "no tmpfs";
+            {
+                std::string failure;
+                auto store = PlayerStore::open(folder.path(), failure);
+                if (!store || store->add(player("ADA"), "", kNoLimit) != PlayerStore::Added::Added) return "no Ada";
+            }
+            switch (fault) {
+                case StoreFault::FullDisk: {
+                    std::FILE* filler = std::fopen((folder.folder + "/filler").c_str(), "w");
+                    const std::string block(4096, 'x');
+                    while (filler != nullptr && std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+                           std::fflush(filler) == 0) {
+                    }
+                    if (filler != nullptr) std::fclose(filler);
+                    break;
+                }
+                case StoreFault::ReadOnlyFolder:
+                case StoreFault::ReadOnlyFile: {
+                    const std::string target = fault == StoreFault::ReadOnlyFolder ? folder.folder : folder.path();
+                    if (mount(target.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                        mount(nullptr, target.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+                        return "no read-only mount";
+                    }
+                    break;
+                }
+            }
+            std::string failure;
+            auto store = PlayerStore::open(folder.path(), failure);
+            if (!store) return "not opened: " + failure;
+            StoredPlayer found;
+            const bool ada = store->find("ADA", found) == PlayerStore::Lookup::Found && found.hash == player("ADA").hash;
+            const bool added = store->add(player("BOB"), "", kNoLimit) == PlayerStore::Added::Added;
+            const bool turn = store->takeTurn("ADA", "", 100, 0, linearWait).has_value();
+            return std::string(ada ? "Ada found" : "Ada missing") + (added ? ", Bob added" : "") +
+                   (turn ? ", a turn taken" : "") + (store->writeProblem().empty() ? ", writable" : "");
+        }();
+        const bool sent = write(answer[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+        _exit(sent ? 0 : 1);
+    }
+    close(answer[1]);
+    std::string said;
+    char buffer[512];
+    for (ssize_t n = read(answer[0], buffer, sizeof buffer); n > 0; n = read(answer[0], buffer, sizeof buffer)) {
+        said.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(answer[0]);
+    waitpid(child, nullptr, 0);
+    return said;
+}
+
+// A full disk, a read-only folder or file: the players are read, nothing
+// is written, and the store says it cannot be.
+TEST(PlayerStore, AStoreThatCannotBeWrittenIsStillRead) {
+    if (geteuid() != 0) GTEST_SKIP() << "a mount namespace needs root";
+    for (const StoreFault fault : {StoreFault::FullDisk, StoreFault::ReadOnlyFolder, StoreFault::ReadOnlyFile}) {
+        SCOPED_TRACE(static_cast<int>(fault));
+        StoreFolder folder;
+        EXPECT_EQ(underFault(folder, fault), "Ada found");
+    }
+}
+
+// Runs sql on a database file of the test's own making.
+void makeDatabase(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// An older door's store is brought up to date with its players kept; a
+// newer door's is refused and named so.
+TEST(PlayerStore, OlderSchemasAreUpgradedAndNewerOnesNamed) {
+    StoreFolder older;
+    makeDatabase(older.path(),
+                 "CREATE TABLE players(key TEXT PRIMARY KEY, name TEXT NOT NULL, hash TEXT NOT NULL,"
+                 " registered INTEGER NOT NULL) WITHOUT ROWID;"
+                 "CREATE TABLE registrations(at INTEGER NOT NULL, address TEXT NOT NULL);"
+                 "CREATE TABLE guesses(kind INTEGER NOT NULL, subject TEXT NOT NULL, failures INTEGER NOT NULL,"
+                 " last INTEGER NOT NULL, PRIMARY KEY(kind, subject)) WITHOUT ROWID;"
+                 "CREATE TABLE imports(file TEXT PRIMARY KEY, at INTEGER NOT NULL) WITHOUT ROWID;"
+                 "INSERT INTO players VALUES('ADA', 'Ada', '$y$one', 5);"
+                 "INSERT INTO registrations VALUES(5, '192.0.2.1');"
+                 "PRAGMA user_version = 1;");
+    const auto store = older.open();
+    ASSERT_NE(store, nullptr);
+    StoredPlayer found;
+    EXPECT_EQ(store->find("ADA", found), PlayerStore::Lookup::Found);
+    EXPECT_EQ(store->add(player("BOB", 6), "192.0.2.1", {0, 2, 10}), PlayerStore::Added::Added);
+    EXPECT_EQ(store->add(player("EVE", 7), "192.0.2.1", {0, 2, 10}), PlayerStore::Added::Limited);
+
+    StoreFolder newer;
+    makeDatabase(newer.path(), "CREATE TABLE players(key TEXT); PRAGMA user_version = 3;");
+    std::string failure;
+    EXPECT_EQ(PlayerStore::open(newer.path(), failure), nullptr);
+    EXPECT_EQ(failure, newer.path() + ": made by a newer version of the door (its schema 3, this door's 2)");
+}
+
+// The first callers of a fresh node folder open the store at the same
+// moment: one creates it, and every one of them registers.
+TEST(PlayerStore, FirstCallersAtOnceAreAllRegistered) {
+    constexpr int kCallers = 8;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        StoreFolder folder;
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        std::vector<pid_t> children;
+        for (int i = 0; i < kCallers; ++i) {
+            const pid_t child = fork();
+            if (child == 0) {
+                char go = 0;
+                close(ready[1]);
+                if (read(ready[0], &go, 1) != 0) _exit(9);
+                std::string failure;
+                const auto store = PlayerStore::open(folder.path(), failure);
+                if (!store) _exit(8);
+                _exit(static_cast<int>(store->add(player("P" + std::to_string(i)), "192.0.2.1", kNoLimit)));
+            }
+            children.push_back(child);
+        }
+        close(ready[0]);
+        close(ready[1]);
+        std::vector<int> outcomes;
+        for (const pid_t child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            outcomes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        }
+        EXPECT_EQ(outcomes, std::vector<int>(kCallers, static_cast<int>(PlayerStore::Added::Added)));
+    }
 }
 
 TEST(PlayerStore, ReadOnlyAccessWritesNothing) {
