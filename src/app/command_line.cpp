@@ -26,6 +26,7 @@ enum OptionCode : int {
     kLeagueAdd,
     kNewPlayers,
     kNewPlayersPerAddress,
+    kNewPlayersPerNetwork,
 };
 
 // The most minutes a login caller may be given: one day.
@@ -52,6 +53,7 @@ constexpr option kLongOptions[] = {
     {"league-add", no_argument, nullptr, kLeagueAdd},
     {"new-players", required_argument, nullptr, kNewPlayers},
     {"new-players-per-address", required_argument, nullptr, kNewPlayersPerAddress},
+    {"new-players-per-network", required_argument, nullptr, kNewPlayersPerNetwork},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -219,11 +221,17 @@ CommandLine parseWords(int wordCount, char* givenWords[]) {
                 if (line.action == CommandLine::Action::Run) line.action = leagueAction(code);
                 break;
             case kNewPlayers:
-            case kNewPlayersPerAddress: {
+            case kNewPlayersPerAddress:
+            case kNewPlayersPerNetwork: {
                 const long most = wholeNumber(optarg, kMostNewPlayers);
-                const char* name = code == kNewPlayers ? "--new-players" : "--new-players-per-address";
+                const char* name = code == kNewPlayers             ? "--new-players"
+                                   : code == kNewPlayersPerAddress ? "--new-players-per-address"
+                                                                   : "--new-players-per-network";
                 if (most < 0) return refused(std::string(name) + " takes 0 to 100000, not '" + optarg + "'");
-                int& limit = code == kNewPlayers ? line.options.newPlayers.overall : line.options.newPlayers.perAddress;
+                RegistrationLimits& limits = line.options.newPlayers;
+                int& limit = code == kNewPlayers             ? limits.overall
+                             : code == kNewPlayersPerAddress ? limits.perAddress
+                                                             : limits.perNetwork;
                 limit = static_cast<int>(most);
                 break;
             }

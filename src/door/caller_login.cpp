@@ -114,7 +114,7 @@ LoginResult CallerLogin::addPlayer(const std::string& name, const std::string& p
     const std::string hash = hashPassword(password);
     if (hash.empty()) return refuse(kUnwritable, "login refused: libcrypt made no password hash for " + name);
     const StoredPlayer player{nameKey(name), name, hash, kit_.platform.wallSeconds()};
-    switch (store_->add(player, guard_->address(), guard_->quota())) {
+    switch (store_->add(player, guard_->address(), guard_->quota(), guard_->network())) {
         case PlayerStore::Added::Added: return enter(name, player.key, "registered a new player");
         case PlayerStore::Added::Taken:
             return refuse("That name was registered a moment ago. Goodbye.",

@@ -64,14 +64,14 @@ void LoginGuard::rightPassword(std::string_view key) {
 }
 
 RegistrationQuota LoginGuard::quota() {
-    return RegistrationQuota{platform_.wallSeconds() - kRegistrationWindow, limits_.perAddress, limits_.overall};
+    return RegistrationQuota{platform_.wallSeconds() - kRegistrationWindow, limits_.perAddress, limits_.overall,
+                             limits_.perNetwork};
 }
 
 bool LoginGuard::mayRegister() {
     const RegistrationQuota allowed = quota();
-    const std::optional<RegistrationCounts> counts = store_.registrationsSince(allowed.since, address_);
-    if (!counts) return false;
-    return counts->overall < allowed.overall && (address_.empty() || counts->fromAddress < allowed.perAddress);
+    const std::optional<RegistrationCounts> counts = store_.registrationsSince(allowed.since, address_, network_);
+    return counts && allowed.allows(*counts, address_, network_);
 }
 
 }  // namespace dw

@@ -3,7 +3,7 @@
 // since it lives in the players' store: each wrong password for a name,
 // and each from an address, doubles the wait before the next password
 // there is checked (1 s up to the most), and new players an hour are
-// limited per address and overall. A wait is a turn: however many
+// limited per address, per network and overall. A wait is a turn: however many
 // connections type passwords for one name, one of them is checked when the
 // wait is over. A right password in its turn always gets in: a stranger
 // can slow a player down, never lock him out. A store that cannot be
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "door/door_options.h"
+#include "door/network_key.h"
 #include "platform/platform.h"
 #include "platform/player_store.h"
 
@@ -39,6 +40,7 @@ public:
         : store_(store),
           platform_(platform),
           address_(std::move(address)),
+          network_(networkOf(address_)),
           limits_(limits),
           inMemory_(!store.writeProblem().empty()) {}
 
@@ -57,6 +59,7 @@ public:
     // (or they cannot be counted).
     bool mayRegister();
     const std::string& address() const { return address_; }
+    const std::string& network() const { return network_; }
     const RegistrationLimits& limits() const { return limits_; }
 
 private:
@@ -65,6 +68,7 @@ private:
     PlayerStore& store_;
     Platform& platform_;
     std::string address_;
+    std::string network_;
     RegistrationLimits limits_;
     bool inMemory_;  // the store takes no count: this call's own from then on
     GuessRecord memoryName_;

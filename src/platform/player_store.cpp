@@ -23,16 +23,20 @@ PlayerStore::Lookup PlayerStore::find(std::string_view key, StoredPlayer& player
     return Lookup::Failed;
 }
 
-std::optional<RegistrationCounts> PlayerStore::registrationsSince(std::int64_t since, std::string_view address) {
+std::optional<RegistrationCounts> PlayerStore::registrationsSince(std::int64_t since, std::string_view address,
+                                                                  std::string_view network) {
     SqliteStatement count(db_,
-                          "SELECT count(*), coalesce(sum(address = ?2 AND address <> ''), 0) FROM registrations"
-                          " WHERE at >= ?1");
-    if (count.bind(1, since).bind(2, address).step() != SqliteStatement::Step::Row) return std::nullopt;
-    return RegistrationCounts{static_cast<int>(count.integer(1)), static_cast<int>(count.integer(0))};
+                          "SELECT count(*), coalesce(sum(address = ?2 AND address <> ''), 0),"
+                          " coalesce(sum(network = ?3 AND network <> ''), 0) FROM registrations WHERE at >= ?1");
+    if (count.bind(1, since).bind(2, address).bind(3, network).step() != SqliteStatement::Step::Row) {
+        return std::nullopt;
+    }
+    return RegistrationCounts{static_cast<int>(count.integer(1)), static_cast<int>(count.integer(0)),
+                              static_cast<int>(count.integer(2))};
 }
 
 PlayerStore::Added PlayerStore::add(const StoredPlayer& player, std::string_view address,
-                                    const RegistrationQuota& quota) {
+                                    const RegistrationQuota& quota, std::string_view network) {
     SqliteTransaction transaction(db_);
     if (!transaction.open()) return Added::Failed;
     StoredPlayer existing;
@@ -41,17 +45,15 @@ PlayerStore::Added PlayerStore::add(const StoredPlayer& player, std::string_view
         case Lookup::Failed: return Added::Failed;
         case Lookup::Missing: break;
     }
-    const std::optional<RegistrationCounts> counts = registrationsSince(quota.since, address);
+    const std::optional<RegistrationCounts> counts = registrationsSince(quota.since, address, network);
     if (!counts) return Added::Failed;
-    if (counts->overall >= quota.overall || (!address.empty() && counts->fromAddress >= quota.perAddress)) {
-        return Added::Limited;
-    }
+    if (!quota.allows(*counts, address, network)) return Added::Limited;
     SqliteStatement insert(db_, "INSERT INTO players(key, name, hash, registered) VALUES(?1, ?2, ?3, ?4)");
-    SqliteStatement count(db_, "INSERT INTO registrations(at, address) VALUES(?1, ?2)");
+    SqliteStatement count(db_, "INSERT INTO registrations(at, address, network) VALUES(?1, ?2, ?3)");
     SqliteStatement prune(db_, "DELETE FROM registrations WHERE at < ?1");
     const bool written =
         insert.bind(1, player.key).bind(2, player.name).bind(3, player.hash).bind(4, player.registered).run() &&
-        count.bind(1, player.registered).bind(2, address).run() && prune.bind(1, quota.since).run();
+        count.bind(1, player.registered).bind(2, address).bind(3, network).run() && prune.bind(1, quota.since).run();
     return written && transaction.commit() ? Added::Added : Added::Failed;
 }
 

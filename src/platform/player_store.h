@@ -6,6 +6,7 @@
 // Players are found by their key (the name folded for matching), and each
 // change is one transaction, so a killed process leaves it whole.
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,16 +40,25 @@ struct GuessTurn {
     GuessRecord address;  // (none for a caller with no address)
 };
 
-// New players since a time: from one address, and from anywhere.
+// New players since a time: from one address, from its network, and from
+// anywhere.
 struct RegistrationCounts {
     int fromAddress = 0;
     int overall = 0;
+    int fromNetwork = 0;
 };
 // How many new players may have registered since a time.
 struct RegistrationQuota {
     std::int64_t since = 0;
     int perAddress = 0;  // not counted for a caller with no address
     int overall = 0;
+    int perNetwork = std::numeric_limits<int>::max();  // likewise
+    // True when one more fits beside counts, for a caller from address in
+    // network (either may be empty).
+    bool allows(const RegistrationCounts& counts, std::string_view address, std::string_view network) const {
+        return counts.overall < overall && (address.empty() || counts.fromAddress < perAddress) &&
+               (network.empty() || counts.fromNetwork < perNetwork);
+    }
 };
 
 class PlayerStore {
@@ -75,10 +85,12 @@ public:
         Limited,  // the quota is used up
         Failed,   // nothing changed
     };
-    // Adds the player and counts the registration, in one transaction that
-    // checks the key and the quota first.
-    Added add(const StoredPlayer& player, std::string_view address, const RegistrationQuota& quota);
-    std::optional<RegistrationCounts> registrationsSince(std::int64_t since, std::string_view address);
+    // Adds the player and counts the registration from address and its
+    // network, in one transaction that checks the key and the quota first.
+    Added add(const StoredPlayer& player, std::string_view address, const RegistrationQuota& quota,
+              std::string_view network = {});
+    std::optional<RegistrationCounts> registrationsSince(std::int64_t since, std::string_view address,
+                                                         std::string_view network = {});
 
     // True once file was imported; nullopt when that cannot be read.
     std::optional<bool> imported(std::string_view file);

@@ -508,22 +508,35 @@ class ManyCallers(unittest.TestCase):
     NODES = 64  # MaxConnections of ductwright.socket
 
     def test_every_connection_is_its_own_node(self):
-        node = Node(self, options=("--new-players=%d" % self.NODES, "--new-players-per-address=%d" % self.NODES))
+        self.register_at_once(self.NODES, self.NODES)
+
+    def test_a_burst_of_new_players_on_a_fresh_folder_is_served_without_a_refusal(self):
+        # The store's first callers and its busy writers wait their turn, none is refused.
+        self.register_at_once(300, 100)
+
+    def register_at_once(self, players, at_once):
+        limit = "%d" % players
+        node = Node(self, options=("--new-players=" + limit, "--new-players-per-address=" + limit,
+                                   "--new-players-per-network=" + limit))
 
         def visit(number):
             caller = TelnetCaller(node.port)
             try:
-                register(caller, "Player %02d" % number)
+                register(caller, "Player %03d" % number)
                 caller.expect(b"Your Choice ?", seconds=WAIT_SECONDS * 2)
                 caller.type_and_expect("4", b"Returning you to")
                 caller.wait_closed()
             finally:
                 caller.close()
 
-        with concurrent.futures.ThreadPoolExecutor(self.NODES) as pool:
-            for result in [pool.submit(visit, n) for n in range(self.NODES)]:
+        start = time.monotonic()
+        with concurrent.futures.ThreadPoolExecutor(at_once) as pool:
+            for result in [pool.submit(visit, n) for n in range(players)]:
                 result.result(timeout=WAIT_SECONDS * 3)
-        self.assertEqual([name for name, _ in node.players()], ["Player %02d" % n for n in range(self.NODES)])
+        elapsed = time.monotonic() - start
+        self.assertEqual([name for name, _ in node.players()], ["Player %03d" % n for n in range(players)])
+        self.assertEqual([line for line in node.door_log() if "refused" in line], [])
+        print("%d new players, %d at once: all registered in %.1f s" % (players, at_once, elapsed), file=sys.stderr)
 
 
 class Chromium:

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Strangers at the login mode: 32 of them from 32 loopback addresses register
-and guess passwords at once for 20 s, through systemd-socket-activate as the
+"""Strangers at the login mode: 32 of them from 32 loopback addresses in four
+networks register and guess passwords at once for 20 s, through systemd-socket-activate as the
 socket units start the door; a player who registered before still gets in at
 once, and the players' store stays small.
 
@@ -29,7 +29,7 @@ def expect_any(caller, wanted, deadline):
 
 
 class Strangers(unittest.TestCase):
-    """Strangers from 32 addresses register and guess at once; a player is not locked out."""
+    """Strangers from 32 addresses in 4 networks register and guess at once; a player is not locked out."""
     STRANGERS = 32
     SECONDS = 20
 
@@ -45,7 +45,7 @@ class Strangers(unittest.TestCase):
         tally = {"registered": 0, "refused": 0, "guesses": 0}
 
         def stranger(number):
-            source = "127.0.0.%d" % (2 + number)
+            source = "127.0.%d.%d" % (number % 4, 2 + number // 4)
             round_number = 0
             while time.monotonic() < stop:
                 round_number += 1
@@ -88,9 +88,10 @@ class Strangers(unittest.TestCase):
         for suffix in ("", "-wal"):
             path = node.folder / ("DUCTW.DB" + suffix)
             self.assertLess(path.stat().st_size if path.exists() else 0, 1 << 20, path)
-        # 3 an hour from an address, 10 an hour in all: Keeper, Decoy and 8 strangers.
-        self.assertEqual(len(node.players()), 10)
-        self.assertEqual(tally["registered"], 8)
+        # 5 an hour from a network, before the 3 from an address or the 30 in all: Keeper and Decoy
+        # from 127.0.0.1 and 3 strangers in 127.0.0.0/24, 5 in each of the other three.
+        self.assertEqual(len(node.players()), 20)
+        self.assertEqual(tally["registered"], 18)
         self.assertGreater(tally["refused"], 0)
         log = node.door_log()
         print("%(registered)d strangers registered, %(refused)d refused, %(guesses)d guesses;" % tally,

@@ -155,6 +155,35 @@ TEST(LoginGuard, NewPlayersAreLimitedPerAddressAndOverall) {
     EXPECT_TRUE(node.player("three").has_value());
 }
 
+// A handful of addresses cannot close registration for everyone: their
+// network counts too, and the overall limit takes several networks.
+TEST(LoginGuard, NewPlayersAreLimitedPerNetwork) {
+    LoginNode node;
+    node.limits = {2, 7, 3};
+    struct Step {
+        std::string address;
+        std::string name;
+        bool registered;
+    };
+    const Step steps[] = {
+        {"192.0.2.1", "one", true},           {"192.0.2.1", "two", true},
+        {"192.0.2.2", "three", true},         {"192.0.2.3", "four", false},  // the /24's third was "three"
+        {"2001:db8:1:1::/64", "five", true},  {"2001:db8:1:2::/64", "six", true},
+        {"2001:db8:1:3::/64", "seven", true}, {"2001:db8:1:4::/64", "eight", false},  // the /48's fourth
+        {"198.51.100.1", "nine", true},       {"203.0.113.1", "ten", false},  // seven in all
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.address + " " + step.name);
+        node.machine.address = step.address;
+        node.login({step.name + "\r", "secret1\r", "secret1\r", "4"});
+        EXPECT_EQ(node.player(step.name).has_value(), step.registered);
+        if (!step.registered) {
+            EXPECT_EQ(node.machine.callerReceived(), kLoginStart + kNamePrompt + step.name +
+                                                         "\r\n\r\nNew players cannot register just now.\r\n");
+        }
+    }
+}
+
 // The minute runs on the steady clock: a wall clock stepped back, or a
 // daylight-saving fall-back, neither ends it early nor holds it longer.
 TEST(LoginGuard, TheMinuteHoldsAcrossStepsOfTheWallClock) {

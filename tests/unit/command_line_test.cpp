@@ -164,11 +164,14 @@ TEST(CommandLine, NewPlayerLimits) {
         std::vector<std::string> words;
         int overall;
         int perAddress;
+        int perNetwork;
     };
     const Case cases[] = {
-        {{"--login"}, 10, 3},
-        {{"--login", "--new-players=0"}, 0, 3},
-        {{"--login", "--new-players=100000", "--new-players-per-address=1"}, 100000, 1},
+        {{"--login"}, 30, 3, 5},
+        {{"--login", "--new-players=0"}, 0, 3, 5},
+        {{"--login", "--new-players=100000", "--new-players-per-address=1"}, 100000, 1, 5},
+        {{"--login", "--new-players-per-network=0"}, 30, 3, 0},
+        {{"--new-players-per-network=100000", "--login"}, 30, 3, 100000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.words));
@@ -176,7 +179,10 @@ TEST(CommandLine, NewPlayerLimits) {
         ASSERT_EQ(line.action, Action::Run);
         EXPECT_EQ(line.options.newPlayers.overall, c.overall);
         EXPECT_EQ(line.options.newPlayers.perAddress, c.perAddress);
+        EXPECT_EQ(line.options.newPlayers.perNetwork, c.perNetwork);
     }
+    EXPECT_EQ(parse({"--login", "--new-players-per-network=-1"}).error,
+              "--new-players-per-network takes 0 to 100000, not '-1'");
 }
 
 // The drop file's options: the alias for the name, AVATAR taken as ANSI,

@@ -75,6 +75,36 @@ TEST(PlayerStore, FindsByKeyAndKeepsTheFirstOfAKey) {
     EXPECT_EQ(store->find("ADA", found), PlayerStore::Lookup::Found);
 }
 
+// The network's count is the store's, across addresses, and checked with
+// the registration in one transaction.
+TEST(PlayerStore, QuotaCountsRegistrationsPerNetwork) {
+    StoreFolder folder;
+    const auto store = folder.open();
+    const RegistrationQuota quota{100, 2, 10, 3};
+    struct Step {
+        std::string key;
+        std::string address;
+        std::string network;
+        PlayerStore::Added added;
+    };
+    const Step steps[] = {
+        {"A", "192.0.2.1", "192.0.2.0/24", PlayerStore::Added::Added},
+        {"B", "192.0.2.2", "192.0.2.0/24", PlayerStore::Added::Added},
+        {"C", "192.0.2.3", "192.0.2.0/24", PlayerStore::Added::Added},
+        {"D", "192.0.2.4", "192.0.2.0/24", PlayerStore::Added::Limited},
+        {"E", "192.0.3.4", "192.0.3.0/24", PlayerStore::Added::Added},
+        {"F", "", "", PlayerStore::Added::Added},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(store->add(player(step.key, 100), step.address, quota, step.network), step.added) << step.key;
+    }
+    const std::optional<RegistrationCounts> counts = store->registrationsSince(100, "192.0.2.9", "192.0.2.0/24");
+    ASSERT_TRUE(counts.has_value());
+    EXPECT_EQ(counts->fromAddress, 0);
+    EXPECT_EQ(counts->fromNetwork, 3);
+    EXPECT_EQ(counts->overall, 5);
+}
+
 TEST(PlayerStore, QuotaCountsRegistrationsPerAddressAndOverall) {
     StoreFolder folder;
     const auto store = folder.open();

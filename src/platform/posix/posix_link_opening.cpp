@@ -96,20 +96,26 @@ std::string countedAddress(const char* text) {
 
 // systemd names the peer of an accepted connection in $REMOTE_ADDR; inetd
 // and systemd-socket-activate leave the socket on standard input, whose
-// peer says it. A pipe or a terminal has no address.
+// peer says it; sshd names the client first in $SSH_CONNECTION, which a
+// client cannot set. A pipe or a terminal of anything else has no address.
 std::string PosixPlatform::callerAddress() {
     const char* remote = std::getenv("REMOTE_ADDR");
     if (remote != nullptr && *remote != '\0') return countedAddress(remote);
     sockaddr_storage peer{};
     socklen_t size = sizeof peer;
-    if (getpeername(STDIN_FILENO, reinterpret_cast<sockaddr*>(&peer), &size) != 0) return {};
-    char text[INET_ADDRSTRLEN] = {};
-    if (peer.ss_family == AF_INET) {
-        const auto& v4 = reinterpret_cast<const sockaddr_in&>(peer);
-        return inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text) != nullptr ? text : "";
+    if (getpeername(STDIN_FILENO, reinterpret_cast<sockaddr*>(&peer), &size) == 0) {
+        char text[INET_ADDRSTRLEN] = {};
+        if (peer.ss_family == AF_INET) {
+            const auto& v4 = reinterpret_cast<const sockaddr_in&>(peer);
+            return inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text) != nullptr ? text : "";
+        }
+        if (peer.ss_family == AF_INET6) return countedAddress(reinterpret_cast<const sockaddr_in6&>(peer).sin6_addr);
+        return {};
     }
-    if (peer.ss_family == AF_INET6) return countedAddress(reinterpret_cast<const sockaddr_in6&>(peer).sin6_addr);
-    return {};
+    const char* ssh = std::getenv("SSH_CONNECTION");
+    if (ssh == nullptr) return {};
+    const std::string_view words = ssh;
+    return countedAddress(std::string(words.substr(0, words.find(' '))).c_str());
 }
 
 void PosixPlatform::flushLinks() {
