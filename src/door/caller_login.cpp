@@ -24,8 +24,6 @@ constexpr std::string_view kUnreadable = "The player list cannot be read just no
 constexpr std::string_view kRegistrationClosed = "New players cannot register just now.";
 constexpr std::string_view kUnwritable = "The player list cannot be written just now. Goodbye.";
 
-bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
-
 }  // namespace
 
 LoginResult CallerLogin::run() {
@@ -192,7 +190,7 @@ std::optional<CallerLogin::Typed> CallerLogin::readLine(std::size_t most, bool s
             }
             continue;
         }
-        if (key->size() != 1 || isControl(byte)) {
+        if (key->size() != 1 || isControlByte((*key)[0])) {
             typed.control = true;
             continue;
         }

@@ -12,6 +12,7 @@
 
 #include "door/door_options.h"
 #include "door/login_guard.h"
+#include "door/player_names.h"
 #include "platform/player_store.h"
 #include "term/call_supervision.h"
 #include "term/kit.h"
@@ -26,7 +27,7 @@ struct LoginResult {
 
 class CallerLogin {
 public:
-    static constexpr std::size_t kMostNameLength = 25;  // what a player's record holds
+    static constexpr std::size_t kMostNameLength = kMostNameBytes;
     static constexpr std::size_t kLeastPasswordLength = 4;
     static constexpr std::size_t kMostPasswordLength = 128;
     static constexpr int kMostNameTries = 5;

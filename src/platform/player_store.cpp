@@ -67,21 +67,25 @@ std::optional<bool> PlayerStore::imported(std::string_view file) {
     return std::nullopt;
 }
 
-bool PlayerStore::importPlayers(std::string_view file, const std::vector<StoredPlayer>& players, std::int64_t now) {
+std::optional<int> PlayerStore::importPlayers(std::string_view file, const std::vector<StoredPlayer>& players,
+                                              std::int64_t now) {
     SqliteTransaction transaction(db_);
-    if (!transaction.open()) return false;
+    if (!transaction.open()) return std::nullopt;
     const std::optional<bool> done = imported(file);
-    if (!done) return false;
-    if (*done) return true;  // another process was first
+    if (!done) return std::nullopt;
+    if (*done) return 0;  // another process was first
     SqliteStatement insert(db_, "INSERT OR IGNORE INTO players(key, name, hash, registered) VALUES(?1, ?2, ?3, ?4)");
+    int written = 0;
     for (const StoredPlayer& player : players) {
         if (!insert.bind(1, player.key).bind(2, player.name).bind(3, player.hash).bind(4, player.registered).run()) {
-            return false;
+            return std::nullopt;
         }
+        written += sqlite3_changes(db_);  // 0 for a key taken before or earlier in the file
         insert.reset();
     }
     SqliteStatement mark(db_, "INSERT INTO imports(file, at) VALUES(?1, ?2)");
-    return mark.bind(1, file).bind(2, now).run() && transaction.commit();
+    if (!mark.bind(1, file).bind(2, now).run() || !transaction.commit()) return std::nullopt;
+    return written;
 }
 
 std::optional<GuessRecord> PlayerStore::guesses(GuessSubject kind, std::string_view subject) {

@@ -95,8 +95,9 @@ public:
     // True once file was imported; nullopt when that cannot be read.
     std::optional<bool> imported(std::string_view file);
     // Adds the players whose keys are free and marks file imported, in one
-    // transaction; a file already imported is left as it was.
-    bool importPlayers(std::string_view file, const std::vector<StoredPlayer>& players, std::int64_t now);
+    // transaction; a file already imported is left as it was. How many
+    // players were written (0 for such a file); nullopt on a failure.
+    std::optional<int> importPlayers(std::string_view file, const std::vector<StoredPlayer>& players, std::int64_t now);
 
     std::optional<GuessRecord> guesses(GuessSubject kind, std::string_view subject);
     // One more wrong password at now; a run whose last guess is older than

@@ -216,6 +216,18 @@ TEST(LoginGuard, AnOlderUsersFileIsTakenInOnceAndLeftAlone) {
     EXPECT_NE(node.machine.callerReceived().find("New player Bob."), std::string::npos);
 }
 
+// The log counts the players written: two lines whose names fold to one
+// are one player, and a name registration refuses is none.
+TEST(LoginGuard, TheImportCountsThePlayersItWrote) {
+    LoginNode node;
+    node.machine.files[kUsersFileName] = "Ada\t$y$one\nADA\t$y$two\nBob\t$y$three\n\x1b[2J\t$y$four\n";
+    node.login({"bob\r"});
+    EXPECT_EQ(node.machine.logLines.front().substr(20),
+              "/node node 2: 2 players taken from DUCTW.USR into DUCTW.DB; DUCTW.USR is no longer read");
+    EXPECT_EQ(node.player("ada")->hash, "$y$one");
+    EXPECT_EQ(node.player("\x1b[2J"), std::nullopt);
+}
+
 TEST(LoginGuard, AnUnreadableUsersFileLetsNobodyIn) {
     LoginNode node;
     node.machine.files[kUsersFileName] = "Ada\t$y$one\n";

@@ -145,9 +145,10 @@ TEST(PlayerStore, ImportHappensOnce) {
     const auto store = folder.open();
     EXPECT_EQ(store->imported("DUCTW.USR"), false);
     ASSERT_TRUE(store->add(player("ADA"), "", kNoLimit) == PlayerStore::Added::Added);
-    EXPECT_TRUE(store->importPlayers("DUCTW.USR", {{"ADA", "Ada", "$y$old", 1}, player("BOB")}, 7));
+    // A key already there, or twice in the file, is one player, counted once.
+    EXPECT_EQ(store->importPlayers("DUCTW.USR", {{"ADA", "Ada", "$y$old", 1}, player("BOB"), player("BOB")}, 7), 1);
     EXPECT_EQ(store->imported("DUCTW.USR"), true);
-    EXPECT_TRUE(store->importPlayers("DUCTW.USR", {player("CAROL")}, 8));
+    EXPECT_EQ(store->importPlayers("DUCTW.USR", {player("CAROL")}, 8), 0);
     StoredPlayer found;
     ASSERT_EQ(store->find("ADA", found), PlayerStore::Lookup::Found);
     EXPECT_EQ(found.hash, "$y$hash of ADA");  // the player already there keeps his password
