@@ -75,9 +75,11 @@ def exec_start(service, instance, options=()):
 class Node:
     """A node folder with systemd-socket-activate accepting on one port, each connection its own door."""
 
-    def __init__(self, test, service="ductwright@.service", instance="7-127.0.0.1:2323-127.0.0.1:40000", options=()):
-        self.folder = Path(tempfile.mkdtemp(prefix="dw-login-"))
-        test.addCleanup(shutil.rmtree, self.folder, True)
+    def __init__(self, test, service="ductwright@.service", instance="7-127.0.0.1:2323-127.0.0.1:40000", options=(),
+                 folder=None):
+        self.folder = folder or Path(tempfile.mkdtemp(prefix="dw-login-"))
+        if folder is None:
+            test.addCleanup(shutil.rmtree, self.folder, True)
         self.port = free_port()
         self.log_path = self.folder / "activate.log"
         log = open(self.log_path, "wb")
