@@ -240,6 +240,15 @@ def register(caller, name, password="secret1", telnet=True):
     caller.send(password + ("\r\n" if telnet else "\r"))
 
 
+def register_and_leave(test, node, name):
+    """A new player registered by telnet who leaves from the menu."""
+    caller = TelnetCaller(node.port)
+    test.addCleanup(caller.close)
+    register(caller, name)
+    caller.type_and_expect("4", b"Returning you to")
+    caller.wait_closed()
+
+
 def play_one_load(caller):
     """From the menu: one piece laid, the fluid let go, at the next-load question."""
     caller.expect(b"Your Choice ?")
@@ -337,11 +346,7 @@ class TelnetLogin(unittest.TestCase):
 
     def test_wrong_password_three_times_is_refused(self):
         node = Node(self)
-        first = TelnetCaller(node.port)
-        self.addCleanup(first.close)
-        register(first, "Ada Lovelace")
-        first.type_and_expect("4", b"Returning you to")
-        first.wait_closed()
+        register_and_leave(self, node, "Ada Lovelace")
         players = node.players()
 
         second = TelnetCaller(node.port)

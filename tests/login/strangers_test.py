@@ -12,7 +12,7 @@ import sys
 import time
 import unittest
 
-from login_test import CHOOSE_PASSWORD, NAME_PROMPT, WAIT_SECONDS, Node, TelnetCaller, register
+from login_test import CHOOSE_PASSWORD, NAME_PROMPT, WAIT_SECONDS, Node, TelnetCaller, register_and_leave
 import suite_outcome  # noqa: E402 (found through the path login_test sets)
 
 
@@ -36,11 +36,7 @@ class Strangers(unittest.TestCase):
     def test_strangers_register_and_guess_and_a_player_still_gets_in(self):
         node = Node(self)
         for name in ("Keeper", "Decoy"):
-            caller = TelnetCaller(node.port)
-            self.addCleanup(caller.close)
-            register(caller, name)
-            caller.type_and_expect("4", b"Returning you to")
-            caller.wait_closed()
+            register_and_leave(self, node, name)
         stop = time.monotonic() + self.SECONDS
         tally = {"registered": 0, "refused": 0, "guesses": 0}
 
@@ -132,11 +128,7 @@ class Turns(unittest.TestCase):
         for kind, subject, sources, names in cases:
             with self.subTest(subject=subject):
                 node = Node(self)
-                caller = TelnetCaller(node.port)
-                self.addCleanup(caller.close)
-                register(caller, "Player 0")
-                caller.type_and_expect("4", b"Returning you to")
-                caller.wait_closed()
+                register_and_leave(self, node, "Player 0")
                 with sqlite3.connect(node.folder / "DUCTW.DB") as db:
                     [(hashed,)] = db.execute("SELECT hash FROM players").fetchall()
                     db.executemany("INSERT INTO players VALUES(?, ?, ?, 0)",

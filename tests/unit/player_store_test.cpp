@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -173,38 +174,46 @@ TEST(PlayerStore, FilesAreTheOwnersAlone) {
     umask(before);
 }
 
+// Runs act in processes started at one moment, each with the store opened
+// afresh (an exit code of 8 when it cannot be), and gives their exit codes.
+std::vector<int> atOnce(const StoreFolder& folder, int processes, const std::function<int(PlayerStore&, int)>& act) {
+    int ready[2];
+    if (pipe(ready) != 0) return {};
+    std::vector<pid_t> children;
+    for (int i = 0; i < processes; ++i) {
+        const pid_t child = fork();
+        if (child == 0) {
+            char go = 0;
+            close(ready[1]);
+            if (read(ready[0], &go, 1) != 0) _exit(9);  // the end of the pipe is the start
+            std::string failure;
+            const auto store = PlayerStore::open(folder.path(), failure);
+            _exit(store ? act(*store, i) : 8);
+        }
+        children.push_back(child);
+    }
+    close(ready[0]);
+    close(ready[1]);
+    std::vector<int> codes;
+    for (const pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    }
+    return codes;
+}
+
 TEST(PlayerStore, OneWinnerOfARaceBetweenProcesses) {
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         StoreFolder folder;
         folder.open();  // the tables exist before the race
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        pid_t children[2];
-        for (pid_t& child : children) {
-            child = fork();
-            if (child == 0) {
-                char go = 0;
-                close(ready[1]);
-                if (read(ready[0], &go, 1) != 0) _exit(9);  // the end of the pipe is the start
-                std::string failure;
-                const auto store = PlayerStore::open(folder.path(), failure);
-                if (!store) _exit(8);
-                _exit(static_cast<int>(store->add(player("ADA"), "", kNoLimit)));
-            }
-        }
-        close(ready[0]);
-        close(ready[1]);  // both start at once
-        int outcomes[4] = {};
-        for (const pid_t child : children) {
-            int status = 0;
-            waitpid(child, &status, 0);
-            ASSERT_TRUE(WIFEXITED(status));
-            ASSERT_LT(WEXITSTATUS(status), 4);
-            ++outcomes[WEXITSTATUS(status)];
-        }
-        EXPECT_EQ(outcomes[static_cast<int>(PlayerStore::Added::Added)], 1);
-        EXPECT_EQ(outcomes[static_cast<int>(PlayerStore::Added::Taken)], 1);
+        std::vector<int> codes = atOnce(folder, 2, [](PlayerStore& store, int) {
+            return static_cast<int>(store.add(player("ADA"), "", kNoLimit));
+        });
+        std::sort(codes.begin(), codes.end());
+        EXPECT_EQ(codes, (std::vector<int>{static_cast<int>(PlayerStore::Added::Added),
+                                           static_cast<int>(PlayerStore::Added::Taken)}));
     }
 }
 
@@ -295,34 +304,12 @@ TEST(PlayerStore, TurnsAreTakenOneAtATimeAcrossConnections) {
 TEST(PlayerStore, OneOfManyProcessesGetsATurn) {
     StoreFolder folder;
     folder.open();
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    std::vector<pid_t> children;
-    for (int i = 0; i < 16; ++i) {
-        const pid_t child = fork();
-        if (child == 0) {
-            char go = 0;
-            close(ready[1]);
-            if (read(ready[0], &go, 1) != 0) _exit(9);
-            std::string failure;
-            const auto store = PlayerStore::open(folder.path(), failure);
-            if (!store) _exit(8);
-            const std::optional<GuessTurn> turn = store->takeTurn("ADA", "", 100, 0, linearWait);
-            _exit(!turn ? 7 : turn->taken ? 1 : 0);
-        }
-        children.push_back(child);
-    }
-    close(ready[0]);
-    close(ready[1]);
-    int outcomes[10] = {};
-    for (const pid_t child : children) {
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status));
-        ++outcomes[WEXITSTATUS(status)];
-    }
-    EXPECT_EQ(outcomes[1], 1);
-    EXPECT_EQ(outcomes[0], 15);
+    const std::vector<int> codes = atOnce(folder, 16, [](PlayerStore& store, int) {
+        const std::optional<GuessTurn> turn = store.takeTurn("ADA", "", 100, 0, linearWait);
+        return !turn ? 7 : turn->taken ? 1 : 0;
+    });
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 1), 1);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), 0), 15);
 }
 
 // Where the store lies when it cannot be written (root only: a mount
@@ -446,31 +433,10 @@ TEST(PlayerStore, FirstCallersAtOnceAreAllRegistered) {
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
         StoreFolder folder;
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        std::vector<pid_t> children;
-        for (int i = 0; i < kCallers; ++i) {
-            const pid_t child = fork();
-            if (child == 0) {
-                char go = 0;
-                close(ready[1]);
-                if (read(ready[0], &go, 1) != 0) _exit(9);
-                std::string failure;
-                const auto store = PlayerStore::open(folder.path(), failure);
-                if (!store) _exit(8);
-                _exit(static_cast<int>(store->add(player("P" + std::to_string(i)), "192.0.2.1", kNoLimit)));
-            }
-            children.push_back(child);
-        }
-        close(ready[0]);
-        close(ready[1]);
-        std::vector<int> outcomes;
-        for (const pid_t child : children) {
-            int status = 0;
-            waitpid(child, &status, 0);
-            outcomes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-        }
-        EXPECT_EQ(outcomes, std::vector<int>(kCallers, static_cast<int>(PlayerStore::Added::Added)));
+        const std::vector<int> codes = atOnce(folder, kCallers, [](PlayerStore& store, int i) {
+            return static_cast<int>(store.add(player("P" + std::to_string(i)), "192.0.2.1", kNoLimit));
+        });
+        EXPECT_EQ(codes, std::vector<int>(kCallers, static_cast<int>(PlayerStore::Added::Added)));
     }
 }
 
