@@ -36,7 +36,7 @@ public:
             const std::string name = playerName(n);
             players.push_back({"PLAYER " + std::to_string(n), name, hash, 1});
         }
-        ready_ = store->importPlayers("DUCTW.USR", players, 1);
+        ready_ = store->importPlayers("DUCTW.USR", players, 1) == count;
     }
     ~FilledStore() {
         std::error_code ignored;

@@ -29,6 +29,7 @@ enum OptionCode : int {
     kNewPlayersPerAddress,
     kTrustedProxy,
     kWebPage,
+    kNewPlayersPerNetwork,
 };
 
 // The most minutes a login caller may be given: one day.
@@ -58,6 +59,7 @@ constexpr option kLongOptions[] = {
     {"new-players-per-address", required_argument, nullptr, kNewPlayersPerAddress},
     {"trusted-proxy", required_argument, nullptr, kTrustedProxy},
     {"web-page", required_argument, nullptr, kWebPage},
+    {"new-players-per-network", required_argument, nullptr, kNewPlayersPerNetwork},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -136,9 +138,15 @@ std::vector<char*> wordsToScan(int argc, char* argv[]) {
     return words;
 }
 
-}  // namespace
+// A word getopt_long would take for --login: the option or a prefix of it
+// that no other option shares, with or without a value.
+bool asksForLogin(std::string_view word) {
+    if (!word.starts_with("--lo")) return false;
+    const std::string_view name = word.substr(2, word.find('=') - 2);
+    return std::string_view("login").starts_with(name);
+}
 
-CommandLine parseCommandLine(int wordCount, char* givenWords[]) {
+CommandLine parseWords(int wordCount, char* givenWords[]) {
     std::vector<char*> scanned = wordsToScan(wordCount, givenWords);
     const int argc = static_cast<int>(scanned.size()) - 1;
     char** argv = scanned.data();
@@ -223,11 +231,17 @@ CommandLine parseCommandLine(int wordCount, char* givenWords[]) {
                 if (line.action == CommandLine::Action::Run) line.action = leagueAction(code);
                 break;
             case kNewPlayers:
-            case kNewPlayersPerAddress: {
+            case kNewPlayersPerAddress:
+            case kNewPlayersPerNetwork: {
                 const long most = wholeNumber(optarg, kMostNewPlayers);
-                const char* name = code == kNewPlayers ? "--new-players" : "--new-players-per-address";
+                const char* name = code == kNewPlayers             ? "--new-players"
+                                   : code == kNewPlayersPerAddress ? "--new-players-per-address"
+                                                                   : "--new-players-per-network";
                 if (most < 0) return refused(std::string(name) + " takes 0 to 100000, not '" + optarg + "'");
-                int& limit = code == kNewPlayers ? line.options.newPlayers.overall : line.options.newPlayers.perAddress;
+                RegistrationLimits& limits = line.options.newPlayers;
+                int& limit = code == kNewPlayers             ? limits.overall
+                             : code == kNewPlayersPerAddress ? limits.perAddress
+                                                             : limits.perNetwork;
                 limit = static_cast<int>(most);
                 break;
             }
@@ -268,6 +282,19 @@ CommandLine parseCommandLine(int wordCount, char* givenWords[]) {
         if (i > optind) line.commandTail += ' ';
         line.commandTail += argv[i];
         line.operands.emplace_back(argv[i]);
+    }
+    return line;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(int wordCount, char* givenWords[]) {
+    CommandLine line = parseWords(wordCount, givenWords);
+    // Up to the end of the options, as getopt scans them.
+    for (int i = 1; i < wordCount; ++i) {
+        const std::string_view word = givenWords[i];
+        if (word == "--" || word == "--league-add") break;
+        line.loginAsked = line.loginAsked || asksForLogin(word);
     }
     return line;
 }

@@ -25,6 +25,9 @@ struct CommandLine {
     std::string commandTail;            // the operands joined by single blanks
     std::vector<std::string> operands;  // the same one by one, for the league's commands
     std::string error;                  // the one line for standard error when refused
+    // The line asks for the login mode, even where it is refused: the
+    // caller is then on standard input and output, waiting to be told.
+    bool loginAsked = false;
 };
 
 // Reads argv as getopt_long does (options may follow the operands; `--`

@@ -8,6 +8,7 @@
 #include "app/door.h"
 #include "app/league_command.h"
 #include "app/usage_text.h"
+#include "platform/posix/last_line.h"
 #include "platform/posix/posix_platform.h"
 
 namespace {
@@ -26,6 +27,10 @@ int runLeague(dw::LeagueCommand command, const dw::CommandLine& line) {
     return 1;
 }
 
+// A command line the door cannot use: status 2, as getopt's programs give.
+constexpr int kUsageError = 2;
+constexpr std::string_view kNotSetUp = "\r\nThis door is not set up right; the sysop has been told. Goodbye.\r\n";
+
 // The usage lines alone: the first paragraph of the help text.
 std::string_view usageLines() {
     const std::string_view text = dw::kUsageText;
@@ -40,10 +45,13 @@ int main(int argc, char** argv) {
         case dw::CommandLine::Action::Help: std::fputs(dw::kUsageText, stdout); return 0;
         case dw::CommandLine::Action::Version: std::fputs(dw::kVersionText, stdout); return 0;
         case dw::CommandLine::Action::Refused:
-            // The BBS only ever sees 0; the caller sees nothing at all.
+            // No call was served. A caller of the login mode is on the line
+            // already and hears why it closes.
             std::fprintf(stderr, "ductwright: %s\n", line.error.c_str());
             std::fwrite(usageLines().data(), 1, usageLines().size(), stderr);
-            return 0;
+            std::fflush(stderr);
+            if (line.loginAsked) dw::sendLastLine(kNotSetUp);
+            return kUsageError;
         case dw::CommandLine::Action::LeagueKeygen: return runLeague(dw::LeagueCommand::Keygen, line);
         case dw::CommandLine::Action::LeagueImport: return runLeague(dw::LeagueCommand::Import, line);
         case dw::CommandLine::Action::LeagueHub: return runLeague(dw::LeagueCommand::Hub, line);

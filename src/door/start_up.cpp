@@ -73,7 +73,7 @@ std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
         showError(drop.errorLine);
         return std::nullopt;
     }
-    StartedCall call{std::move(*drop.caller), {}};
+    StartedCall call{std::move(*drop.caller), {}, {}};
     call.caller.userName = properCaseName(printableName(call.caller.userName));
     kit_.log.setCaller(call.caller.userName);
 
@@ -115,6 +115,7 @@ bool StartUp::logIn(StartedCall& call) {
     LoginResult result = CallerLogin(kit_, kit_.platform, options_.newPlayers).run();
     if (result.name) {
         call.caller.userName = *result.name;
+        call.playing = std::move(result.playing);
         kit_.log.setCaller(call.caller.userName);
         const DoorTexts texts = buildDoorTexts(call.caller);
         kit_.state.texts[text::kChatHello] = texts.chatHello();

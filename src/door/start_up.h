@@ -2,6 +2,7 @@
 // The door's start-up, from the command tail to the open link: the caller
 // from the drop file, the kit's tables, the configuration, the link start,
 // the leave event armed for an end with nothing in play.
+#include <memory>
 #include <optional>
 #include <string>
 

@@ -1,6 +1,9 @@
 #include "login/caller_login.h"
 
+#include <algorithm>
+
 #include "login/password_hash.h"
+#include "login/player_lock.h"
 #include "login/player_names.h"
 #include "login/users_import.h"
 #include "term/kit_clock.h"
@@ -18,9 +21,8 @@ constexpr std::int64_t kLoginTicks = kTicksPerMinute;
 constexpr std::string_view kBadName = "A name has 1 to 25 letters, digits, blanks or punctuation marks.";
 constexpr std::string_view kReservedName = "That name marks a free row of the score board; choose another.";
 constexpr std::string_view kUnreadable = "The player list cannot be read just now. Goodbye.";
+constexpr std::string_view kRegistrationClosed = "New players cannot register just now.";
 constexpr std::string_view kUnwritable = "The player list cannot be written just now. Goodbye.";
-
-bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
 }  // namespace
 
@@ -57,25 +59,33 @@ std::optional<std::string> CallerLogin::askName() {
     return std::nullopt;
 }
 
-// Each password waits out the guard's wait, as it stood when the password
-// came, before it is checked.
+// Each password waits for its turn before it is checked.
 LoginResult CallerLogin::checkPassword(const StoredPlayer& player) {
     for (int tries = 0; tries < kMostPasswordTries; ++tries) {
         term_.kitPrint("Password: ");
         const std::optional<Typed> typed = readLine(kMostPasswordLength, true);
         if (!typed) return timedOut();
-        waitForCheck(guard_->secondsToWait(player.key));
+        GuessTurn turn = guard_->takeTurn(player.key);
+        while (!turn.taken) {
+            if (!waitForTurn(turn.wait)) return tryLater(turn.wait, player.name);
+            turn = guard_->takeTurn(player.key);
+        }
+        if (std::string problem = guard_->takeStoreProblem(); !problem.empty()) term_.logToSysop(problem);
         if (typed->usable() && passwordMatches(typed->text, player.hash)) {
             guard_->rightPassword(player.key);
-            return {player.name, "logged in"};
+            return enter(player.name, player.key, "logged in");
         }
-        for (const std::string& line : guard_->wrongPassword(player.key, player.name)) term_.logToSysop(line);
+        for (const std::string& line : guard_->wrongPassword(turn, player.name)) term_.logToSysop(line);
         term_.kitPrintLine("Wrong password.");
     }
     return refuse("Three wrong passwords. Goodbye.", "login refused: three wrong passwords for " + player.name);
 }
 
 LoginResult CallerLogin::registerPlayer(const std::string& name) {
+    if (!store_->writeProblem().empty()) {
+        return refuse(kRegistrationClosed, std::string("login refused: ") + kPlayerStoreName + " cannot be written; " +
+                                               name + " not registered");
+    }
     if (!guard_->mayRegister()) return registrationLimited(name);
     term_.kitPrintLine("New player " + name + ".");
     for (int tries = 0; tries < kMostPasswordTries; ++tries) {
@@ -102,8 +112,8 @@ LoginResult CallerLogin::addPlayer(const std::string& name, const std::string& p
     const std::string hash = hashPassword(password);
     if (hash.empty()) return refuse(kUnwritable, "login refused: libcrypt made no password hash for " + name);
     const StoredPlayer player{nameKey(name), name, hash, machine_.wallSeconds()};
-    switch (store_->add(player, guard_->address(), guard_->quota())) {
-        case PlayerStore::Added::Added: return {name, "registered a new player"};
+    switch (store_->add(player, guard_->address(), guard_->quota(), guard_->network())) {
+        case PlayerStore::Added::Added: return enter(name, player.key, "registered a new player");
         case PlayerStore::Added::Taken:
             return refuse("That name was registered a moment ago. Goodbye.",
                           "login refused: " + name + " was registered by another node meanwhile");
@@ -116,19 +126,45 @@ LoginResult CallerLogin::addPlayer(const std::string& name, const std::string& p
 
 LoginResult CallerLogin::registrationLimited(const std::string& name) {
     const std::string from = guard_->address().empty() ? "" : " (from " + guard_->address() + ")";
-    return refuse("New players cannot register just now.",
+    return refuse(kRegistrationClosed,
                   "login refused: the hour's new players are used up" + from + "; " + name + " not registered");
 }
 
-// The waiting does not count against the login's minute. Keys typed
-// meanwhile stay for the next prompt; a hang-up ends the call at once.
-void CallerLogin::waitForCheck(std::int64_t seconds) {
-    if (seconds <= 0) return;
+// A lock file that cannot be made (a read-only folder) lets the player
+// in: nothing of the call can be saved there either.
+LoginResult CallerLogin::enter(const std::string& name, std::string_view key, std::string logLine) {
+    TriedLock held = lockPlayer(machine_, key);
+    switch (held.outcome) {
+        case TriedLock::Outcome::Taken: break;
+        case TriedLock::Outcome::Held:
+            return refuse(name + " is playing on another line just now. Goodbye.",
+                          "login refused: " + name + " is in play on another node");
+        case TriedLock::Outcome::Unavailable:
+            term_.logToSysop(std::string("WARNING: ") + kPlayingFolder + " cannot hold the lock of " + name +
+                             ": a second call of the same player is not kept out");
+            break;
+    }
+    return {name, std::move(logLine), std::move(held.lock)};
+}
+
+// The wait counts against the login's minute; one that would end after it
+// is not begun. Keys typed meanwhile stay for the next prompt; a hang-up
+// ends the call at once.
+bool CallerLogin::waitForTurn(std::int64_t seconds) {
+    const std::int64_t start = machine_.steadyTicks();
+    const std::int64_t due = start + (seconds * kTicksPerDay + 86'399) / 86'400;
+    if (due > startTicks_ + kLoginTicks) return false;
     term_.kitPrintLine("Too many wrong passwords lately: yours is checked in " + std::to_string(seconds) +
                        (seconds == 1 ? " second." : " seconds."));
-    const std::int64_t start = machine_.steadyTicks();
-    term_.holdUntil(start + (seconds * kTicksPerDay + 86'399) / 86'400);
-    waitedTicks_ += machine_.steadyTicks() - start;
+    term_.holdUntil(due);
+    return true;
+}
+
+LoginResult CallerLogin::tryLater(std::int64_t seconds, const std::string& name) {
+    return refuse(
+        "Too many wrong passwords lately: try again in " + std::to_string(seconds) +
+            (seconds == 1 ? " second. Goodbye." : " seconds. Goodbye."),
+        "login ended: a password for " + name + " waits " + std::to_string(seconds) + " s, past the login's minute");
 }
 
 std::optional<CallerLogin::Typed> CallerLogin::readLine(std::size_t most, bool secret) {
@@ -150,7 +186,7 @@ std::optional<CallerLogin::Typed> CallerLogin::readLine(std::size_t most, bool s
             }
             continue;
         }
-        if (key->size() != 1 || isControl(byte)) {
+        if (key->size() != 1 || isControlByte((*key)[0])) {
             typed.control = true;
             continue;
         }
@@ -164,12 +200,12 @@ std::optional<CallerLogin::Typed> CallerLogin::readLine(std::size_t most, bool s
 // The next key; none once the login's minute is over. A hang-up ends the
 // call through the terminal's carrier watch.
 std::optional<std::string> CallerLogin::nextKey() {
-    const std::optional<Key> key = term_.waitKeyUntil(startTicks_ + waitedTicks_ + kLoginTicks);
+    const std::optional<Key> key = term_.waitKeyUntil(startTicks_ + kLoginTicks);
     if (!key) return std::nullopt;
     return key->text();
 }
 
-std::int64_t CallerLogin::ticksLeft() { return kLoginTicks - (machine_.steadyTicks() - startTicks_ - waitedTicks_); }
+std::int64_t CallerLogin::ticksLeft() { return kLoginTicks - (machine_.steadyTicks() - startTicks_); }
 
 bool CallerLogin::timeUp() { return ticksLeft() <= 0; }
 
@@ -178,7 +214,7 @@ LoginResult CallerLogin::timedOut() { return refuse("Time is up. Goodbye.", "log
 LoginResult CallerLogin::refuse(std::string_view message, std::string logLine) {
     term_.kitPrint(kCrLf);
     term_.kitPrintLine(message);
-    return {std::nullopt, std::move(logLine)};
+    return {std::nullopt, std::move(logLine), nullptr};
 }
 
 }  // namespace dw

@@ -1,8 +1,8 @@
 #pragma once
 // The login of a caller who came with no BBS: a name as the score board
 // will show it, then the password of that name, or for a new name a
-// password chosen and typed twice. The login must end within a minute of
-// the steady clock, not counting the waits its guard imposes; three wrong
+// password chosen and typed twice. The login ends within a minute of the
+// steady clock, the waits its guard imposes included; three wrong
 // passwords end the call.
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +12,7 @@
 
 #include "login/login_guard.h"
 #include "login/login_options.h"
+#include "login/player_names.h"
 #include "login/player_store.h"
 #include "platform/platform.h"
 #include "term/terminal.h"
@@ -19,13 +20,14 @@
 namespace dw {
 
 struct LoginResult {
-    std::optional<std::string> name;  // the player, proper-cased; none when the call ends
-    std::string logLine;              // what the sysop's log says of it; never a password
+    std::optional<std::string> name;    // the player, proper-cased; none when the call ends
+    std::string logLine;                // what the sysop's log says of it; never a password
+    std::unique_ptr<FileLock> playing;  // the player's lock, held for the rest of the call
 };
 
 class CallerLogin {
 public:
-    static constexpr std::size_t kMostNameLength = 25;  // what a player's record holds
+    static constexpr std::size_t kMostNameLength = kMostNameBytes;
     static constexpr std::size_t kLeastPasswordLength = 4;
     static constexpr std::size_t kMostPasswordLength = 128;
     static constexpr int kMostNameTries = 5;
@@ -52,8 +54,10 @@ private:
     LoginResult checkPassword(const StoredPlayer& player);
     LoginResult registerPlayer(const std::string& name);
     LoginResult addPlayer(const std::string& name, const std::string& password);
-    // Sleeps out the guard's wait before a password is checked.
-    void waitForCheck(std::int64_t seconds);
+    // Sleeps until the guard's next turn; false when that is after the
+    // login's minute.
+    bool waitForTurn(std::int64_t seconds);
+    LoginResult tryLater(std::int64_t seconds, const std::string& name);
     // A line with echo (the typed bytes, or '*' for a secret); none when
     // the login's time is up.
     std::optional<Typed> readLine(std::size_t most, bool secret);
@@ -63,6 +67,8 @@ private:
     LoginResult timedOut();
     LoginResult refuse(std::string_view message, std::string logLine);
     LoginResult registrationLimited(const std::string& name);
+    // The player in, unless a call of his is in play elsewhere.
+    LoginResult enter(const std::string& name, std::string_view key, std::string logLine);
 
     Terminal& term_;
     Platform& machine_;
@@ -70,7 +76,6 @@ private:
     std::unique_ptr<PlayerStore> store_;
     std::unique_ptr<LoginGuard> guard_;
     std::int64_t startTicks_ = 0;
-    std::int64_t waitedTicks_ = 0;  // spent in the guard's waits
 };
 
 }  // namespace dw

@@ -24,47 +24,54 @@ std::int64_t guessWaitLeft(const GuessRecord& record, std::int64_t now) {
     return std::clamp<std::int64_t>(record.last + wait - now, 0, wait);
 }
 
-std::int64_t LoginGuard::waitLeft(GuessSubject kind, std::string_view subject, std::int64_t now) {
-    if (subject.empty()) return 0;
-    const std::optional<GuessRecord> record = store_.guesses(kind, subject);
-    // A store that cannot say waits the longest rather than not at all.
-    return record ? guessWaitLeft(*record, now) : kMostGuessWait;
+GuessTurn LoginGuard::takeTurn(std::string_view key) {
+    const std::int64_t now = platform_.wallSeconds();
+    if (!inMemory_) {
+        const std::optional<GuessTurn> turn =
+            store_.takeTurn(key, address_, now, now - kForgetGuessesAfter, guessWaitLeft);
+        if (turn) return *turn;
+        inMemory_ = true;
+        storeProblem_ = std::string("WARNING: ") + kPlayerStoreName +
+                        " takes no count of wrong passwords just now: this call counts its own";
+    }
+    return takeTurnInMemory(now);
 }
 
-std::int64_t LoginGuard::secondsToWait(std::string_view key) {
-    const std::int64_t now = platform_.wallSeconds();
-    return std::max(waitLeft(GuessSubject::Name, key, now), waitLeft(GuessSubject::Address, address_, now));
+GuessTurn LoginGuard::takeTurnInMemory(std::int64_t now) {
+    const std::int64_t wait = std::max(guessWaitLeft(memoryName_, now), guessWaitLeft(memoryAddress_, now));
+    if (wait > 0) return {false, wait, memoryName_, memoryAddress_};
+    memoryName_ = {memoryName_.failures + 1, now};
+    if (!address_.empty()) memoryAddress_ = {memoryAddress_.failures + 1, now};
+    return {true, 0, memoryName_, memoryAddress_};
 }
 
-std::vector<std::string> LoginGuard::wrongPassword(std::string_view key, std::string_view name) {
-    const std::int64_t now = platform_.wallSeconds();
+std::vector<std::string> LoginGuard::wrongPassword(const GuessTurn& turn, std::string_view name) {
     std::vector<std::string> lines;
-    const std::optional<GuessRecord> forName =
-        store_.countWrongGuess(GuessSubject::Name, key, now, now - kForgetGuessesAfter);
-    if (forName && forName->failures == 1) lines.push_back(waitStarts("for " + std::string(name), "at this name"));
-    if (!address_.empty()) {
-        const std::optional<GuessRecord> fromAddress =
-            store_.countWrongGuess(GuessSubject::Address, address_, now, now - kForgetGuessesAfter);
-        if (fromAddress && fromAddress->failures == 1) {
-            lines.push_back(waitStarts("from " + address_, "from this address"));
-        }
+    if (turn.name.failures == 1) lines.push_back(waitStarts("for " + std::string(name), "at this name"));
+    if (!address_.empty() && turn.address.failures == 1) {
+        lines.push_back(waitStarts("from " + address_, "from this address"));
     }
     return lines;
 }
 
 // The name's run ends; the address's goes on, or one account of a
 // stranger's own would let him guess at the others unslowed.
-void LoginGuard::rightPassword(std::string_view key) { store_.forgetGuesses(GuessSubject::Name, key); }
+// The turn counted a wrong password; the address's is given back.
+void LoginGuard::rightPassword(std::string_view key) {
+    if (inMemory_) return;
+    store_.forgetGuesses(GuessSubject::Name, key);
+    if (!address_.empty()) store_.refundGuess(GuessSubject::Address, address_);
+}
 
 RegistrationQuota LoginGuard::quota() {
-    return RegistrationQuota{platform_.wallSeconds() - kRegistrationWindow, limits_.perAddress, limits_.overall};
+    return RegistrationQuota{platform_.wallSeconds() - kRegistrationWindow, limits_.perAddress, limits_.overall,
+                             limits_.perNetwork};
 }
 
 bool LoginGuard::mayRegister() {
     const RegistrationQuota allowed = quota();
-    const std::optional<RegistrationCounts> counts = store_.registrationsSince(allowed.since, address_);
-    if (!counts) return false;
-    return counts->overall < allowed.overall && (address_.empty() || counts->fromAddress < allowed.perAddress);
+    const std::optional<RegistrationCounts> counts = store_.registrationsSince(allowed.since, address_, network_);
+    return counts && allowed.allows(*counts, address_, network_);
 }
 
 }  // namespace dw

@@ -11,11 +11,13 @@ enum class LoginMode {
     Web,     // the web port: the door serves the page and speaks its WebSocket
 };
 
-// New players of the login mode an hour may bring: from one address, and
-// from anywhere.
+// New players of the login mode an hour may bring: from one address, from
+// anywhere, and from one network (an IPv4 /24, an IPv6 /48), so that a
+// handful of addresses cannot use up the hour for everyone.
 struct RegistrationLimits {
     int perAddress = 3;
-    int overall = 10;
+    int overall = 30;
+    int perNetwork = 5;
 };
 
 }  // namespace dw

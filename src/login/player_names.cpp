@@ -34,6 +34,18 @@ CheckedName checkName(std::string_view typed) {
     return {CheckedName::Verdict::Usable, std::move(name)};
 }
 
+bool isControlByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+bool registrable(std::string_view name) {
+    for (const char c : name) {
+        if (isControlByte(c)) return false;
+    }
+    return name.size() <= kMostNameBytes && checkName(name).verdict == CheckedName::Verdict::Usable;
+}
+
 std::string nameKey(std::string_view name) { return upperCase(foldedBlanks(name)); }
 
 }  // namespace dw

@@ -3,6 +3,7 @@
 // another's on the score board. Names match whatever their case and their
 // runs of blanks, and bytes that code page 437 shows as a blank (0 and 255)
 // or the score board's own "No One Yet" cannot be taken.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,15 @@ struct CheckedName {
 
 // What becomes of a name as the caller typed it.
 CheckedName checkName(std::string_view typed);
+
+// The most bytes of a name: what a player's record holds.
+inline constexpr std::size_t kMostNameBytes = 25;
+
+bool isControlByte(char c);
+
+// True for a name the login would register as it is typed: 1 to 25 bytes,
+// none of them a control byte, usable by checkName.
+bool registrable(std::string_view name);
 
 // What names match by: upper case, blanks around taken away and each run
 // of blanks inside one blank.

@@ -1,103 +1,15 @@
 #include "login/player_store.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
 
 #include "login/sqlite_statement.h"
+#include "login/sqlite_transaction.h"
 
 namespace dw {
-namespace {
-
-// A writer that meets another waits this long before it gives up.
-constexpr int kBusyMillis = 10'000;
-constexpr int kSchemaVersion = 1;
-
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS players(key TEXT PRIMARY KEY, name TEXT NOT NULL, hash TEXT NOT NULL,"
-    " registered INTEGER NOT NULL) WITHOUT ROWID;"
-    "CREATE TABLE IF NOT EXISTS registrations(at INTEGER NOT NULL, address TEXT NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS registrations_at ON registrations(at);"
-    "CREATE TABLE IF NOT EXISTS guesses(kind INTEGER NOT NULL, subject TEXT NOT NULL, failures INTEGER NOT NULL,"
-    " last INTEGER NOT NULL, PRIMARY KEY(kind, subject)) WITHOUT ROWID;"
-    "CREATE INDEX IF NOT EXISTS guesses_last ON guesses(last);"
-    "CREATE TABLE IF NOT EXISTS imports(file TEXT PRIMARY KEY, at INTEGER NOT NULL) WITHOUT ROWID;"
-    "PRAGMA user_version = 1;";
-
-// A write transaction taken at once (so two writers never deadlock on an
-// upgrade), rolled back unless committed.
-class Transaction {
-public:
-    explicit Transaction(sqlite3* db) : db_(db), open_(runSql(db, "BEGIN IMMEDIATE")) {}
-    ~Transaction() {
-        if (open_) runSql(db_, "ROLLBACK");
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-    bool open() const { return open_; }
-    bool commit() {
-        open_ = open_ && !runSql(db_, "COMMIT");
-        return !open_;
-    }
-
-private:
-    sqlite3* db_;
-    bool open_;
-};
-
-// The file made owner-only before SQLite sees it: its -wal and -shm take
-// the database's mode.
-bool createPrivately(const std::string& path, std::string& failure) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        failure = path + ": " + std::strerror(errno);
-        return false;
-    }
-    ::close(fd);
-    return true;
-}
-
-int userVersion(sqlite3* db) {
-    SqliteStatement version(db, "PRAGMA user_version");
-    return version.step() == SqliteStatement::Step::Row ? static_cast<int>(version.integer(0)) : -1;
-}
-
-}  // namespace
-
-std::unique_ptr<PlayerStore> PlayerStore::open(const std::string& path, std::string& failure, Access access) {
-    if (!createPrivately(path, failure)) return nullptr;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
-        failure = path + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory");
-        sqlite3_close(db);
-        return nullptr;
-    }
-    std::unique_ptr<PlayerStore> store(new PlayerStore(db));
-    sqlite3_busy_timeout(db, kBusyMillis);
-    sqlite3_extended_result_codes(db, 1);
-    // The WAL is folded into the database every 100 pages and kept small
-    // after, so a flood of wrong passwords cannot grow it.
-    if (!runSql(db, "PRAGMA journal_mode = WAL") || !runSql(db, "PRAGMA wal_autocheckpoint = 100") ||
-        !runSql(db, "PRAGMA journal_size_limit = 524288") || !store->createTables()) {
-        failure = path + ": " + sqlite3_errmsg(db);
-        return nullptr;
-    }
-    if (access == Access::ReadOnly) runSql(db, "PRAGMA query_only = ON");
-    return store;
-}
 
 PlayerStore::~PlayerStore() { sqlite3_close(db_); }
-
-bool PlayerStore::createTables() {
-    const int version = userVersion(db_);
-    if (version == kSchemaVersion) return true;
-    if (version != 0) return false;  // a newer program's database
-    Transaction transaction(db_);
-    return transaction.open() && runSql(db_, kSchema) && transaction.commit();
-}
 
 PlayerStore::Lookup PlayerStore::find(std::string_view key, StoredPlayer& player) {
     SqliteStatement select(db_, "SELECT name, hash, registered FROM players WHERE key = ?1");
@@ -111,17 +23,21 @@ PlayerStore::Lookup PlayerStore::find(std::string_view key, StoredPlayer& player
     return Lookup::Failed;
 }
 
-std::optional<RegistrationCounts> PlayerStore::registrationsSince(std::int64_t since, std::string_view address) {
+std::optional<RegistrationCounts> PlayerStore::registrationsSince(std::int64_t since, std::string_view address,
+                                                                  std::string_view network) {
     SqliteStatement count(db_,
-                          "SELECT count(*), coalesce(sum(address = ?2 AND address <> ''), 0) FROM registrations"
-                          " WHERE at >= ?1");
-    if (count.bind(1, since).bind(2, address).step() != SqliteStatement::Step::Row) return std::nullopt;
-    return RegistrationCounts{static_cast<int>(count.integer(1)), static_cast<int>(count.integer(0))};
+                          "SELECT count(*), coalesce(sum(address = ?2 AND address <> ''), 0),"
+                          " coalesce(sum(network = ?3 AND network <> ''), 0) FROM registrations WHERE at >= ?1");
+    if (count.bind(1, since).bind(2, address).bind(3, network).step() != SqliteStatement::Step::Row) {
+        return std::nullopt;
+    }
+    return RegistrationCounts{static_cast<int>(count.integer(1)), static_cast<int>(count.integer(0)),
+                              static_cast<int>(count.integer(2))};
 }
 
 PlayerStore::Added PlayerStore::add(const StoredPlayer& player, std::string_view address,
-                                    const RegistrationQuota& quota) {
-    Transaction transaction(db_);
+                                    const RegistrationQuota& quota, std::string_view network) {
+    SqliteTransaction transaction(db_);
     if (!transaction.open()) return Added::Failed;
     StoredPlayer existing;
     switch (find(player.key, existing)) {
@@ -129,17 +45,15 @@ PlayerStore::Added PlayerStore::add(const StoredPlayer& player, std::string_view
         case Lookup::Failed: return Added::Failed;
         case Lookup::Missing: break;
     }
-    const std::optional<RegistrationCounts> counts = registrationsSince(quota.since, address);
+    const std::optional<RegistrationCounts> counts = registrationsSince(quota.since, address, network);
     if (!counts) return Added::Failed;
-    if (counts->overall >= quota.overall || (!address.empty() && counts->fromAddress >= quota.perAddress)) {
-        return Added::Limited;
-    }
+    if (!quota.allows(*counts, address, network)) return Added::Limited;
     SqliteStatement insert(db_, "INSERT INTO players(key, name, hash, registered) VALUES(?1, ?2, ?3, ?4)");
-    SqliteStatement count(db_, "INSERT INTO registrations(at, address) VALUES(?1, ?2)");
+    SqliteStatement count(db_, "INSERT INTO registrations(at, address, network) VALUES(?1, ?2, ?3)");
     SqliteStatement prune(db_, "DELETE FROM registrations WHERE at < ?1");
     const bool written =
         insert.bind(1, player.key).bind(2, player.name).bind(3, player.hash).bind(4, player.registered).run() &&
-        count.bind(1, player.registered).bind(2, address).run() && prune.bind(1, quota.since).run();
+        count.bind(1, player.registered).bind(2, address).bind(3, network).run() && prune.bind(1, quota.since).run();
     return written && transaction.commit() ? Added::Added : Added::Failed;
 }
 
@@ -153,21 +67,25 @@ std::optional<bool> PlayerStore::imported(std::string_view file) {
     return std::nullopt;
 }
 
-bool PlayerStore::importPlayers(std::string_view file, const std::vector<StoredPlayer>& players, std::int64_t now) {
-    Transaction transaction(db_);
-    if (!transaction.open()) return false;
+std::optional<int> PlayerStore::importPlayers(std::string_view file, const std::vector<StoredPlayer>& players,
+                                              std::int64_t now) {
+    SqliteTransaction transaction(db_);
+    if (!transaction.open()) return std::nullopt;
     const std::optional<bool> done = imported(file);
-    if (!done) return false;
-    if (*done) return true;  // another process was first
+    if (!done) return std::nullopt;
+    if (*done) return 0;  // another process was first
     SqliteStatement insert(db_, "INSERT OR IGNORE INTO players(key, name, hash, registered) VALUES(?1, ?2, ?3, ?4)");
+    int written = 0;
     for (const StoredPlayer& player : players) {
         if (!insert.bind(1, player.key).bind(2, player.name).bind(3, player.hash).bind(4, player.registered).run()) {
-            return false;
+            return std::nullopt;
         }
+        written += sqlite3_changes(db_);  // 0 for a key taken before or earlier in the file
         insert.reset();
     }
     SqliteStatement mark(db_, "INSERT INTO imports(file, at) VALUES(?1, ?2)");
-    return mark.bind(1, file).bind(2, now).run() && transaction.commit();
+    if (!mark.bind(1, file).bind(2, now).run() || !transaction.commit()) return std::nullopt;
+    return written;
 }
 
 std::optional<GuessRecord> PlayerStore::guesses(GuessSubject kind, std::string_view subject) {
@@ -182,7 +100,7 @@ std::optional<GuessRecord> PlayerStore::guesses(GuessSubject kind, std::string_v
 
 std::optional<GuessRecord> PlayerStore::countWrongGuess(GuessSubject kind, std::string_view subject, std::int64_t now,
                                                         std::int64_t forgetBefore) {
-    Transaction transaction(db_);
+    SqliteTransaction transaction(db_);
     if (!transaction.open()) return std::nullopt;
     SqliteStatement prune(db_, "DELETE FROM guesses WHERE last < ?1");
     if (!prune.bind(1, forgetBefore).run()) return std::nullopt;
@@ -201,6 +119,42 @@ std::optional<GuessRecord> PlayerStore::countWrongGuess(GuessSubject kind, std::
                              .run();
     if (!written || !transaction.commit()) return std::nullopt;
     return record;
+}
+
+std::optional<GuessTurn> PlayerStore::takeTurn(std::string_view key, std::string_view address, std::int64_t now,
+                                               std::int64_t forgetBefore, GuessWaitRule waitLeft) {
+    SqliteTransaction transaction(db_);
+    if (!transaction.open()) return std::nullopt;
+    SqliteStatement prune(db_, "DELETE FROM guesses WHERE last < ?1");
+    if (!prune.bind(1, forgetBefore).run()) return std::nullopt;
+    std::optional<GuessRecord> name = guesses(GuessSubject::Name, key);
+    std::optional<GuessRecord> from = address.empty() ? GuessRecord{} : guesses(GuessSubject::Address, address);
+    if (!name || !from) return std::nullopt;
+    const std::int64_t wait = std::max(waitLeft(*name, now), address.empty() ? 0 : waitLeft(*from, now));
+    if (wait > 0) return GuessTurn{false, wait, *name, *from};
+    SqliteStatement upsert(db_,
+                           "INSERT INTO guesses(kind, subject, failures, last) VALUES(?1, ?2, ?3, ?4)"
+                           " ON CONFLICT(kind, subject) DO UPDATE SET failures = excluded.failures,"
+                           " last = excluded.last");
+    const auto count = [&](GuessSubject kind, std::string_view subject, GuessRecord& record) {
+        record = GuessRecord{record.failures + 1, now};
+        const bool written = upsert.bind(1, static_cast<std::int64_t>(kind))
+                                 .bind(2, subject)
+                                 .bind(3, std::int64_t{record.failures})
+                                 .bind(4, now)
+                                 .run();
+        upsert.reset();
+        return written;
+    };
+    if (!count(GuessSubject::Name, key, *name)) return std::nullopt;
+    if (!address.empty() && !count(GuessSubject::Address, address, *from)) return std::nullopt;
+    if (!transaction.commit()) return std::nullopt;
+    return GuessTurn{true, 0, *name, *from};
+}
+
+bool PlayerStore::refundGuess(GuessSubject kind, std::string_view subject) {
+    SqliteStatement refund(db_, "UPDATE guesses SET failures = max(failures - 1, 0) WHERE kind = ?1 AND subject = ?2");
+    return refund.bind(1, static_cast<std::int64_t>(kind)).bind(2, subject).run();
 }
 
 bool PlayerStore::forgetGuesses(GuessSubject kind, std::string_view subject) {

@@ -13,9 +13,10 @@ SqliteStatement::~SqliteStatement() { sqlite3_finalize(statement_); }
 
 SqliteStatement& SqliteStatement::bind(int index, std::string_view text) {
     // SQLITE_STATIC: the caller keeps the bytes until the steps are done.
-    bound_ =
-        bound_ && prepared() &&
-        sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC) == SQLITE_OK;
+    // An empty view may hold no pointer, which SQLite would bind as NULL.
+    const char* bytes = text.empty() ? "" : text.data();
+    bound_ = bound_ && prepared() &&
+             sqlite3_bind_text(statement_, index, bytes, static_cast<int>(text.size()), SQLITE_STATIC) == SQLITE_OK;
     return *this;
 }
 

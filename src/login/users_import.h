@@ -23,7 +23,8 @@ std::unique_ptr<PlayerStore> openPlayerStore(Platform& platform, std::string& fa
 OpenedPlayers openPlayers(Platform& platform);
 
 // The players on the lines of a DUCTW.USR; lines that are not a player's,
-// or whose name could pass for another's, are left out.
+// or whose name registration would refuse (one that could pass for
+// another's, or holds a control byte such as ESC), are left out.
 std::vector<StoredPlayer> usersFilePlayers(std::string_view contents, std::int64_t now);
 
 }  // namespace dw

@@ -23,6 +23,17 @@
 
 namespace dw {
 
+// A lock tried once, with no wait.
+struct TriedLock {
+    enum class Outcome {
+        Taken,        // lock holds it until destroyed
+        Held,         // another process holds it
+        Unavailable,  // the lock file cannot be opened or created
+    };
+    Outcome outcome = Outcome::Unavailable;
+    std::unique_ptr<FileLock> lock;
+};
+
 // The PC environment the kit reports: the multitasker, the display adapter
 // and the FOSSIL driver. A POSIX machine is plain DOS on a colour adapter,
 // with no DESQview and no FOSSIL driver.
@@ -97,6 +108,9 @@ public:
     // Where a database of the door's own is kept, by its file name in the
     // node folder, and whether the door may change it.
     virtual DatabasePlace databasePlace(const std::string& name) { return {name, false}; }
+    // A lock file's lock, taken only when no process holds it. The kernel
+    // drops it with the process, however that ends.
+    virtual TriedLock tryLockFile(const std::string& /*path*/) { return {}; }
 
     // The folder the door runs in: the node folder with DUCTW.DAT.
     virtual std::string currentFolder() = 0;

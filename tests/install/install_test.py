@@ -318,7 +318,7 @@ class InstalledFiles(Prefix, unittest.TestCase):
                                       capture_output=True, timeout=WAIT_SECONDS)
                 self.assertEqual((done.returncode, done.stdout, done.stderr), (0, expected, b""))
 
-    def test_refused_options_say_so_on_standard_error_and_exit_0(self):
+    def test_refused_options_say_so_on_standard_error_and_exit_2(self):
         usage_lines = (SOURCE / "docs" / "usage.txt").read_bytes().split(b"\n\n")[0] + b"\n"
         cases = [(["--bogus"], b"unknown option '--bogus'"),
                  (["DOOR.SYS", "-x"], b"unknown option '-x'"),
@@ -329,7 +329,7 @@ class InstalledFiles(Prefix, unittest.TestCase):
                 done = subprocess.run([self.program] + arguments, stdin=subprocess.DEVNULL,
                                       capture_output=True, timeout=WAIT_SECONDS)
                 self.assertEqual((done.returncode, done.stdout, done.stderr),
-                                 (0, b"", b"ductwright: " + error + b"\n" + usage_lines))
+                                 (2, b"", b"ductwright: " + error + b"\n" + usage_lines))
 
 
 class InstalledDoor(Prefix, unittest.TestCase):

@@ -78,9 +78,11 @@ def exec_start(service, instance, options=()):
 class Node:
     """A node folder with systemd-socket-activate accepting on one port, each connection its own door."""
 
-    def __init__(self, test, service="ductwright@.service", instance="7-127.0.0.1:2323-127.0.0.1:40000", options=()):
-        self.folder = Path(tempfile.mkdtemp(prefix="dw-login-"))
-        test.addCleanup(shutil.rmtree, self.folder, True)
+    def __init__(self, test, service="ductwright@.service", instance="7-127.0.0.1:2323-127.0.0.1:40000", options=(),
+                 folder=None):
+        self.folder = folder or Path(tempfile.mkdtemp(prefix="dw-login-"))
+        if folder is None:
+            test.addCleanup(shutil.rmtree, self.folder, True)
         self.port = free_port()
         self.log_path = self.folder / "activate.log"
         log = open(self.log_path, "wb")
@@ -241,6 +243,15 @@ def register(caller, name, password="secret1", telnet=True):
     caller.send(password + ("\r\n" if telnet else "\r"))
 
 
+def register_and_leave(test, node, name):
+    """A new player registered by telnet who leaves from the menu."""
+    caller = TelnetCaller(node.port)
+    test.addCleanup(caller.close)
+    register(caller, name)
+    caller.type_and_expect("4", b"Returning you to")
+    caller.wait_closed()
+
+
 def play_one_load(caller):
     """From the menu: one piece laid, the fluid let go, at the next-load question."""
     caller.expect(b"Your Choice ?")
@@ -329,8 +340,9 @@ class TelnetLogin(unittest.TestCase):
             if path.exists():
                 self.assertEqual(stat.S_IMODE(path.stat().st_mode), 0o600, path)
         self.assertFalse((node.folder / "DUCTW.USR").exists())
-        for path in node.folder.iterdir():
-            self.assertNotIn(b"secret1", path.read_bytes(), path)
+        for path in node.folder.rglob("*"):
+            if path.is_file():
+                self.assertNotIn(b"secret1", path.read_bytes(), path)
         self.assertIn(b"Ada Lovelace", node.read("DUCTW.DAT"))
         self.assertIn(b"Ada Lovelace", node.read("DUCTW.ASC"))
         log = node.door_log()
@@ -339,11 +351,7 @@ class TelnetLogin(unittest.TestCase):
 
     def test_wrong_password_three_times_is_refused(self):
         node = Node(self)
-        first = TelnetCaller(node.port)
-        self.addCleanup(first.close)
-        register(first, "Ada Lovelace")
-        first.type_and_expect("4", b"Returning you to")
-        first.wait_closed()
+        register_and_leave(self, node, "Ada Lovelace")
         players = node.players()
 
         second = TelnetCaller(node.port)
@@ -364,6 +372,69 @@ class TelnetLogin(unittest.TestCase):
         self.assertTrue(any(line.endswith("node 7: login refused: three wrong passwords for Ada Lovelace")
                             for line in log), node.log())
         self.assertEqual(len([line for line in log if "further guesses" in line]), 2, node.log())
+
+    def test_one_player_is_in_once_at_a_time_until_his_door_ends(self):
+        node = Node(self)
+        first = TelnetCaller(node.port)
+        self.addCleanup(first.close)
+        register(first, "Ada Lovelace")
+        first.expect(b"Your Choice ?")
+
+        def log_in(password="secret1"):
+            caller = TelnetCaller(node.port)
+            self.addCleanup(caller.close)
+            caller.expect(NAME_PROMPT)
+            caller.type_and_expect("ada lovelace\r\n", b"Password: ")
+            caller.send(password + "\r\n")
+            return caller
+
+        second = log_in()
+        self.assertEqual(second.expect(b"Goodbye.\r\n"),
+                         b"*******\r\n\r\nAda Lovelace is playing on another line just now. Goodbye.\r\n")
+        second.wait_closed()
+        # The first call plays on, its loads its own.
+        first.type_and_expect("3", ROW_PROMPT)
+        first.type_and_expect("b0y", ROW_PROMPT)
+        first.type_and_expect("xy", b"Play Another One? ")
+        self.assertRegex(first.text(), rb"Game +1 of 3")
+        leave_without_scores(first)
+        node.wait_until_saved("Ada Lovelace")
+        # A door killed in the middle of the call frees the player at once.
+        third = log_in()
+        third.expect(b"PLAYED TODAY'S TURN")
+        doors = (Path("/proc") / str(node.process.pid) / "task" / str(node.process.pid) / "children").read_text().split()
+        self.assertEqual(len(doors), 1, doors)
+        os.kill(int(doors[0]), 9)
+        third.wait_closed()
+        fourth = log_in()
+        fourth.expect(b"PLAYED TODAY'S TURN")
+        refused = [line for line in node.door_log() if "is in play" in line]
+        self.assertEqual(len(refused), 1, node.log())
+        self.assertTrue(refused[0].endswith("node 7: login refused: Ada Lovelace is in play on another node"), refused)
+
+    def test_a_command_line_the_door_cannot_use_tells_the_caller_and_exits_2(self):
+        # The unit's own line with one word wrong, the caller on a socket as systemd gives it.
+        for service, wrong in (("ductwright@.service", "--terminal=utf-8"), ("ductwright-web@.service", "--bogus")):
+            with self.subTest(service=service, wrong=wrong):
+                door_end, caller_end = socket.socketpair()
+                self.addCleanup(caller_end.close)
+                log = tempfile.TemporaryFile()
+                self.addCleanup(log.close)
+                door = subprocess.Popen(exec_start(service, "7-127.0.0.1:2323-127.0.0.1:40000", [wrong]),
+                                        stdin=door_end, stdout=door_end, stderr=log, cwd=tempfile.gettempdir())
+                door_end.close()
+                caller_end.sendall(b"\xff\xfd\x18ada\r\n")  # typed before the door read anything
+                self.assertEqual(door.wait(timeout=WAIT_SECONDS), 2)
+                caller_end.settimeout(WAIT_SECONDS)
+                told = b""
+                while True:
+                    chunk = caller_end.recv(4096)
+                    if not chunk:
+                        break
+                    told += chunk
+                self.assertEqual(told, b"\r\nThis door is not set up right; the sysop has been told. Goodbye.\r\n")
+                log.seek(0)
+                self.assertTrue(log.read().startswith(b"ductwright: "))
 
     def test_two_players_at_once_are_both_saved(self):
         node = Node(self)
@@ -449,22 +520,35 @@ class ManyCallers(unittest.TestCase):
     NODES = 64  # MaxConnections of ductwright.socket
 
     def test_every_connection_is_its_own_node(self):
-        node = Node(self, options=("--new-players=%d" % self.NODES, "--new-players-per-address=%d" % self.NODES))
+        self.register_at_once(self.NODES, self.NODES)
+
+    def test_a_burst_of_new_players_on_a_fresh_folder_is_served_without_a_refusal(self):
+        # The store's first callers and its busy writers wait their turn, none is refused.
+        self.register_at_once(300, 100)
+
+    def register_at_once(self, players, at_once):
+        limit = "%d" % players
+        node = Node(self, options=("--new-players=" + limit, "--new-players-per-address=" + limit,
+                                   "--new-players-per-network=" + limit))
 
         def visit(number):
             caller = TelnetCaller(node.port)
             try:
-                register(caller, "Player %02d" % number)
+                register(caller, "Player %03d" % number)
                 caller.expect(b"Your Choice ?", seconds=WAIT_SECONDS * 2)
                 caller.type_and_expect("4", b"Returning you to")
                 caller.wait_closed()
             finally:
                 caller.close()
 
-        with concurrent.futures.ThreadPoolExecutor(self.NODES) as pool:
-            for result in [pool.submit(visit, n) for n in range(self.NODES)]:
+        start = time.monotonic()
+        with concurrent.futures.ThreadPoolExecutor(at_once) as pool:
+            for result in [pool.submit(visit, n) for n in range(players)]:
                 result.result(timeout=WAIT_SECONDS * 3)
-        self.assertEqual([name for name, _ in node.players()], ["Player %02d" % n for n in range(self.NODES)])
+        elapsed = time.monotonic() - start
+        self.assertEqual([name for name, _ in node.players()], ["Player %03d" % n for n in range(players)])
+        self.assertEqual([line for line in node.door_log() if "refused" in line], [])
+        print("%d new players, %d at once: all registered in %.1f s" % (players, at_once, elapsed), file=sys.stderr)
 
 
 class Chromium:

@@ -2,13 +2,15 @@
 # Why a login test: the caller comes through a real sshd, which only a real process behind it can show.
 """Callers through OpenSSH: Debian's sshd, started by the test on a loopback
 port of its own with a throwaway host key and its own sshd_config, runs the
-door in login mode by ForceCommand as the README's recipe does; Debian's ssh
-with a throwaway key is the caller's program.
+door in login mode through the README's login script and Match block, as
+printed but for the paths, in the node folder a telnet listener shares;
+Debian's ssh with a throwaway key is the caller's program.
 
 Run by CTest (tests/login/CMakeLists.txt) like login_test.py.
 """
 import os
 import pwd
+import re
 import select
 import shutil
 import sqlite3
@@ -19,7 +21,7 @@ import time
 import unittest
 from pathlib import Path
 
-from login_test import DOOR, SOURCE, WAIT_SECONDS, Browser, TelnetCaller, free_port, play_one_load, register
+from login_test import DOOR, SOURCE, WAIT_SECONDS, Browser, Node, TelnetCaller, free_port, play_one_load, register
 import suite_outcome  # noqa: E402 (found through the path login_test sets)
 
 
@@ -59,6 +61,24 @@ class SshCaller:
 class Ssh(unittest.TestCase):
     """The door behind OpenSSH's sshd as the README's recipe sets it up, on a loopback port of its own."""
 
+    def readme_recipe(self, folder, node_folder):
+        """The README's login script and Match block, as printed but for the paths; the script's path."""
+        readme = (SOURCE / "README.md").read_text()
+        script = re.search(r"    # cat >(\S+) <<'EOF'\n((?:    .*\n)*?)    EOF\n", readme)
+        match = re.search(r"\n(    Match User ductwright\n(?:        .*\n)+)", readme)
+        self.assertIsNotNone(script, "no login script in the README")
+        self.assertIsNotNone(match, "no Match block in the README")
+        places = [("/usr/games/ductwright", str(DOOR)), ("/etc/ductwright/DUCTW.CFG", str(SOURCE / "share" / "DUCTW.CFG")),
+                  ("/var/lib/ductwright", str(node_folder)), (script.group(1), str(folder / "ductwright-ssh")),
+                  ("Match User ductwright", "Match User %s" % self.user())]
+        text = "".join(line[4:] + "\n" for line in script.group(2).splitlines())
+        block = "".join(line[4:] + "\n" for line in match.group(1).splitlines())
+        for printed, here in places:
+            text, block = text.replace(printed, here), block.replace(printed, here)
+        (folder / "ductwright-ssh").write_text(text)
+        os.chmod(folder / "ductwright-ssh", 0o755)
+        return block
+
     def start_sshd(self, folder, node_folder):
         sshd = "/usr/sbin/sshd"
         if not (os.access(sshd, os.X_OK) and shutil.which("ssh") and shutil.which("ssh-keygen")):
@@ -70,16 +90,14 @@ class Ssh(unittest.TestCase):
         shutil.copy(folder / "caller_key.pub", folder / "authorized_keys")
         os.makedirs("/run/sshd", mode=0o755, exist_ok=True)  # sshd's own privilege separation folder
         port = free_port()
-        command = "cd %s && exec %s --login=raw --node=1 %s 2>>%s" % (
-            node_folder, DOOR, SOURCE / "share" / "DUCTW.CFG", node_folder / "ssh.log")
         config = folder / "sshd_config"
+        # The machine's side of the test's own sshd; the caller's account is the README's Match block.
         config.write_text("\n".join([
             "Port %d" % port, "ListenAddress 127.0.0.1", "HostKey %s" % (folder / "host_key"),
             "PidFile %s" % (folder / "sshd.pid"), "AuthorizedKeysFile %s" % (folder / "authorized_keys"),
-            "StrictModes no", "UsePAM no", "PasswordAuthentication no", "KbdInteractiveAuthentication no",
-            "PermitRootLogin prohibit-password", "AllowUsers %s" % self.user(),
-            "DisableForwarding yes", "PermitTunnel no", "PermitUserEnvironment no",
-            "ForceCommand %s" % command, ""]))
+            "StrictModes no", "UsePAM no", "KbdInteractiveAuthentication no",
+            "PermitRootLogin prohibit-password", "AllowUsers %s" % self.user(), "PermitUserEnvironment no", ""])
+            + self.readme_recipe(folder, node_folder))
         log = open(folder / "sshd.log", "wb")
         self.addCleanup(log.close)
         process = subprocess.Popen([sshd, "-D", "-e", "-f", str(config)], stdin=subprocess.DEVNULL,
@@ -95,6 +113,58 @@ class Ssh(unittest.TestCase):
             time.sleep(0.05)
         return port
 
+    def ssh(self, folder, port, *options):
+        caller = SshCaller(["ssh", "-F", "/dev/null", *options, "-p", str(port), "-i", str(folder / "caller_key"),
+                            "-o", "IdentitiesOnly=yes", "-o", "BatchMode=yes", "-o", "StrictHostKeyChecking=no",
+                            "-o", "UserKnownHostsFile=/dev/null", "-o", "LogLevel=ERROR",
+                            "%s@127.0.0.1" % self.user()])
+        self.addCleanup(caller.close)
+        return caller
+
+    def ssh_folders(self):
+        folder = Path(tempfile.mkdtemp(prefix="dw-ssh-"))
+        self.addCleanup(shutil.rmtree, folder, True)
+        node_folder = folder / "node"
+        node_folder.mkdir()
+        return folder, node_folder, self.start_sshd(folder, node_folder)
+
+    def test_a_telnet_player_logs_in_over_ssh_onto_the_same_board_once_at_a_time(self):
+        folder, node_folder, port = self.ssh_folders()
+        node = Node(self, folder=node_folder)
+        telnet = TelnetCaller(node.port)
+        self.addCleanup(telnet.close)
+        register(telnet, "Grace Hopper")
+        telnet.expect(b"Your Choice ?")
+
+        def log_in():
+            caller = self.ssh(folder, port, "-tt")
+            caller.expect(b"Your name (1 to 25 characters): ")
+            caller.type_and_expect("grace hopper\r", b"Password: ")
+            caller.send("secret1\r")
+            return caller
+
+        refused = log_in()
+        self.assertEqual(refused.expect(b"Goodbye.\r\n"),
+                         b"*******\r\n\r\nGrace Hopper is playing on another line just now. Goodbye.\r\n")
+        refused.wait_closed()
+        telnet.type_and_expect("4", b"Returning you to")
+        telnet.wait_closed()
+        caller = log_in()
+        caller.expect(b"Your Choice ?")
+        self.assertRegex(caller.type_and_expect("2", b"Your Choice ?"), rb"Grace Hopper +\xe2\x94\x82  1/")
+        caller.type_and_expect("4", b"Returning you to")
+        caller.wait_closed()
+        with sqlite3.connect(node_folder / "DUCTW.DB") as db:
+            self.assertEqual(db.execute("SELECT name FROM players").fetchall(), [("Grace Hopper",)])
+        self.assertRegex((node_folder / "ssh.log").read_text(), r"/node Grace Hopper: logged in\n")
+
+    def test_a_connection_that_opens_no_session_is_closed(self):
+        folder, _, port = self.ssh_folders()
+        start = time.monotonic()
+        idle = self.ssh(folder, port, "-N")
+        self.assertIsNotNone(idle.process.wait(timeout=WAIT_SECONDS))
+        self.assertLess(time.monotonic() - start, 30)
+
     @staticmethod
     def user():
         return pwd.getpwuid(os.geteuid()).pw_name
@@ -108,16 +178,8 @@ class Ssh(unittest.TestCase):
         self.play_over_ssh("-T", "Alan Turing")
 
     def play_over_ssh(self, terminal, name):
-        folder = Path(tempfile.mkdtemp(prefix="dw-ssh-"))
-        self.addCleanup(shutil.rmtree, folder, True)
-        node_folder = folder / "node"
-        node_folder.mkdir()
-        port = self.start_sshd(folder, node_folder)
-        caller = SshCaller(["ssh", "-F", "/dev/null", terminal, "-p", str(port), "-i", str(folder / "caller_key"),
-                            "-o", "IdentitiesOnly=yes", "-o", "BatchMode=yes", "-o", "StrictHostKeyChecking=no",
-                            "-o", "UserKnownHostsFile=/dev/null", "-o", "LogLevel=ERROR",
-                            "%s@127.0.0.1" % self.user()])
-        self.addCleanup(caller.close)
+        folder, node_folder, port = self.ssh_folders()
+        caller = self.ssh(folder, port, terminal)
         register(caller, name.lower(), telnet=False)
         play_one_load(caller)
         caller.type_and_expect("n", b"WANT TO SEE THE SCORES?")
@@ -132,7 +194,7 @@ class Ssh(unittest.TestCase):
         self.assertIn(b"The same once more: *******\r\n", bytes(caller.data))
         self.assertEqual(caller.process.stderr.read(), b"")
         log = (node_folder / "ssh.log").read_text()
-        self.assertRegex(log, r" node 1 %s: registered a new player\n" % name)
+        self.assertRegex(log, r" %s: registered a new player\n" % name)
         self.assertIn(name.encode(), (node_folder / "DUCTW.DAT").read_bytes())
         with sqlite3.connect(node_folder / "DUCTW.DB") as db:
             self.assertEqual(db.execute("SELECT name FROM players").fetchall(), [(name,)])

@@ -71,6 +71,44 @@ TEST(LoginLimits, WrongPasswordsSlowEveryConnectionAndTheRightOneStillWorks) {
               "to 256 s");
 }
 
+// No wait outlives the login's minute: one that would end after it ends
+// the call at once, saying when to try again.
+TEST(LoginLimits, AWaitPastTheMinuteEndsTheCallAtOnce) {
+    struct Case {
+        int failures;  // of the name, before the call
+        std::vector<std::string> passwords;
+        std::string told;  // after the name's echo
+        std::string logLine;
+        std::int64_t mostMillis;  // the call's length at most
+    };
+    const Case cases[] = {
+        {7,
+         {"secret1"},
+         "Password: *******\r\n\r\nToo many wrong passwords lately: try again in 64 seconds. Goodbye.\r\n",
+         "login ended: a password for Ada waits 64 s, past the login's minute",
+         1'000},
+        // A wait that fits is waited, the next that would not is not begun.
+        {6,
+         {"guess1", "secret1"},
+         "Password: ******\r\nToo many wrong passwords lately: yours is checked in 32 seconds.\r\nWrong password.\r\n"
+         "Password: *******\r\n\r\nToo many wrong passwords lately: try again in 64 seconds. Goodbye.\r\n",
+         "login ended: a password for Ada waits 64 s, past the login's minute",
+         34'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failures);
+        LoginNode node;
+        node.addPlayer("Ada", "secret1");
+        for (int i = 0; i < c.failures; ++i) {
+            node.store()->countWrongGuess(GuessSubject::Name, "ADA", node.machine.wallSeconds(), 0);
+        }
+        EXPECT_FALSE(tryPasswords(node, "", "ada", c.passwords));
+        EXPECT_EQ(node.machine.callerReceived(), kLoginStart + kNamePrompt + "ada\r\n" + c.told);
+        EXPECT_EQ(node.machine.logLines.back().substr(20), "/node node 2: " + c.logLine);
+        EXPECT_LT(node.machine.elapsedMillis(), c.mostMillis);
+    }
+}
+
 // An hour of quiet ends a run of wrong passwords.
 TEST(LoginLimits, AQuietHourForgetsTheWrongPasswords) {
     LoginNode node;
@@ -117,6 +155,35 @@ TEST(LoginLimits, NewPlayersAreLimitedPerAddressAndOverall) {
     EXPECT_TRUE(node.player("three").has_value());
 }
 
+// A handful of addresses cannot close registration for everyone: their
+// network counts too, and the overall limit takes several networks.
+TEST(LoginLimits, NewPlayersAreLimitedPerNetwork) {
+    LoginNode node;
+    node.limits = {2, 7, 3};
+    struct Step {
+        std::string address;
+        std::string name;
+        bool registered;
+    };
+    const Step steps[] = {
+        {"192.0.2.1", "one", true},           {"192.0.2.1", "two", true},
+        {"192.0.2.2", "three", true},         {"192.0.2.3", "four", false},  // the /24's third was "three"
+        {"2001:db8:1:1::/64", "five", true},  {"2001:db8:1:2::/64", "six", true},
+        {"2001:db8:1:3::/64", "seven", true}, {"2001:db8:1:4::/64", "eight", false},  // the /48's fourth
+        {"198.51.100.1", "nine", true},       {"203.0.113.1", "ten", false},  // seven in all
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.address + " " + step.name);
+        node.machine.address = step.address;
+        node.login({step.name + "\r", "secret1\r", "secret1\r", "4"});
+        EXPECT_EQ(node.player(step.name).has_value(), step.registered);
+        if (!step.registered) {
+            EXPECT_EQ(node.machine.callerReceived(), kLoginStart + kNamePrompt + step.name +
+                                                         "\r\n\r\nNew players cannot register just now.\r\n");
+        }
+    }
+}
+
 // The minute runs on the steady clock: a wall clock stepped back, or a
 // daylight-saving fall-back, neither ends it early nor holds it longer.
 TEST(LoginLimits, TheMinuteHoldsAcrossStepsOfTheWallClock) {
@@ -147,6 +214,18 @@ TEST(LoginLimits, AnOlderUsersFileIsTakenInOnceAndLeftAlone) {
     node.machine.files[kUsersFileName] += "Bob\t" + hashPassword("secret2") + "\n";
     node.login({"bob\r", "secret2\r", "secret2\r", "4"});
     EXPECT_NE(node.machine.callerReceived().find("New player Bob."), std::string::npos);
+}
+
+// The log counts the players written: two lines whose names fold to one
+// are one player, and a name registration refuses is none.
+TEST(LoginLimits, TheImportCountsThePlayersItWrote) {
+    LoginNode node;
+    node.machine.files[kUsersFileName] = "Ada\t$y$one\nADA\t$y$two\nBob\t$y$three\n\x1b[2J\t$y$four\n";
+    node.login({"bob\r"});
+    EXPECT_EQ(node.machine.logLines.front().substr(20),
+              "/node node 2: 2 players taken from DUCTW.USR into DUCTW.DB; DUCTW.USR is no longer read");
+    EXPECT_EQ(node.player("ada")->hash, "$y$one");
+    EXPECT_EQ(node.player("\x1b[2J"), std::nullopt);
 }
 
 TEST(LoginLimits, AnUnreadableUsersFileLetsNobodyIn) {

@@ -196,16 +196,34 @@ TEST(Login, HangUpDuringTheLoginSavesNothing) {
     EXPECT_EQ(node.machine.logLines.front(), kLogPrefix + ": carrier lost: the caller hung up");
 }
 
-TEST(Login, PlayerListThatCannotBeWritten) {
+// A store that cannot be written (a full disk, a read-only file or folder):
+// players log in and play, wrong passwords are counted by the call itself,
+// a new name hears that registration is closed, and the sysop reads one
+// line each call.
+TEST(Login, AStoreThatCannotBeWrittenLetsPlayersInAndClosesRegistration) {
     LoginNode node;
+    node.addPlayer("Ada", "secret1");
     node.machine.failWrites = true;
+    const std::string warning =
+        kLogPrefix + ": WARNING: DUCTW.DB cannot be written (opened to be read alone): players log in, new players "
+                     "cannot register";
     EXPECT_EQ(node.login({"eve\r", "abcd\r", "abcd\r"}), 0);
-    const std::string& all = node.machine.callerReceived();
-    const std::string end = "The same once more: ****\r\n\r\nThe player list cannot be written just now. Goodbye.\r\n";
-    ASSERT_GE(all.size(), end.size());
-    EXPECT_EQ(all.substr(all.size() - end.size()), end);
-    EXPECT_EQ(node.machine.logLines.back(),
-              kLogPrefix + ": login refused: DUCTW.DB cannot be written; Eve not registered");
+    EXPECT_EQ(node.machine.callerReceived(),
+              kStart + kNamePrompt + "eve\r\n\r\nNew players cannot register just now.\r\n");
+    EXPECT_EQ(node.machine.logLines,
+              (std::vector<std::string>{warning, kLogPrefix + ": login refused: DUCTW.DB cannot be written; Eve not "
+                                                              "registered"}));
+    node.machine.logLines.clear();
+    EXPECT_EQ(node.login({"ada\r", "guess1\r", "secret1\r", "4"}), 0);
+    EXPECT_EQ(node.loginBytes(), kStart + kNamePrompt +
+                                     "ada\r\nPassword: ******\r\nWrong password.\r\nPassword: *******\r\n"
+                                     "Too many wrong passwords lately: yours is checked in 1 second.\r\n");
+    EXPECT_NE(node.count("Your Choice"), 0u);
+    EXPECT_EQ(node.machine.logLines.front().substr(20), warning.substr(20));
+    EXPECT_EQ(node.machine.logLines[1].substr(20),
+              "/node node 2: wrong password for Ada: further guesses at this name wait 1 s, doubling up to 256 s");
+    EXPECT_EQ(node.machine.logLines[2].substr(20), "/node node 2 Ada: logged in");
+    EXPECT_EQ(node.store()->guesses(GuessSubject::Name, "ADA")->failures, 0);
 }
 
 }  // namespace

@@ -14,6 +14,21 @@ namespace dw::test {
 namespace {
 
 class SimulatedLock : public FileLock {};
+
+// Held in the machine's set until destroyed.
+class SimulatedHeldLock : public FileLock {
+public:
+    SimulatedHeldLock(std::set<std::string>& held, std::string path) : held_(held), path_(std::move(path)) {
+        held_.insert(path_);
+    }
+    ~SimulatedHeldLock() override { held_.erase(path_); }
+    SimulatedHeldLock(const SimulatedHeldLock&) = delete;
+    SimulatedHeldLock& operator=(const SimulatedHeldLock&) = delete;
+
+private:
+    std::set<std::string>& held_;
+    std::string path_;
+};
 }  // namespace
 
 // The caller's end of the line, seen from the door.
@@ -393,6 +408,13 @@ bool SimulatedPlatform::createPrivateFile(const std::string& path, std::string_v
 
 std::unique_ptr<FileLock> SimulatedPlatform::lockFile(const std::string& /*path*/) {
     return std::make_unique<SimulatedLock>();
+}
+
+// A read-only folder takes no new lock file.
+TriedLock SimulatedPlatform::tryLockFile(const std::string& path) {
+    if (readOnlyFolder) return {};
+    if (heldLocks.contains(path)) return {TriedLock::Outcome::Held, nullptr};
+    return {TriedLock::Outcome::Taken, std::make_unique<SimulatedHeldLock>(heldLocks, path)};
 }
 
 bool SimulatedPlatform::runShell() {

@@ -97,6 +97,9 @@ public:
     Handover handed;
     // The environment the door was started in.
     std::map<std::string, std::string> environment;
+    // The lock files held, by this machine's calls or (put here by a test)
+    // by another process.
+    std::set<std::string> heldLocks;
     // The real folder of the players' store, which SQLite keeps on disk: a
     // fresh one of the machine's own unless two machines are to share one.
     std::string storeFolder();
@@ -121,6 +124,7 @@ public:
     std::optional<std::string> readFile(const std::string& path, std::size_t mostBytes) override;
     bool writeFileAtomic(const std::string& path, std::string_view bytes) override;
     std::unique_ptr<FileLock> lockFile(const std::string& path) override;
+    TriedLock tryLockFile(const std::string& path) override;
     // Folders are the paths' prefixes; every file is private unless modes says otherwise.
     std::vector<std::string> listFiles(const std::string& folder) override;
     std::vector<FolderEntry> listEntries(const std::string& folder) override;

@@ -238,4 +238,17 @@ std::unique_ptr<FileLock> lockFile(const std::string& path, const LockPause& pau
     return std::make_unique<PosixFileLock>(fd);
 }
 
+TriedLock tryLockFile(const std::string& path) {
+    int fd = openRegular(path, O_RDWR | O_CREAT | O_NOFOLLOW, 0600);
+    if (fd < 0) fd = openRegular(path, O_RDONLY | O_NOFOLLOW);
+    if (fd < 0) return {};
+    while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        return {held ? TriedLock::Outcome::Held : TriedLock::Outcome::Unavailable, nullptr};
+    }
+    return {TriedLock::Outcome::Taken, std::make_unique<PosixFileLock>(fd)};
+}
+
 }  // namespace dw::posixfiles

@@ -48,4 +48,7 @@ inline constexpr int kLockWaitMillis = 10'000;
 std::unique_ptr<FileLock> lockFile(const std::string& path, const LockPause& pause = plainPause,
                                    int waitMillis = kLockWaitMillis);
 
+// That lock tried once, without waiting.
+TriedLock tryLockFile(const std::string& path);
+
 }  // namespace dw::posixfiles

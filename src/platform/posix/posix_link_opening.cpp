@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "platform/coalescing_link.h"
 #include "platform/login_libraries.h"
@@ -49,13 +50,19 @@ std::string countedAddress(const char* text) {
 
 // systemd names the peer of an accepted connection in $REMOTE_ADDR; inetd
 // and systemd-socket-activate leave the socket on standard input, whose
-// peer says it. A pipe or a terminal has no address.
+// peer says it; sshd names the client first in $SSH_CONNECTION, which a
+// client cannot set. A pipe or a terminal of anything else has no address.
 std::string peerAddress() {
     const char* remote = std::getenv("REMOTE_ADDR");
     if (remote != nullptr && *remote != '\0') return remote;
     sockaddr_storage peer{};
     socklen_t size = sizeof peer;
-    if (getpeername(STDIN_FILENO, reinterpret_cast<sockaddr*>(&peer), &size) != 0) return {};
+    if (getpeername(STDIN_FILENO, reinterpret_cast<sockaddr*>(&peer), &size) != 0) {
+        const char* ssh = std::getenv("SSH_CONNECTION");
+        if (ssh == nullptr) return {};
+        const std::string_view words = ssh;
+        return std::string(words.substr(0, words.find(' ')));
+    }
     char text[INET6_ADDRSTRLEN] = {};
     if (peer.ss_family == AF_INET) {
         const auto& v4 = reinterpret_cast<const sockaddr_in&>(peer);

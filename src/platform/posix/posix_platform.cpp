@@ -205,6 +205,8 @@ std::unique_ptr<FileLock> PosixPlatform::lockFile(const std::string& path) {
     });
 }
 
+TriedLock PosixPlatform::tryLockFile(const std::string& path) { return posixfiles::tryLockFile(path); }
+
 StopRequest PosixPlatform::stopRequest() { return ProcessSignals::stopRequest(); }
 
 }  // namespace dw

@@ -63,6 +63,7 @@ public:
     bool writeFileAtomic(const std::string& path, std::string_view bytes) override;
     void removeStaleTemporaries(const std::string& path) override;
     std::unique_ptr<FileLock> lockFile(const std::string& path) override;
+    TriedLock tryLockFile(const std::string& path) override;
     std::vector<std::string> listFiles(const std::string& folder) override;
     std::vector<FolderEntry> listEntries(const std::string& folder) override;
     bool moveFile(const std::string& from, const std::string& to) override;

@@ -150,16 +150,42 @@ TEST(CommandLine, WebPortOptions) {
     EXPECT_TRUE(parse({"--login=web"}).options.trustedProxies.empty());
 }
 
+// A refused line still tells whether it asked for the login mode: the
+// caller is then on the line and is told it closes.
+TEST(CommandLine, ARefusedLineKnowsItAskedForTheLogin) {
+    struct Case {
+        std::vector<std::string> words;
+        bool loginAsked;
+    };
+    const Case cases[] = {
+        {{"--login", "--terminal=utf-8"}, true},
+        {{"--terminal=utf-8", "--login=raw"}, true},
+        {{"--log=raw", "--bogus"}, true},  // getopt takes a prefix that is no other option's
+        {{"--login=ssh"}, true},
+        {{"--bogus", "DUCTW.CFG", "--", "--login"}, false},  // an operand
+        {{"--terminal=utf-8", "DOOR.SYS"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        const CommandLine line = parse(c.words);
+        EXPECT_EQ(line.action, Action::Refused);
+        EXPECT_EQ(line.loginAsked, c.loginAsked);
+    }
+}
+
 TEST(CommandLine, NewPlayerLimits) {
     struct Case {
         std::vector<std::string> words;
         int overall;
         int perAddress;
+        int perNetwork;
     };
     const Case cases[] = {
-        {{"--login"}, 10, 3},
-        {{"--login", "--new-players=0"}, 0, 3},
-        {{"--login", "--new-players=100000", "--new-players-per-address=1"}, 100000, 1},
+        {{"--login"}, 30, 3, 5},
+        {{"--login", "--new-players=0"}, 0, 3, 5},
+        {{"--login", "--new-players=100000", "--new-players-per-address=1"}, 100000, 1, 5},
+        {{"--login", "--new-players-per-network=0"}, 30, 3, 0},
+        {{"--new-players-per-network=100000", "--login"}, 30, 3, 100000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.words));
@@ -167,7 +193,10 @@ TEST(CommandLine, NewPlayerLimits) {
         ASSERT_EQ(line.action, Action::Run);
         EXPECT_EQ(line.options.newPlayers.overall, c.overall);
         EXPECT_EQ(line.options.newPlayers.perAddress, c.perAddress);
+        EXPECT_EQ(line.options.newPlayers.perNetwork, c.perNetwork);
     }
+    EXPECT_EQ(parse({"--login", "--new-players-per-network=-1"}).error,
+              "--new-players-per-network takes 0 to 100000, not '-1'");
 }
 
 // The drop file's options: the alias for the name, AVATAR taken as ANSI,

@@ -76,5 +76,31 @@ TEST(PlayerNames, UsersFileLinesThatCouldPassForAnotherAreLeftOut) {
     EXPECT_EQ(players[2].hash, "$y$five");
 }
 
+// The import takes only names registration would take as typed.
+TEST(PlayerNames, UsersFileNamesFollowTheRulesOfRegistration) {
+    struct Case {
+        std::string line;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"Ada\t$y$one", true},
+        {"\x1b\t$y$one", false},
+        {"Eve\x1b[2J\t$y$one", false},
+        {"Del\x7f\t$y$one", false},
+        {"Bell\a\t$y$one", false},
+        {std::string(25, 'a') + "\t$y$one", true},
+        {std::string(26, 'a') + "\t$y$one", false},
+        {"Hash\t$y$o\x1bne", false},
+        {"Crlf\t$y$one\r", true},
+        {"No One Yet\t$y$one", false},
+        {"\xff\t$y$one", false},
+        {"Caf\xe9\t$y$one", true},  // code page 437's letters are letters
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.line));
+        EXPECT_EQ(usersFilePlayers(c.line + "\n", 1).size(), c.taken ? 1u : 0u);
+    }
+}
+
 }  // namespace
 }  // namespace dw

@@ -277,6 +277,33 @@ TEST_F(PosixFilesTest, LockFileGivesUpOnAStuckHolderOrAStop) {
     waitpid(holder, nullptr, 0);
 }
 
+// A player's lock tried once: held by another process it is refused at
+// once, and the kernel gives it back when that process is killed.
+TEST_F(PosixFilesTest, TryLockFileNeverWaitsAndOutlivesNoKilledHolder) {
+    const std::string path = at("414441.LCK");
+    const pid_t holder = holdLockElsewhere(path, 60'000'000);
+    ASSERT_GT(holder, 0);
+    const auto start = Clock::now();
+    TriedLock tried = posixfiles::tryLockFile(path);
+    EXPECT_LT(Clock::now() - start, 50ms);
+    EXPECT_EQ(tried.outcome, TriedLock::Outcome::Held);
+    EXPECT_EQ(tried.lock, nullptr);
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    tried = posixfiles::tryLockFile(path);
+    EXPECT_EQ(tried.outcome, TriedLock::Outcome::Taken);
+    EXPECT_NE(tried.lock, nullptr);
+    EXPECT_EQ(tryLockElsewhere(path), 1);
+    EXPECT_EQ(posixfiles::tryLockFile(path).outcome, TriedLock::Outcome::Held);  // one holder, even in one process
+    tried.lock.reset();
+    EXPECT_EQ(tryLockElsewhere(path), 0);
+    fs::create_symlink(at("elsewhere"), at("LINK.LCK"));
+    for (const char* name : {"missing/X.LCK", "LINK.LCK"}) {
+        EXPECT_EQ(posixfiles::tryLockFile(at(name)).outcome, TriedLock::Outcome::Unavailable) << name;
+    }
+    EXPECT_FALSE(fs::exists(at("elsewhere")));
+}
+
 // A lock file that is a link, a FIFO or a folder is refused at once: the
 // link's target is not created, nothing blocks on the FIFO.
 TEST_F(PosixFilesTest, LockFileTakesOnlyARegularFileOfItsOwn) {

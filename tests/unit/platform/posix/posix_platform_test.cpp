@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/posix/posix_platform.h"
@@ -141,6 +143,52 @@ TEST(PosixPlatform, WaitReturnsAtOnceWhenItsWriteFindsTheCallerGone) {
     EXPECT_TRUE(link->carrierLost());
     link.reset();
     close(pair[1]);
+}
+
+// The address the login's limits count: systemd's $REMOTE_ADDR, else the
+// peer of a socket on standard input, else the client sshd names.
+TEST(PosixPlatform, CallerAddressFromTheEnvironmentOrTheSocket) {
+    struct Case {
+        const char* remote;  // $REMOTE_ADDR; null: unset
+        const char* ssh;     // $SSH_CONNECTION; null: unset
+        bool unixSocket;     // standard input a Unix socket, else /dev/null
+        std::string address;
+    };
+    const Case cases[] = {
+        {"192.0.2.7", nullptr, false, "192.0.2.7"},
+        {"2001:db8:1:2:3:4:5:6", "198.51.100.4 50022 192.0.2.1 22", false, "2001:db8:1:2::/64"},
+        {nullptr, "198.51.100.4 50022 192.0.2.1 22", false, "198.51.100.4"},
+        {nullptr, "2001:db8::1 50022 ::1 22", false, "2001:db8::/64"},
+        {nullptr, "not an address 1 2 3", false, ""},
+        {nullptr, nullptr, false, ""},
+        // A socket's own peer wins over the environment of a shell before it.
+        {nullptr, "198.51.100.4 50022 192.0.2.1 22", true, ""},
+    };
+    const int savedInput = dup(STDIN_FILENO);
+    ASSERT_GE(savedInput, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        int pair[2] = {-1, -1};
+        int input = -1;
+        if (c.unixSocket) {
+            ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+            input = pair[0];
+        } else {
+            input = ::open("/dev/null", O_RDONLY);
+        }
+        ASSERT_GE(input, 0);
+        dup2(input, STDIN_FILENO);
+        c.remote != nullptr ? setenv("REMOTE_ADDR", c.remote, 1) : unsetenv("REMOTE_ADDR");
+        c.ssh != nullptr ? setenv("SSH_CONNECTION", c.ssh, 1) : unsetenv("SSH_CONNECTION");
+        PosixPlatform platform(false);
+        EXPECT_EQ(platform.callerAddress(), c.address);
+        dup2(savedInput, STDIN_FILENO);
+        close(input);
+        if (pair[1] >= 0) close(pair[1]);
+    }
+    close(savedInput);
+    unsetenv("REMOTE_ADDR");
+    unsetenv("SSH_CONNECTION");
 }
 
 TEST(PosixPlatform, NoConsoleMeansNoKeysNoShellNoLink) {
