@@ -44,6 +44,9 @@ ProcessCounters processCounters(pid_t pid) {
     const std::string status = readProcFile(pid, "status");
     counters.voluntarySwitches = statusField(status, "voluntary_ctxt_switches");
     counters.involuntarySwitches = statusField(status, "nonvoluntary_ctxt_switches");
+    const std::string io = "\n" + readProcFile(pid, "io");
+    counters.readCalls = statusField(io, "syscr");
+    counters.writeCalls = statusField(io, "syscw");
     return counters;
 }
 

@@ -112,6 +112,7 @@ void PosixPlatform::waitForActivity(LinkDevice* link, int timeoutMillis) {
     if (link != nullptr && link->carrierLost()) return;
     readKeyboard();
     std::int64_t now = monotonicMillis();
+    if (paintDueMillis_ >= 0 && now >= paintDueMillis_) paintConsole();
     if (decoder_.peek(now) || stopPending()) return;
 
     pollfd watched[3];
@@ -134,6 +135,7 @@ void PosixPlatform::waitForActivity(LinkDevice* link, int timeoutMillis) {
     std::int64_t timeout = std::max(timeoutMillis, 0);
     // A pending ESC becomes the Escape key when its window closes.
     if (auto deadline = decoder_.deadline()) timeout = std::clamp<std::int64_t>(*deadline - now, 0, timeout);
+    if (paintDueMillis_ >= 0) timeout = std::clamp<std::int64_t>(paintDueMillis_ - now, 0, timeout);
     int ready = poll(watched, count, static_cast<int>(timeout));
     if (ready < 0) keyboardDrained_ = false;  // interrupted: nothing is known
     if (ready >= 0 && linkSlot >= 0) link->polled(watched[linkSlot].revents);
@@ -150,6 +152,7 @@ void PosixPlatform::waitForActivity(LinkDevice* link, int timeoutMillis) {
 // Sleeps on the self-pipe alone, so that only a stop signal ends it early.
 void PosixPlatform::sleep(int millis) {
     flushLinks();
+    paintConsole();  // a pause shows what came before it
     for (CoalescingLink* link : links_) link->unwatched();
     // In microseconds: whole milliseconds would end the sleep up to one early.
     const std::int64_t until = monotonicMicros() + std::int64_t{std::max(millis, 0)} * 1000;
