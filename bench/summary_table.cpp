@@ -124,17 +124,26 @@ void addIdle(TableBuilder& table, const std::string& place, const std::string& w
 // samples at the clock tick and misses most of a door's short wake-ups.
 void addIdleNodes(TableBuilder& table, int nodes) {
     const bool thousand = nodes >= 1000;
-    const std::string goal = thousand ? "≤ 1 wake-up/s per node; < 1 % of one core in all" : "≤ 1 wake-up/s per node";
+    // One node alone pays for every page it maps; among many, what they
+    // share is split and the private part shows.
+    const bool memoryGoal = nodes >= 64;
+    std::string goal = thousand ? "≤ 1 wake-up/s per node; < 1 % of one core in all" : "≤ 1 wake-up/s per node";
+    if (memoryGoal) goal += "; PSS ≤ 400 kB per node";
     table.add(std::to_string(nodes) + (nodes == 1 ? " node" : " nodes") + " idle at the main menu",
-              {"idleNodes/" + std::to_string(nodes)}, goal, [thousand, nodes](const auto& f) {
+              {"idleNodes/" + std::to_string(nodes)}, goal, [thousand, memoryGoal, nodes](const auto& f) {
                   const double perNode = f[0]->counter("wakeups_per_node_s");
                   const double cpu = f[0]->counter("schedstat_cpu_percent");
+                  const double pss = f[0]->counter("pss_kb_per_node");
                   return Row{"",
                              fixed(f[0]->counter("wakeups_per_s"), 0) + " wake-ups/s in all, " + fixed(perNode, 1) +
                                  " per node; " + fixed(cpu, 2) + " % of a core in all, " + fixed(cpu / nodes, 3) +
                                  " % per node (stat's utime+stime: " + fixed(f[0]->counter("cpu_percent"), 2) +
-                                 " % in all)",
-                             kNoWakeUp, "", verdict(perNode <= 1 && (!thousand || cpu < 1))};
+                                 " % in all); PSS " + fixed(pss, 0) + " kB per node (" +
+                                 fixed(f[0]->counter("pss_anon_kb_per_node"), 0) + " kB anonymous, " +
+                                 fixed(f[0]->counter("pss_file_kb_per_node"), 0) + " kB of files; RSS " +
+                                 fixed(f[0]->counter("rss_kb_per_node"), 0) + " kB)",
+                             kNoWakeUp, "",
+                             verdict(perNode <= 1 && (!thousand || cpu < 1) && (!memoryGoal || pss <= 400))};
               });
 }
 
@@ -242,6 +251,20 @@ std::string summaryTable(const Figures& figures) {
             return Row{"", fixed(many, 1) + " µs with 100,000 players",
                        "10 players: " + fixed(few, 1) + " µs; " + fixed(ratio, 2) + "×", "", verdict(ratio <= 1.5)};
         });
+    table.add("A password's hash (yescrypt, libcrypt's default cost, a fresh salt)", {"passwordHashing"}, "reported",
+              [](const auto& f) {
+                  return Row{"", fixed(f[0]->counter("cpu_ms"), 1) + " ms of CPU",
+                             "the same cost for each login's check", "", "—"};
+              });
+    table.add("A registration (the hash, then the store's transaction that checks the name and the quota)",
+              {"registration"}, "a core sustains ≥ 50 a second", [](const auto& f) {
+                  const double cpu = f[0]->counter("cpu_ms");
+                  const double perCore = cpu > 0 ? 1000 / cpu : 0;
+                  return Row{"",
+                             fixed(cpu, 1) + " ms of CPU, " + fixed(f[0]->realSeconds * 1e3, 1) +
+                                 " ms in all (the commit's flush): " + fixed(perCore, 0) + " a second per core",
+                             "", "", verdict(perCore >= 50)};
+              });
     return table.text();
 }
 

@@ -50,4 +50,14 @@ ProcessCounters processCounters(pid_t pid) {
     return counters;
 }
 
+ProportionalMemory proportionalMemory(pid_t pid) {
+    const std::string rollup = "\n" + readProcFile(pid, "smaps_rollup");
+    ProportionalMemory memory;
+    memory.totalKb = statusField(rollup, "Pss");
+    memory.anonymousKb = statusField(rollup, "Pss_Anon");
+    memory.fileKb = statusField(rollup, "Pss_File");
+    memory.residentKb = statusField(rollup, "Rss");
+    return memory;
+}
+
 }  // namespace dw::harness

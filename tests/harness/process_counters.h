@@ -15,6 +15,16 @@ struct ProcessCounters {
     std::int64_t writeCalls = 0;  // write, send and the like (io's syscw)
 };
 
+// Memory of a process shared out among the processes that map it
+// (smaps_rollup), in kilobytes: all of it, and its anonymous and file parts.
+struct ProportionalMemory {
+    std::int64_t totalKb = 0;
+    std::int64_t anonymousKb = 0;
+    std::int64_t fileKb = 0;
+    std::int64_t residentKb = 0;  // RSS, each page counted whole
+};
+ProportionalMemory proportionalMemory(pid_t pid);
+
 // The counters of process pid now.
 ProcessCounters processCounters(pid_t pid);
 
