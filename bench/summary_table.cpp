@@ -251,6 +251,29 @@ std::string summaryTable(const Figures& figures) {
             return Row{"", fixed(many, 1) + " µs with 100,000 players",
                        "10 players: " + fixed(few, 1) + " µs; " + fixed(ratio, 2) + "×", "", verdict(ratio <= 1.5)};
         });
+    table.add(
+        "Login-mode callers at once (systemd-socket-activate --accept --inetd, a door each), every one "
+        "logging in and typing at the row prompt",
+        {"loginCallers"}, "key p99 ≤ 1.5× the echo's; no login refused; PSS ≤ 500 kB per node", [](const auto& f) {
+            const double p99 = f[0]->counter("key_p99_us");
+            const double echoP99 = f[0]->counter("echo_p99_us");
+            const double pss = f[0]->counter("pss_kb_per_door");
+            const double callers = f[0]->counter("callers");
+            const bool allIn = f[0]->counter("logged_in") == callers && f[0]->counter("refused") == 0;
+            return Row{"",
+                       fixed(callers, 0) + " callers, " + fixed(f[0]->counter("logged_in"), 0) + " logged in, " +
+                           fixed(f[0]->counter("refused"), 0) + " refused; login median " +
+                           fixed(f[0]->counter("login_p50_ms"), 1) + " ms, p99 " +
+                           fixed(f[0]->counter("login_p99_ms"), 1) + " ms; keys (" + fixed(f[0]->counter("keys"), 0) +
+                           " timed) median " + fixed(f[0]->counter("key_p50_us"), 1) + " µs, p99 " + fixed(p99, 1) +
+                           " µs; PSS " + fixed(pss, 0) + " kB per door (" +
+                           fixed(f[0]->counter("pss_anon_kb_per_door"), 0) + " kB anonymous, " +
+                           fixed(f[0]->counter("pss_file_kb_per_door"), 0) + " kB of files)",
+                       "cat started the same way, the same callers and keys: median " +
+                           fixed(f[0]->counter("echo_p50_us"), 1) + " µs, p99 " + fixed(echoP99, 1) + " µs; " +
+                           fixed(echoP99 > 0 ? p99 / echoP99 : 0, 2) + "×",
+                       "", verdict(allIn && p99 <= 1.5 * echoP99 && pss <= 500)};
+        });
     table.add("A password's hash (yescrypt, libcrypt's default cost, a fresh salt)", {"passwordHashing"}, "reported",
               [](const auto& f) {
                   return Row{"", fixed(f[0]->counter("cpu_ms"), 1) + " ms of CPU",
