@@ -23,9 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What each door costs the machine at most, in resident bytes, and the
-// share of the available memory the run may take.
-constexpr long long kResidentBytesPerDoor = 6LL << 20;
+// What each door costs the machine, with margin: its own pages (PSS about
+// 400 kB; most of its resident set is shared), its page tables, socket
+// and kernel structures. The run takes at most half of the free memory.
+constexpr long long kResidentBytesPerDoor = 1LL << 20;
 
 long long availableBytes() {
     std::ifstream meminfo("/proc/meminfo");
