@@ -8,7 +8,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace dw {
 
@@ -57,11 +56,9 @@ public:
         std::rotate(order_.begin() + (first - 1), end - lines, end);
     }
 
-    // A row at a time as bytes: a cell is its two bytes and nothing else.
     friend bool operator==(const ScreenRows& a, const ScreenRows& b) {
-        static_assert(sizeof(Cell) == 2);
         for (int row = 1; row <= kRows; ++row)
-            if (std::memcmp(a.row(row), b.row(row), sizeof(Cell) * kColumns) != 0) return false;
+            if (!std::equal(a.row(row), a.row(row) + kColumns, b.row(row))) return false;
         return true;
     }
 
