@@ -48,102 +48,42 @@ TEST(ScreenWindow, OperationsChangeTheirCellsAndCountThem) {
     const std::string c = lettered(3);
     const std::string d = lettered(4);
     const OperationCase cases[] = {
-        {"fill",
-         24,
-         [](ScreenWindow& w) {
-             return w.fill({2, 3, 3, 5}, '#', kFill);
-         },
-         6,
+        {"fill", 24, [](ScreenWindow& w) { return w.fill({2, 3, 3, 5}, '#', kFill); }, 6,
          {{2, "bB###" + b.substr(5)}, {3, "cC###" + c.substr(5)}}},
-        {"fill of an empty area",
-         24,
-         [](ScreenWindow& w) {
-             return w.fill({3, 1, 2, 80}, '#', kFill);
-         },
-         0,
-         {}},
-        {"clear",
-         2,
-         [](ScreenWindow& w) { return w.clear(kFill); },
-         160,
+        {"fill of an empty area", 24, [](ScreenWindow& w) { return w.fill({3, 1, 2, 80}, '#', kFill); }, 0, {}},
+        {"clear", 2, [](ScreenWindow& w) { return w.clear(kFill); }, 160,
          {{1, std::string(80, ' ')}, {2, std::string(80, ' ')}}},
-        {"clear to the end of a line",
-         24,
-         [](ScreenWindow& w) { return w.clearToEndOfLine(2, 78, kFill); },
-         3,
+        {"clear to the end of a line", 24, [](ScreenWindow& w) { return w.clearToEndOfLine(2, 78, kFill); }, 3,
          {{2, b.substr(0, 77) + "   "}}},
-        {"scroll up one",
-         24,
-         [](ScreenWindow& w) {
-             return w.scroll({2, 3, 4, 5}, 1, ScrollDirection::Up, kFill);
-         },
-         9,
-         {{2, "bBcCc" + b.substr(5)}, {3, "cCdDd" + c.substr(5)}, {4, "dD   " + d.substr(5)}}},
-        {"scroll down two",
-         24,
-         [](ScreenWindow& w) {
-             return w.scroll({2, 3, 4, 5}, 2, ScrollDirection::Down, kFill);
-         },
-         9,
+        {"scroll up one", 24, [](ScreenWindow& w) { return w.scroll({2, 3, 4, 5}, 1, ScrollDirection::Up, kFill); },
+         9, {{2, "bBcCc" + b.substr(5)}, {3, "cCdDd" + c.substr(5)}, {4, "dD   " + d.substr(5)}}},
+        {"scroll down two", 24,
+         [](ScreenWindow& w) { return w.scroll({2, 3, 4, 5}, 2, ScrollDirection::Down, kFill); }, 9,
          {{2, "bB   " + b.substr(5)}, {3, "cC   " + c.substr(5)}, {4, "dDbBb" + d.substr(5)}}},
-        {"scroll by 0 blanks",
-         24,
-         [](ScreenWindow& w) {
-             return w.scroll({2, 3, 3, 5}, 0, ScrollDirection::Up, kFill);
-         },
-         6,
+        {"scroll by 0 blanks", 24, [](ScreenWindow& w) { return w.scroll({2, 3, 3, 5}, 0, ScrollDirection::Up, kFill); },
+         6, {{2, "bB   " + b.substr(5)}, {3, "cC   " + c.substr(5)}}},
+        {"scroll by the height or more blanks", 24,
+         [](ScreenWindow& w) { return w.scroll({2, 3, 3, 5}, 9, ScrollDirection::Down, kFill); }, 6,
          {{2, "bB   " + b.substr(5)}, {3, "cC   " + c.substr(5)}}},
-        {"scroll by the height or more blanks",
-         24,
-         [](ScreenWindow& w) {
-             return w.scroll({2, 3, 3, 5}, 9, ScrollDirection::Down, kFill);
-         },
-         6,
-         {{2, "bB   " + b.substr(5)}, {3, "cC   " + c.substr(5)}}},
-        {"scroll of an empty area",
-         24,
-         [](ScreenWindow& w) {
-             return w.scroll({2, 5, 3, 4}, 1, ScrollDirection::Up, kFill);
-         },
-         0,
-         {}},
-        {"scroll of the whole window",
-         3,
-         [](ScreenWindow& w) { return w.scroll(w.area(), 1, ScrollDirection::Up, kFill); },
-         240,
+        {"scroll of an empty area", 24,
+         [](ScreenWindow& w) { return w.scroll({2, 5, 3, 4}, 1, ScrollDirection::Up, kFill); }, 0, {}},
+        {"scroll of the whole window", 3,
+         [](ScreenWindow& w) { return w.scroll(w.area(), 1, ScrollDirection::Up, kFill); }, 240,
          {{1, b}, {2, c}, {3, std::string(80, ' ')}}},
-        {"scroll of whole rows up two",
-         24,
-         [](ScreenWindow& w) {
-             return w.scroll({2, 1, 5, 80}, 2, ScrollDirection::Up, kFill);
-         },
-         320,
+        {"scroll of whole rows up two", 24,
+         [](ScreenWindow& w) { return w.scroll({2, 1, 5, 80}, 2, ScrollDirection::Up, kFill); }, 320,
          {{2, d}, {3, lettered(5)}, {4, std::string(80, ' ')}, {5, std::string(80, ' ')}}},
-        {"scroll of whole rows down one",
-         24,
-         [](ScreenWindow& w) {
-             return w.scroll({2, 1, 4, 80}, 1, ScrollDirection::Down, kFill);
-         },
-         240,
+        {"scroll of whole rows down one", 24,
+         [](ScreenWindow& w) { return w.scroll({2, 1, 4, 80}, 1, ScrollDirection::Down, kFill); }, 240,
          {{2, std::string(80, ' ')}, {3, b}, {4, c}}},
-        {"scroll of whole rows by their height blanks",
-         24,
-         [](ScreenWindow& w) {
-             return w.scroll({2, 1, 3, 80}, 2, ScrollDirection::Up, kFill);
-         },
-         160,
+        {"scroll of whole rows by their height blanks", 24,
+         [](ScreenWindow& w) { return w.scroll({2, 1, 3, 80}, 2, ScrollDirection::Up, kFill); }, 160,
          {{2, std::string(80, ' ')}, {3, std::string(80, ' ')}}},
         {"shift right", 24, [](ScreenWindow& w) { return w.shiftRight(2, 3); }, 78, {{2, "bBb" + b.substr(2, 77)}}},
         {"shift right at the edge", 24, [](ScreenWindow& w) { return w.shiftRight(2, 80); }, 1, {}},
-        {"shift left",
-         24,
-         [](ScreenWindow& w) { return w.shiftLeft(2, 3, kFill); },
-         78,
+        {"shift left", 24, [](ScreenWindow& w) { return w.shiftLeft(2, 3, kFill); }, 78,
          {{2, "bB" + b.substr(3) + " "}}},
-        {"shift left at the edge",
-         24,
-         [](ScreenWindow& w) { return w.shiftLeft(2, 80, kFill); },
-         1,
+        {"shift left at the edge", 24, [](ScreenWindow& w) { return w.shiftLeft(2, 80, kFill); }, 1,
          {{2, b.substr(0, 79) + " "}}},
     };
     for (const OperationCase& c : cases) {
