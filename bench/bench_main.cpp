@@ -6,6 +6,7 @@
 //   --dw_max_nodes=N     idle nodes at most at once (1000)
 //   --dw_seeds=N         seeds of the generated door streams, 1..N (3)
 //   --dw_rounds=N        alternating rounds on each door stream (7)
+//   --dw_callers=N       login-mode callers at once (10000)
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -34,6 +35,8 @@ bool takeOption(std::string_view arg, dw::bench::BenchOptions& options) {
         options.doorStreamSeeds = std::atoi(value);
     } else if (const char* value = valueOf("--dw_rounds=")) {
         options.doorStreamRounds = std::atoi(value);
+    } else if (const char* value = valueOf("--dw_callers=")) {
+        options.loginCallers = std::atoi(value);
     } else {
         return false;
     }
@@ -50,9 +53,10 @@ int main(int argc, char** argv) {
     }
     argc = kept;
     if (options.windowSeconds <= 0 || options.latencyKeys < 1 || options.starts < 1 || options.maxNodes < 1 ||
-        options.doorStreamSeeds < 1 || options.doorStreamRounds < 1) {
+        options.doorStreamSeeds < 1 || options.doorStreamRounds < 1 || options.loginCallers < 1) {
         std::fprintf(stderr,
-                     "dw_bench: --dw_window, --dw_keys, --dw_starts, --dw_max_nodes, --dw_seeds and --dw_rounds must "
+                     "dw_bench: --dw_window, --dw_keys, --dw_starts, --dw_max_nodes, --dw_seeds, --dw_rounds and "
+                     "--dw_callers must "
                      "be positive\n");
         return 2;
     }

@@ -9,6 +9,7 @@ struct BenchOptions {
     long maxNodes = 1000;         // idle nodes at most at once; more are skipped
     int doorStreamSeeds = 3;      // generated door streams read: seeds 1..N of each size
     int doorStreamRounds = 7;     // alternating rounds of the local screen and libvterm on each
+    int loginCallers = 10000;     // login-mode callers at once
 };
 
 // The options of this run, set once by main before any benchmark runs.

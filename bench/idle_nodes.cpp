@@ -71,7 +71,8 @@ std::string capacityProblem(long nodes) {
                std::to_string(tasks.rlim_cur);
     }
     const long ptys = readNumber("/proc/sys/kernel/pty/max") - readNumber("/proc/sys/kernel/pty/nr");
-    if (ptys >= 0 && ptys < nodes) return "needs " + std::to_string(nodes) + " pseudo-terminals, " + std::to_string(ptys) + " are free";
+    if (ptys >= 0 && ptys < nodes)
+        return "needs " + std::to_string(nodes) + " pseudo-terminals, " + std::to_string(ptys) + " are free";
     const long availableKb = readNumber("/proc/meminfo", "MemAvailable:");
     if (availableKb >= 0 && availableKb * 1024 < nodes * kResidentBytesPerNode) {
         return "needs " + std::to_string(nodes * kResidentBytesPerNode >> 20) + " MB, " +
@@ -89,7 +90,8 @@ void idleNodes(benchmark::State& state) {
     const long nodes = state.range(0);
     for (auto _ : state) {
         if (nodes > benchOptions().maxNodes) {
-            state.SkipWithError((std::string(kSkipped) + std::to_string(nodes) + " nodes are more than --dw_max_nodes").c_str());
+            state.SkipWithError(
+                (std::string(kSkipped) + std::to_string(nodes) + " nodes are more than --dw_max_nodes").c_str());
             break;
         }
         if (const std::string problem = capacityProblem(nodes); !problem.empty()) {
@@ -126,7 +128,20 @@ void idleNodes(benchmark::State& state) {
                 exact += static_cast<double>(after.counters.cpuNanos - from.cpuNanos) / 1e9 / seconds;
                 window += seconds;
             }
+            // Memory while all of them run, shared pages split among them.
+            harness::ProportionalMemory memory;
+            for (const auto& door : doors) {
+                const harness::ProportionalMemory one = harness::proportionalMemory(door->pid());
+                memory.totalKb += one.totalKb;
+                memory.anonymousKb += one.anonymousKb;
+                memory.fileKb += one.fileKb;
+                memory.residentKb += one.residentKb;
+            }
             const double count = static_cast<double>(nodes);
+            state.counters["pss_kb_per_node"] = static_cast<double>(memory.totalKb) / count;
+            state.counters["pss_anon_kb_per_node"] = static_cast<double>(memory.anonymousKb) / count;
+            state.counters["pss_file_kb_per_node"] = static_cast<double>(memory.fileKb) / count;
+            state.counters["rss_kb_per_node"] = static_cast<double>(memory.residentKb) / count;
             state.SetIterationTime(window / count);
             state.counters["nodes"] = count;
             state.counters["wakeups_per_s"] = wakeups;

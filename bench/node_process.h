@@ -51,6 +51,7 @@ public:
 
     // The program's counters now.
     harness::ProcessCounters counters() const { return harness::processCounters(process_->pid()); }
+    pid_t pid() const { return process_->pid(); }
 
     // Waits for the program to end by itself; the time its exit was seen.
     std::int64_t waitForExit();

@@ -83,9 +83,10 @@ void idle(benchmark::State& state, const std::vector<std::string>& keys) {
             state.SetIterationTime(seconds);
             state.counters["cpu_percent"] = static_cast<double>(after.cpuNanos - before.cpuNanos) / 1e7 / seconds;
             // Every switch away from the door ends in a wake-up, whether it slept or was preempted.
-            state.counters["wakeups_per_s"] = static_cast<double>(after.voluntarySwitches + after.involuntarySwitches -
-                                                                  before.voluntarySwitches - before.involuntarySwitches) /
-                                              seconds;
+            state.counters["wakeups_per_s"] =
+                static_cast<double>(after.voluntarySwitches + after.involuntarySwitches - before.voluntarySwitches -
+                                    before.involuntarySwitches) /
+                seconds;
             state.counters["preempted_per_s"] =
                 static_cast<double>(after.involuntarySwitches - before.involuntarySwitches) / seconds;
         } catch (const std::exception& error) {
@@ -120,6 +121,7 @@ void keyLatencyDoor(benchmark::State& state, Prompt prompt) {
             typeKeys(door, call, script.before);
             Timings timings;
             const std::size_t first = script.before.size();
+            const harness::ProcessCounters before = door.counters();
             for (std::size_t i = 0; i < keys.size(); ++i) {
                 std::this_thread::sleep_for(kKeyGap);
                 const std::string& expected = call.answers[first + i];
@@ -128,6 +130,14 @@ void keyLatencyDoor(benchmark::State& state, Prompt prompt) {
                 timings.micros.push_back(static_cast<double>(answer.lastByteNanos - sent) / 1e3);
                 if (answer.bytes != expected) ++timings.differing;
             }
+            // The console's paint a moment after each answer is among the
+            // writes and the waits; the caller's path is one of each.
+            std::this_thread::sleep_for(kKeyGap);
+            const harness::ProcessCounters after = door.counters();
+            const auto perKey = [&keys](std::int64_t count) { return static_cast<double>(count) / keys.size(); };
+            state.counters["reads_per_key"] = perKey(after.readCalls - before.readCalls);
+            state.counters["writes_per_key"] = perKey(after.writeCalls - before.writeCalls);
+            state.counters["sleeps_per_key"] = perKey(after.voluntarySwitches - before.voluntarySwitches);
             reportLatency(state, timings);
             double sends = 0;
             for (std::size_t i = first; i < call.answerSends.size(); ++i) sends += call.answerSends[i];
@@ -206,14 +216,10 @@ std::string firstDataFile(const std::string& startEnd) {
 
 NodeProcess::Setup startSetup(Program program, const std::string& dataFile) {
     switch (program) {
-        case Program::Door:
-            return doorSetup({{"DUCTW.DAT", dataFile}});
-        case Program::DoorFirstCall:
-            return doorSetup();
-        case Program::Echo:
-            return echoSetup();
-        case Program::True:
-            break;
+        case Program::Door: return doorSetup({{"DUCTW.DAT", dataFile}});
+        case Program::DoorFirstCall: return doorSetup();
+        case Program::Echo: return echoSetup();
+        case Program::True: break;
     }
     return {"/bin/true", {}, {}};
 }
@@ -222,8 +228,8 @@ NodeProcess::Setup startSetup(Program program, const std::string& dataFile) {
 // of what the program sends first (for /bin/true: to its exit).
 double startMillis(Program program, const std::string& dataFile, const std::string& end) {
     NodeProcess started(startSetup(program, dataFile));
-    const std::int64_t done = program == Program::True ? started.waitForExit()
-                                                       : started.readUntil(end, kStartTimeoutMillis).lastByteNanos;
+    const std::int64_t done =
+        program == Program::True ? started.waitForExit() : started.readUntil(end, kStartTimeoutMillis).lastByteNanos;
     return static_cast<double>(done - started.startedNanos()) / 1e6;
 }
 

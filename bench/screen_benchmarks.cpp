@@ -15,9 +15,10 @@
 #include "bench_options.h"
 #include "door/door_tables.h"
 #include "door_streams.h"
-#include "quantile.h"
 #include "harness/vterm_screen.h"
+#include "quantile.h"
 #include "recorded_streams.h"
+#include "support/scrolling_art.h"
 #include "term/kit_tables.h"
 #include "term/local_screen.h"
 
@@ -44,6 +45,17 @@ StreamSource redraws(int megabytes) {
 StreamSource doorStreamSource(int megabytes, int seed) {
     return {"door_" + std::to_string(megabytes) + "_" + std::to_string(seed),
             [megabytes, seed] { return doorStream(megabytes, seed); }, seed};
+}
+
+// Scrolling art, cut into socket-sized pieces like the door streams.
+StreamSource scrollingArtSource(int megabytes) {
+    return {"art_" + std::to_string(megabytes), [megabytes] {
+                const std::string all = test::scrollingArt(static_cast<std::size_t>(megabytes) * kMegabyte, 1);
+                ByteStream stream;
+                for (std::size_t at = 0; at < all.size(); at += kDoorStreamChunk)
+                    stream.chunks.push_back(all.substr(at, kDoorStreamChunk));
+                return stream;
+            }};
 }
 
 // The stream, recorded once per run; null (and the benchmark failed or
@@ -168,6 +180,14 @@ const bool kDoorStreamsRegistered = [] {
     }
     return true;
 }();
+// Art that scrolls at nearly every line: the local screen alone (for a
+// profile), and in alternating rounds with libvterm.
+BENCHMARK_CAPTURE(localScreen, scrolling_art_4mb, scrollingArtSource(4));
+BENCHMARK_CAPTURE(localScreenBesideLibvterm, scrolling_art_4mb, scrollingArtSource(4))
+    ->Name("artStream/scrolling_4mb")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 // libvterm knows no AVATAR; this one has no reference of its own.
 BENCHMARK_CAPTURE(localScreen, avatar_visit, avatarVisit());
 

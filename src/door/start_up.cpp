@@ -1,5 +1,7 @@
 #include "door/start_up.h"
 
+#include <malloc.h>
+
 #include "door/command_tail.h"
 #include "door/door_tables.h"
 #include "door/drop_file_reader.h"
@@ -113,6 +115,9 @@ std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
 // The caller's name comes from the login; the minutes start once it is in.
 bool StartUp::logIn(StartedCall& call) {
     LoginResult result = CallerLogin(kit_, kit_.platform, options_.newPlayers).run();
+    // The hash's and the store's memory, freed, goes back to the system
+    // rather than stay with the node for the whole visit.
+    malloc_trim(0);
     if (result.name) {
         call.caller.userName = *result.name;
         call.playing = std::move(result.playing);

@@ -43,4 +43,9 @@ void CoalescingLink::setDtr(bool high) {
     beneath().setDtr(high);
 }
 
+void CoalescingLink::polled(short revents) {
+    drained_ = revents == 0;
+    ForwardingLink::polled(revents);
+}
+
 }  // namespace dw

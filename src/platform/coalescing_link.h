@@ -30,6 +30,8 @@ public:
     std::size_t send(std::string_view bytes) override;
     std::size_t receive(char* buffer, std::size_t max) override;
     void setDtr(bool high) override;
+    // A wait's poll that saw nothing on the link spares the read after it.
+    void polled(short revents) override;
 
 private:
     std::vector<CoalescingLink*>& links_;

@@ -20,6 +20,8 @@ public:
     bool servedWithoutCaller() const override { return link_->servedWithoutCaller(); }
     void discardInput() override { link_->discardInput(); }
     int waitDescriptor() const override { return link_->waitDescriptor(); }
+    void polled(short revents) override { link_->polled(revents); }
+    void unwatched() override { link_->unwatched(); }
 
 protected:
     LinkDevice& beneath() { return *link_; }

@@ -30,6 +30,12 @@ public:
     virtual void discardInput() = 0;
     // The descriptor an idle wait can sleep on, or -1.
     virtual int waitDescriptor() const = 0;
+    // What a wait's poll of waitDescriptor() saw (its revents): a link whose
+    // carrier is that descriptor's hang-up knows it from there, and need not
+    // look again before the next wait. unwatched: time passed with no such
+    // poll (a sleep), so the next carrierLost looks for itself.
+    virtual void polled(short /*revents*/) {}
+    virtual void unwatched() {}
 };
 
 }  // namespace dw

@@ -14,6 +14,13 @@ namespace dw::local_screen {
 
 inline constexpr std::uint8_t kEscape = 27;
 
+// The bytes below 32 that the byte machine acts on whatever the AVATAR
+// switch (BS, TAB, LF, FF, CR, ESC, ^V, ^Y), one bit each; every other one
+// shows its picture, as any glyph does.
+inline constexpr std::uint32_t kActingControls =
+    1u << 8 | 1u << 9 | 1u << 10 | 1u << 12 | 1u << 13 | 1u << 22 | 1u << 25 | 1u << 27;
+constexpr bool showsAsGlyph(std::uint8_t byte) { return byte >= 32 || ((kActingControls >> byte) & 1) == 0; }
+
 // After ESC[, one of "<=>?" opens a private sequence; parameter and
 // intermediate bytes (space to "?") go on to a final byte ("@" to "~").
 constexpr bool isPrivateMarker(std::uint8_t byte) { return byte >= '<' && byte <= '?'; }

@@ -137,13 +137,20 @@ std::size_t LocalScreen::colouredRuns(Pen& pen, const std::uint8_t* bytes, std::
         }
         const std::size_t text = escape + 3 + last;
         const auto run = static_cast<std::size_t>(std::countr_zero((window.marks.controls | kTop) >> text));
-        // The eight cells from the pen in the row, and the pen inside it
-        // after the run: one that wraps is the byte machine's.
-        if ((run > 8) | (cell + 9 > right)) {
+        // The run's eight-cell steps inside the row and the window, and the
+        // pen inside the row after it: one that wraps, or whose end the
+        // marks do not show, is the byte machine's.
+        const std::size_t span = std::max<std::size_t>(8, (run + 7) & ~std::size_t{7});
+        if ((cell + span + 1 > right) | (text + span > MarkWindow::kSize)) {
             escape = text;
             break;
         }
-        mergeEight(cells + cell, held.data() + cell, local_screen::wordAt(window.base + text), attributes, run);
+        std::size_t done = 0;
+        for (; run - done > 8; done += 8)
+            mergeEight(cells + cell + done, held.data() + cell + done, local_screen::wordAt(window.base + text + done),
+                       attributes, 8);
+        mergeEight(cells + cell + done, held.data() + cell + done, local_screen::wordAt(window.base + text + done),
+                   attributes, run - done);
         cell += run;
         escape = text + run;
     }

@@ -102,7 +102,26 @@ std::size_t LocalScreen::fastRun(const std::uint8_t* bytes, std::size_t at, std:
         // Called whether or not text comes first: runs of no byte are as
         // common as runs of one, and a branch between them is a guess.
         at = paintText(pen, bytes, at, size);
-        if (!escapeBracketAt(bytes, at, size)) break;
+        if (!escapeBracketAt(bytes, at, size)) {
+            // CR and LF end most lines of art: taken here, the run goes on.
+            // So are the pictures of control codes that art shows.
+            if (at == size) break;
+            const std::uint8_t byte = bytes[at];
+            if (byte == '\r') {
+                pen.column = window_.left();
+            } else if (byte == '\n') {
+                penToMembers(pen);
+                newLine();
+                pen = penFromMembers();
+            } else if (local_screen::showsAsGlyph(byte)) {
+                pen.rowCells[pen.column - 1] = Cell{byte, pen.attribute};
+                if (++pen.column > window_.right()) wrap(pen);
+            } else {
+                break;
+            }
+            ++at;
+            continue;
+        }
 #if defined(__SSE2__)
         if constexpr (std::endian::native == std::endian::little) {
             if (at + kColouredRunsReach <= size) {

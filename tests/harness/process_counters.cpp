@@ -44,7 +44,20 @@ ProcessCounters processCounters(pid_t pid) {
     const std::string status = readProcFile(pid, "status");
     counters.voluntarySwitches = statusField(status, "voluntary_ctxt_switches");
     counters.involuntarySwitches = statusField(status, "nonvoluntary_ctxt_switches");
+    const std::string io = "\n" + readProcFile(pid, "io");
+    counters.readCalls = statusField(io, "syscr");
+    counters.writeCalls = statusField(io, "syscw");
     return counters;
+}
+
+ProportionalMemory proportionalMemory(pid_t pid) {
+    const std::string rollup = "\n" + readProcFile(pid, "smaps_rollup");
+    ProportionalMemory memory;
+    memory.totalKb = statusField(rollup, "Pss");
+    memory.anonymousKb = statusField(rollup, "Pss_Anon");
+    memory.fileKb = statusField(rollup, "Pss_File");
+    memory.residentKb = statusField(rollup, "Rss");
+    return memory;
 }
 
 }  // namespace dw::harness

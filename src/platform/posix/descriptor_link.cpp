@@ -1,6 +1,7 @@
 #include "platform/posix/descriptor_link.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <termios.h>
@@ -73,8 +74,11 @@ public:
         return result.count;
     }
 
+    // A link on one descriptor, which every wait polls, learns of a hang-up
+    // from the wait; between waits a failed write tells. A second descriptor
+    // for the output is looked at each time.
     bool carrierLost() override {
-        if (!lost_) {
+        if (!lost_ && !(watched_ && out_.fd == in_.fd)) {
             lost_ = descriptorHungUp(in_.fd, in_.kind) || (out_.fd != in_.fd && descriptorHungUp(out_.fd, out_.kind));
         }
         return lost_;
@@ -109,6 +113,12 @@ public:
 
     int waitDescriptor() const override { return in_.fd; }
 
+    void polled(short revents) override {
+        if ((revents & (POLLHUP | POLLERR | POLLNVAL | POLLRDHUP)) != 0) lost_ = true;
+        watched_ = true;
+    }
+    void unwatched() override { watched_ = false; }
+
 private:
     Endpoint in_;
     Endpoint out_;
@@ -117,6 +127,7 @@ private:
     bool modemLines_ = (in_.kind == DescriptorKind::Terminal && hasModemLines(in_.fd)) ||
                        (out_.kind == DescriptorKind::Terminal && hasModemLines(out_.fd));
     bool lost_ = false;
+    bool watched_ = false;  // a wait's poll looked at in_ since the last sleep
 };
 
 // Makes one end non-blocking (and private to this program, for a

@@ -61,11 +61,28 @@ void PosixPlatform::readKeyboard() {
     }
 }
 
+// The console follows the caller's screen a moment later, when the door
+// waits: the caller's answer goes first and alone, and keys typed close
+// together share one paint of the sysop's console.
 void PosixPlatform::present(const VideoMemory& screen) {
     flushLinks();
     if (!screen_) return;
+    // A key that changed nothing costs no paint, nor the wake-up for it.
+    if (paintDueMillis_ < 0 && !consoleStale_ && screen.cells == presented_.cells &&
+        screen.cursorRow == presented_.cursorRow && screen.cursorColumn == presented_.cursorColumn) {
+        return;
+    }
+    presented_ = screen;
+    consoleStale_ = false;
+    if (paintDueMillis_ < 0) paintDueMillis_ = monotonicMillis() + kConsolePaintDelayMillis;
+}
+
+void PosixPlatform::paintConsole() {
+    if (paintDueMillis_ < 0) return;
+    paintDueMillis_ = -1;
+    if (!screen_) return;
     std::string bytes;
-    painter_.paint(screen, bytes);
+    painter_.paint(presented_, bytes);
     painted_ = true;
     writeScreen(bytes);
 }
@@ -91,7 +108,7 @@ void PosixPlatform::writeScreen(std::string_view bytes) {
         if (written < 0 && errno == EAGAIN) {
             pollfd out{STDOUT_FILENO, POLLOUT, 0};
             if (poll(&out, 1, 1000) > 0) continue;
-            painter_.invalidate();
+            repaintConsole();
             return;
         }
         screen_ = false;  // the terminal is gone
@@ -101,10 +118,12 @@ void PosixPlatform::writeScreen(std::string_view bytes) {
 
 // Leaves the terminal clean (colours, cursor) once, at the end.
 void PosixPlatform::leaveScreen() {
+    paintConsole();
     if (!painted_ || !screen_) return;
     painted_ = false;
     writeScreen(painter_.finish());
     painter_ = ConsolePainter{};
+    consoleStale_ = true;
 }
 
 // The sysop's shell in the terminal's own mode; afterwards raw again, and
@@ -112,6 +131,7 @@ void PosixPlatform::leaveScreen() {
 // was painted above the cursor stays up, so the shell starts below its hint.
 bool PosixPlatform::runShell() {
     if (!keyboard_) return false;
+    paintConsole();
     if (screen_) writeScreen("\x1b[0m\x1b[?25h\x1b[J");
     terminal_.suspend();
 
@@ -138,7 +158,7 @@ bool PosixPlatform::runShell() {
     terminal_.resume();
     decoder_.reset();
     keyboardDrained_ = false;
-    painter_.invalidate();
+    repaintConsole();
     return child > 0;
 }
 

@@ -116,6 +116,7 @@ void PosixPlatform::waitForActivity(LinkDevice* link, int timeoutMillis) {
     if (link != nullptr && link->carrierLost()) return;
     readKeyboard();
     std::int64_t now = monotonicMillis();
+    if (paintDueMillis_ >= 0 && now >= paintDueMillis_) paintConsole();
     if (decoder_.peek(now) || stopPending()) return;
 
     pollfd watched[3];
@@ -126,15 +127,22 @@ void PosixPlatform::waitForActivity(LinkDevice* link, int timeoutMillis) {
         watched[count++] = {STDIN_FILENO, POLLIN, 0};
     }
     int linkFd = link != nullptr ? link->waitDescriptor() : -1;
-    if (linkFd >= 0) watched[count++] = {linkFd, POLLIN, 0};
+    int linkSlot = -1;
+    if (linkFd >= 0) {
+        linkSlot = static_cast<int>(count);
+        // A TCP peer that closed shows only as a read hang-up.
+        watched[count++] = {linkFd, POLLIN | POLLRDHUP, 0};
+    }
     const int wakeFd = ProcessSignals::wakeDescriptor();
     if (wakeFd >= 0) watched[count++] = {wakeFd, POLLIN, 0};
 
     std::int64_t timeout = std::max(timeoutMillis, 0);
     // A pending ESC becomes the Escape key when its window closes.
     if (auto deadline = decoder_.deadline()) timeout = std::clamp<std::int64_t>(*deadline - now, 0, timeout);
+    if (paintDueMillis_ >= 0) timeout = std::clamp<std::int64_t>(paintDueMillis_ - now, 0, timeout);
     int ready = poll(watched, count, static_cast<int>(timeout));
     if (ready < 0) keyboardDrained_ = false;  // interrupted: nothing is known
+    if (ready >= 0 && linkSlot >= 0) link->polled(watched[linkSlot].revents);
     if (ready <= 0) return;
     if (keyboardSlot >= 0 && watched[keyboardSlot].revents != 0) keyboardDrained_ = false;
     if (keyboardSlot >= 0 && (watched[keyboardSlot].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
@@ -148,6 +156,8 @@ void PosixPlatform::waitForActivity(LinkDevice* link, int timeoutMillis) {
 // Sleeps on the self-pipe alone, so that only a stop signal ends it early.
 void PosixPlatform::sleep(int millis) {
     flushLinks();
+    paintConsole();  // a pause shows what came before it
+    for (CoalescingLink* link : links_) link->unwatched();
     // In microseconds: whole milliseconds would end the sleep up to one early.
     const std::int64_t until = monotonicMicros() + std::int64_t{std::max(millis, 0)} * 1000;
     for (;;) {

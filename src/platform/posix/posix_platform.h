@@ -52,7 +52,10 @@ public:
     std::optional<LocalKey> peekKey() override;
     std::optional<LocalKey> readKey() override;
     void present(const VideoMemory& screen) override;
-    void repaintConsole() override { painter_.invalidate(); }
+    void repaintConsole() override {
+        painter_.invalidate();
+        consoleStale_ = true;
+    }
     bool consoleResized() override { return ProcessSignals::takeResize(); }
     std::optional<ConsoleSize> consoleSize() override;
     std::unique_ptr<LinkDevice> openLink(const LinkRequest& request, std::string& failure) override;
@@ -85,11 +88,16 @@ private:
         bool hangUpStops;  // SIGHUP ends the call
     };
     explicit PosixPlatform(Wiring wiring);
+    // How long after a present the console is painted, if the door has not
+    // slept or left the screen before.
+    static constexpr std::int64_t kConsolePaintDelayMillis = 1;
 
     // Writes what the open links gathered; called before every sleep.
     void flushLinks();
     void readKeyboard();
     void writeScreen(std::string_view bytes);
+    // The screen the last present gave, painted when it is due.
+    void paintConsole();
     void leaveScreen();
     static void leaveScreenAtExit();
     std::int64_t steadyMicros() const;
@@ -109,10 +117,13 @@ private:
     TerminalMode terminal_;
     KeyDecoder decoder_;
     ConsolePainter painter_;
-    bool keyboard_ = false;         // stdin is our terminal and has not gone away
-    bool keyboardDrained_ = false;  // its last read came back short, and no poll has seen input since
-    bool screen_ = false;           // stdout is a terminal that still takes bytes
-    bool painted_ = false;          // the terminal shows our picture and needs finish()
+    VideoMemory presented_;             // the screen of the last present, not painted yet
+    std::int64_t paintDueMillis_ = -1;  // when the console shows it; -1: nothing to paint
+    bool consoleStale_ = true;          // the console may differ from presented_ (start, repaint, shell)
+    bool keyboard_ = false;             // stdin is our terminal and has not gone away
+    bool keyboardDrained_ = false;      // its last read came back short, and no poll has seen input since
+    bool screen_ = false;               // stdout is a terminal that still takes bytes
+    bool painted_ = false;              // the terminal shows our picture and needs finish()
 };
 
 }  // namespace dw

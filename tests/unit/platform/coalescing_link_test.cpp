@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <string>
 #include <vector>
@@ -81,6 +82,23 @@ TEST(CoalescingLink, ReadsAgainOnlyAfterAFullReadOrAFlush) {
     link.flush();
     EXPECT_EQ(read(), "h");
     EXPECT_EQ(events, (std::vector<std::string>{"<read>", "<read>", "<read>", "x", "<read>"}));
+}
+
+// The wait flushes, then polls: a poll that saw nothing on the link spares
+// the read after it, one that saw bytes lets it read.
+TEST(CoalescingLink, AQuietPollSparesTheReadAfterIt) {
+    std::vector<std::string> events;
+    std::vector<CoalescingLink*> open;
+    CoalescingLink link(std::make_unique<RecordingLink>(events, std::vector<std::string>{"a"}), open);
+    char buffer[4];
+    link.flush();
+    link.polled(0);
+    EXPECT_EQ(link.receive(buffer, sizeof buffer), 0u);
+    EXPECT_TRUE(events.empty());
+    link.flush();
+    link.polled(POLLIN);
+    EXPECT_EQ(std::string(buffer, link.receive(buffer, sizeof buffer)), "a");
+    EXPECT_EQ(events, (std::vector<std::string>{"<read>"}));
 }
 
 }  // namespace

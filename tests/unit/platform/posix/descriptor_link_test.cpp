@@ -100,6 +100,35 @@ TEST_F(DescriptorLinkTest, CarrierIsLostWhenThePeerClosesButItsLastBytesArrive) 
     EXPECT_TRUE(link_->carrierLost());
 }
 
+// What a wait's poll saw is the carrier until the next sleep: a hang-up it
+// saw is a loss at once, a quiet poll needs no look of the link's own, and
+// after unwatched the link looks for itself again.
+TEST_F(DescriptorLinkTest, TheCarrierComesFromTheWaitsPollUntilASleep) {
+    struct Case {
+        const char* name;
+        short revents;     // what the wait's poll saw
+        bool peerClosed;   // before the carrier is asked
+        bool unwatched;    // a sleep came between
+        bool lost;
+    } cases[] = {
+        {"a quiet poll, the peer there", 0, false, false, false},
+        {"a read hang-up seen by the poll", POLLIN | POLLRDHUP, false, false, true},
+        {"a hang-up seen by the poll", POLLHUP, false, false, true},
+        {"an error seen by the poll", POLLERR, false, false, true},
+        {"a quiet poll, the peer gone since: the next wait tells", 0, true, false, false},
+        {"a sleep after the quiet poll: the link looks", 0, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        link_->polled(c.revents);
+        if (c.peerClosed) closePeer();
+        if (c.unwatched) link_->unwatched();
+        EXPECT_EQ(link_->carrierLost(), c.lost);
+    }
+}
+
 TEST_F(DescriptorLinkTest, LoweringDtrHangsThePeerUp) {
     link_->setDtr(false);
     char byte = 0;
