@@ -118,6 +118,24 @@ public:
     std::optional<std::string> environmentValue(const std::string& name) override;
     bool runShell() override;
 
+    // What a test looks at inside the kit: the sysop's screen, its cursor
+    // and colour, the call's clock, the seconds left, what the last clock
+    // check found, the caller's terminal profile; the keys as the kit's own
+    // reads take them; and a clock check of the test's own in place of the
+    // status line's (nullptr gives the status line's back); the local
+    // screen's limits on repeats, which a fuzzer keeps small.
+    const VideoMemory& localVideo() const { return video; }
+    const LocalScreen& localScreen() const { return screen; }
+    const KitClock& callClock() const { return clock; }
+    long remainingSeconds() { return status.remainingSeconds(); }
+    bool timeUp() const { return status.timeUp(); }
+    TerminalProfile callerTerminalProfile() const { return port.terminalProfile(); }
+    std::string readKeyNow() { return input.readKeyNow(); }
+    std::size_t keyPending() { return input.keyPending(); }
+    void setClockCheck(ClockCheck* check) { out.setClockCheck(check != nullptr ? check : &status); }
+    void setLocalRepeatLimits(LocalScreen::RepeatLimits limits) { screen.setRepeatLimits(limits); }
+
+private:
     Platform& platform;
     VideoMemory video;
     KitState state;
@@ -131,7 +149,6 @@ public:
     KitInput input{platform, port, keys, video, status, repaint};
     SysopLog log{platform};
 
-private:
     // The profile for this caller: AVATAR callers and local mode keep the
     // BBS profile, whatever was asked for.
     TerminalProfile callerProfile(const std::optional<LinkRequest>& link);
