@@ -29,7 +29,7 @@ void readAll(int fd) {
 // panel, the queue boxes and a piece in every cell. The pieces shift with
 // each draw, so the painter has cells to send every time.
 void drawGameScreen(Kit& kit, const Truck& truck, SidePanelValues& panel, int draw) {
-    KitOutput& out = kit.out;
+    Printer& out = kit;  // the screens print through the kit, as in a call
     out.kitClearScreen();
     drawFrame(out);
     drawGridLabels(out);
@@ -58,7 +58,7 @@ void gameScreenDraws(benchmark::State& state) {
         SocketPlatform machine(kitEnd.release());  // the link takes this end over and closes it
         Kit kit(machine);
         test::openKit(kit, test::remoteCaller("60"));
-        if (!kit.port.isOpen()) {
+        if (!kit.linkOpen()) {
             state.SkipWithError("the kit did not open the socket");
         } else {
             Truck truck;

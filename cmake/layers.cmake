@@ -110,6 +110,16 @@ if(DW_TESTS)
                    "-I$<JOIN:${screens_includes},;-I>" -- ${PROJECT_SOURCE_DIR}/src/screens
                    ${PROJECT_SOURCE_DIR}/src/records ${PROJECT_SOURCE_DIR}/src/league
            COMMAND_EXPAND_LISTS)
+  # door/ names none of the kit's parts: the supervisor and its helpers see
+  # a SupervisedTerminal; only start-up, which opens the kit, holds it.
+  file(GLOB supervision_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/door/*.h
+       ${PROJECT_SOURCE_DIR}/src/door/*.cpp)
+  list(FILTER supervision_files EXCLUDE REGEX "/start_up\\.(h|cpp)$")
+  set(door_includes "$<TARGET_PROPERTY:dw_door,INCLUDE_DIRECTORIES>")
+  add_test(NAME LayerUse.DoorSeesNoKitPart
+           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/kit_seam_probe.sh ${CMAKE_CXX_COMPILER}
+                   "-I$<JOIN:${door_includes},;-I>" -- ${supervision_files}
+           COMMAND_EXPAND_LISTS)
   foreach(probe IN LISTS DW_LAYER_PROBES)
     separate_arguments(probe)
     list(GET probe 0 layer)

@@ -7,33 +7,25 @@
 # none of the kit's parts nor Platform. Any file or line that breaks this is
 # printed and the probe fails.
 # Usage: terminal_seam_probe.sh COMPILER -IDIR... -- FOLDER...
-compiler=$1
-shift
-flags=
-while [ $# -gt 0 ] && [ "$1" != -- ]; do
-  flags="$flags $1"
-  shift
-done
-shift
+. "$(dirname "$0")/seam_probe_args.sh"
 for folder in "$@"; do
   test -d "$folder" || { echo "no folder $folder"; exit 2; }
 done
 status=0
 for file in $(find "$@" -name '*.cpp' -o -name '*.h' | sort); do
-  # shellcheck disable=SC2086
-  read=$(printf '#include "%s"\n' "$file" | "$compiler" -std=c++20 -x c++ -MM $flags - 2>&1) || {
+  read=$(headers_read "$file") || {
     echo "$file: $read"
     status=1
     continue
   }
-  outside=$(echo "$read" | tr ' \\' '\n\n' | grep -E '/term/[^/]+\.h$' | sed -E 's#.*/(term/[^/]+\.h)$#\1#' |
+  outside=$(echo "$read" | grep -E '/term/[^/]+\.h$' | sed -E 's#.*/(term/[^/]+\.h)$#\1#' |
     grep -vE '^term/(terminal|key|printer|colour_code_printer)\.h$')
   if [ -n "$outside" ]; then
     echo "$file reads:" $outside
     status=1
   fi
   # Of the machine only the node's files.
-  if echo "$read" | tr ' \\' '\n\n' | grep -qE '/platform/platform\.h$'; then
+  if echo "$read" | grep -qE '/platform/platform\.h$'; then
     echo "$file reads platform/platform.h"
     status=1
   fi

@@ -46,10 +46,10 @@ dw::DoorOptions optionsOf(std::uint8_t bits) {
 bool statusFieldsInPlace(const dw::Kit& kit, const dw::VideoMemory& screen) {
     using namespace dw;
     const std::string row = test::screenRow(screen, 25);
-    const int connection = kit.state.settings.connectionColumn();
-    const std::string& link = kit.state.localMode ? kit.state.texts.localMode() : kit.state.texts.baudText();
+    const int connection = kit.settings().connectionColumn();
+    const std::string& link = kit.localMode() ? kit.texts().localMode() : kit.texts().baudText();
     const auto field = [&row](int column, std::size_t width) { return row.substr(column - 1, width); };
-    const std::string& name = kit.state.texts.userName();
+    const std::string& name = kit.texts().userName();
     const std::size_t nameRoom = static_cast<std::size_t>(connection - 2);
     const std::size_t linkRoom = static_cast<std::size_t>(72 - connection);
     return row.size() == VideoMemory::kColumns && field(2, std::min(name.size(), nameRoom)) == name.substr(0, nameRoom) &&
@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Kit kit(machine);
     LinkKind linkKind = LinkKind::Fossil;
     kit.openDoorKit(texts, buildDoorSettings(), linkKind, chooseLink(caller, {}));
-    kit.status.clockCheck();
+    kit.clockCheck();
     kit.present();
     fuzz::require(statusFieldsInPlace(kit, machine.presentedScreen()));
     return 0;

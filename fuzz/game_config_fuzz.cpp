@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Supervisor supervisor(kit);
     kit.setSupervision(&supervisor);
     test::openKit(kit, test::remoteCaller());
-    kit.screen.setRepeatLimits(fuzz::kRepeatLimits);
+    kit.setLocalRepeatLimits(fuzz::kRepeatLimits);
     VisitRecords records;
     records.calendar = visitCalendar(machine.now());
     records.table = blankTable(records.calendar.thisWeekStart, records.calendar.visitNow);

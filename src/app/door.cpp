@@ -9,7 +9,7 @@ namespace dw {
 
 void Door::runCall() {
     kit_.setTerminalProfile(options_.terminal);
-    StartUp startUp(kit_, supervisor_, options_);
+    StartUp startUp(platform_, kit_, supervisor_, options_);
     const std::optional<StartedCall> call = startUp.run(commandTail_);
     if (!call) return;
     // A forced end before the visit has nothing in play: the supervisor
@@ -24,7 +24,7 @@ int Door::run() {
         runCall();
     } catch (const DoorExit&) {
     }
-    kit_.port.close();
+    kit_.closeLink();
     kit_.present();
     return 0;
 }

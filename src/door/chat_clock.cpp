@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "term/kit_clock.h"
+
 namespace dw {
 
 void ChatClock::pauseClock(int minutesLeftNow) {
@@ -10,15 +12,14 @@ void ChatClock::pauseClock(int minutesLeftNow) {
     // wrapped into a negative one that would end the call after chat.
     using Limits = std::numeric_limits<std::int16_t>;
     savedMinutes_ = static_cast<std::int16_t>(std::clamp<int>(minutesLeftNow, Limits::min(), Limits::max()));
-    kit_.state.clockRunning = false;
+    kit_.setClockRunning(false);
 }
 
 void ChatClock::resumeClock() {
-    kit_.clock.allowedTicks =
-        static_cast<std::int32_t>(kit_.clock.elapsed(kit_.platform.steadyTicks()) +
-                                  std::int64_t{savedMinutes_} * kTicksPerMinute - kTicksPerSecond);
-    kit_.status.clockCheck();
-    kit_.state.clockRunning = true;
+    kit_.setAllowedTicks(static_cast<std::int32_t>(kit_.clockElapsed() + std::int64_t{savedMinutes_} * kTicksPerMinute -
+                                                   kTicksPerSecond));
+    kit_.clockCheck();
+    kit_.setClockRunning(true);
 }
 
 }  // namespace dw

@@ -4,13 +4,13 @@
 // the time limit still holds during chat.
 #include <cstdint>
 
-#include "term/kit.h"
+#include "term/supervised_terminal.h"
 
 namespace dw {
 
 class ChatClock {
 public:
-    explicit ChatClock(Kit& kit) : kit_(kit) {}
+    explicit ChatClock(SupervisedTerminal& kit) : kit_(kit) {}
 
     // Chat begins: remembers the whole minutes left and shows the clock as paused.
     void pauseClock(int minutesLeftNow);
@@ -20,7 +20,7 @@ public:
     std::int16_t savedMinutes() const { return savedMinutes_; }
 
 private:
-    Kit& kit_;
+    SupervisedTerminal& kit_;
     std::int16_t savedMinutes_ = 0;
 };
 

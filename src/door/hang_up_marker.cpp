@@ -13,11 +13,11 @@ std::optional<std::string> hangUpMarkerPath(const std::optional<std::string>& no
     return *nodeFolder + (slash ? "" : "/") + kMarkerName;
 }
 
-bool leaveHangUpMarker(Platform& platform, SysopLog& log) {
-    const std::optional<std::string> path = hangUpMarkerPath(platform.environmentValue(kNodeFolderVariable));
+bool leaveHangUpMarker(SupervisedTerminal& terminal) {
+    const std::optional<std::string> path = hangUpMarkerPath(terminal.environmentValue(kNodeFolderVariable));
     if (!path) return false;
-    if (platform.writeFileAtomic(*path, "")) return true;
-    log.write("WARNING: " + *path + " cannot be written: the door drops the line itself");
+    if (terminal.files().writeFileAtomic(*path, "")) return true;
+    terminal.logToSysop("WARNING: " + *path + " cannot be written: the door drops the line itself");
     return false;
 }
 

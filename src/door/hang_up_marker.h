@@ -8,8 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/platform.h"
-#include "term/sysop_log.h"
+#include "term/supervised_terminal.h"
 
 namespace dw {
 
@@ -19,6 +18,6 @@ std::optional<std::string> hangUpMarkerPath(const std::optional<std::string>& no
 
 // Leaves the marker where the environment asks for one. True when it is
 // there; a marker that cannot be written is logged and gives false.
-bool leaveHangUpMarker(Platform& platform, SysopLog& log);
+bool leaveHangUpMarker(SupervisedTerminal& terminal);
 
 }  // namespace dw

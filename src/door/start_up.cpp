@@ -40,28 +40,28 @@ CallerInfo loginCaller(const DoorOptions& options) {
 // in the sysop's log.
 void StartUp::showError(const std::string& line) {
     kit_.clearLocalScreen();
-    kit_.screen.reset(25, false);
-    kit_.screen.show(std::string(kCrLf) + line + std::string(kCrLf));
+    kit_.resetLocalScreen(25, false);
+    kit_.showLocally(std::string(kCrLf) + line + std::string(kCrLf));
     kit_.present();
-    kit_.log.write(line);
+    kit_.logToSysop(line);
 }
 
 // A node folder that takes no new file loses every score at the end of the
 // call; the sysop hears of it now, and the caller may still play.
 void StartUp::checkNodeFolder() {
-    const std::string problem = kit_.platform.folderWriteProblem(".");
+    const std::string problem = platform_.folderWriteProblem(".");
     if (problem.empty()) return;
-    const std::string line = "WARNING: the node folder " + kit_.platform.currentFolder() + " cannot be written (" +
+    const std::string line = "WARNING: the node folder " + platform_.currentFolder() + " cannot be written (" +
                              problem + "): no score will be saved.";
-    kit_.status.statusMessage(line.substr(0, 78));
+    kit_.statusMessage(line.substr(0, 78));
     kit_.present();
-    kit_.log.write(line);
+    kit_.logToSysop(line);
 }
 
 std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
     CommandTail tail = splitCommandTail(commandTail);
     const bool login = options_.login != LoginMode::None;
-    kit_.log.setNode(options_.node);
+    kit_.setLogNode(options_.node);
     DropFileResult drop;
     if (login) {
         // No drop file: the one operand is the configuration file.
@@ -69,7 +69,7 @@ std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
         tail.dropFilePath.clear();
         drop.caller = loginCaller(options_);
     } else {
-        drop = readCallerInfo(kit_.platform, tail, options_);
+        drop = readCallerInfo(platform_, tail, options_);
     }
     if (!drop.caller) {
         showError(drop.errorLine);
@@ -77,13 +77,13 @@ std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
     }
     StartedCall call{std::move(*drop.caller), {}, {}};
     call.caller.userName = properCaseName(printableName(call.caller.userName));
-    kit_.log.setCaller(call.caller.userName);
+    kit_.setLogCaller(call.caller.userName);
 
     DoorTexts texts = buildDoorTexts(call.caller);
     const DoorSettings settings = buildDoorSettings();
-    writeBannerMarkers(texts, call.caller.graphicsFlag, kit_.platform.probeEnvironment().multitasker);
+    writeBannerMarkers(texts, call.caller.graphicsFlag, platform_.probeEnvironment().multitasker);
 
-    ConfigResult config = readGameConfig(kit_.platform, configPathFor(tail.configPath));
+    ConfigResult config = readGameConfig(platform_, configPathFor(tail.configPath));
     if (!config.config) {
         showError(config.errorLine);
         return std::nullopt;
@@ -91,7 +91,7 @@ std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
     call.config = std::move(*config.config);
 
     LinkKind linkKind = LinkKind::Fossil;
-    const Handover handed = kit_.platform.handover(call.caller.socketHandle);
+    const Handover handed = platform_.handover(call.caller.socketHandle);
     const std::optional<LinkRequest> link = chooseLink(call.caller, options_, handed);
     if (nobodyToPlay(link, handed)) {
         showError(kNobodyToPlay);
@@ -101,33 +101,33 @@ std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
     supervisor_.consoleMayBeCallers(!link && call.caller.dropFileKind != DropFileKind::Local);
     kit_.setSupervision(&supervisor_);
     kit_.openDoorKit(texts, settings, linkKind, link);
-    if (link && !kit_.port.isOpen()) {
-        showError("ERROR: the caller's connection cannot be opened: " + kit_.port.openFailure() + ".");
+    if (link && !kit_.linkOpen()) {
+        showError("ERROR: the caller's connection cannot be opened: " + kit_.linkOpenFailure() + ".");
         return std::nullopt;
     }
     checkNodeFolder();
     supervisor_.setLeaveEvent(LeaveEvent::NoticeOnly);
-    kit_.out.kitClearScreen();
+    kit_.kitClearScreen();
     if (login && !logIn(call)) return std::nullopt;
     return call;
 }
 
 // The caller's name comes from the login; the minutes start once it is in.
 bool StartUp::logIn(StartedCall& call) {
-    LoginResult result = CallerLogin(kit_, kit_.platform, options_.newPlayers).run();
+    LoginResult result = CallerLogin(kit_, platform_, options_.newPlayers).run();
     // The hash's and the store's memory, freed, goes back to the system
     // rather than stay with the node for the whole visit.
     malloc_trim(0);
     if (result.name) {
         call.caller.userName = *result.name;
         call.playing = std::move(result.playing);
-        kit_.log.setCaller(call.caller.userName);
+        kit_.setLogCaller(call.caller.userName);
         const DoorTexts texts = buildDoorTexts(call.caller);
-        kit_.state.texts[text::kChatHello] = texts.chatHello();
-        kit_.state.texts[text::kUserName] = texts.userName();
+        kit_.setText(text::kChatHello, texts.chatHello());
+        kit_.setText(text::kUserName, texts.userName());
         kit_.startClock();
     }
-    kit_.log.write(result.logLine);
+    kit_.logToSysop(result.logLine);
     return result.name.has_value();
 }
 

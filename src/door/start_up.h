@@ -15,8 +15,8 @@ namespace dw {
 
 class StartUp {
 public:
-    StartUp(Kit& kit, Supervisor& supervisor, const DoorOptions& options)
-        : kit_(kit), supervisor_(supervisor), options_(options) {}
+    StartUp(Platform& platform, Kit& kit, Supervisor& supervisor, const DoorOptions& options)
+        : platform_(platform), kit_(kit), supervisor_(supervisor), options_(options) {}
 
     // Runs every step in order. nullopt when the drop file, the
     // configuration or the caller's connection cannot be used: the error
@@ -30,6 +30,7 @@ private:
     // False when the caller could not log in and the call ends.
     bool logIn(StartedCall& call);
 
+    Platform& platform_;
     Kit& kit_;
     Supervisor& supervisor_;
     const DoorOptions& options_;

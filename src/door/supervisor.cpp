@@ -5,6 +5,7 @@
 #include "door/door_exit.h"
 #include "door/hang_up_marker.h"
 #include "door/supervision_policy.h"
+#include "term/kit_clock.h"
 #include "term/kit_control_texts.h"
 
 namespace dw {
@@ -23,7 +24,7 @@ const char* goneReason(StopRequest stop) {
 }
 }  // namespace
 
-std::int64_t Supervisor::nowSeconds() const { return kit_.platform.steadyTicks() / kTicksPerSecond; }
+std::int64_t Supervisor::nowSeconds() const { return kit_.steadyTicks() / kTicksPerSecond; }
 
 void Supervisor::resetInactivity() { inactivityStart_ = nowSeconds(); }
 
@@ -33,14 +34,14 @@ void Supervisor::startKeyWait() {
 }
 
 int Supervisor::minutesLeftNow() {
-    kit_.status.clockCheck();
-    return kit_.minutesAllowed() - static_cast<int>(kit_.clock.elapsed(kit_.platform.steadyTicks()) / kTicksPerMinute);
+    kit_.clockCheck();
+    return kit_.minutesAllowed() - static_cast<int>(kit_.clockElapsed() / kTicksPerMinute);
 }
 
 bool Supervisor::callGone() {
     // A signal from the BBS or the system ends the call like a lost carrier.
-    if (hungUp_ || kit_.platform.stopRequest() != StopRequest::None) return true;
-    return kit_.state.settings.carrierWatch() && kit_.port.carrierLost();
+    if (hungUp_ || kit_.stopRequest() != StopRequest::None) return true;
+    return kit_.settings().carrierWatch() && kit_.carrierLost();
 }
 
 void Supervisor::watchCarrier() {
@@ -48,11 +49,11 @@ void Supervisor::watchCarrier() {
 }
 
 SupervisionState Supervisor::policyState() const {
-    const DoorSettings& settings = kit_.state.settings;
+    const DoorSettings& settings = kit_.settings();
     SupervisionState state;
     state.altRxAllowed = settings.altRxAllowed();
-    state.timeChangeAllowed = settings.timeChangeAllowed() && kit_.state.clockRunning;
-    state.chatActive = kit_.state.chatActive;
+    state.timeChangeAllowed = settings.timeChangeAllowed() && kit_.clockRunning();
+    state.chatActive = kit_.chatActive();
     state.shellAllowed = shellAllowed_;
     state.consoleMayBeCallers = consoleMayBeCallers_;
     state.inactivityStart = inactivityStart_;
@@ -73,32 +74,32 @@ void Supervisor::sysopKey(HotKeyAction action) {
     switch (action) {
         case HotKeyAction::None: return;
         case HotKeyAction::ReturnToBbs:
-            kit_.log.write("the sysop returned the caller to the BBS");
+            kit_.logToSysop("the sysop returned the caller to the BBS");
             returnToBbs(EndReason::SysopReturn);
         case HotKeyAction::HangUp:
-            kit_.log.write("the sysop hung up");
+            kit_.logToSysop("the sysop hung up");
             hangUp();
             returnToBbs(EndReason::SysopHangUp);
-        case HotKeyAction::TakeTime: kit_.clock.clockStart -= kTimeStep; return;
-        case HotKeyAction::GiveTime: kit_.clock.clockStart += kTimeStep; return;
+        case HotKeyAction::TakeTime: kit_.moveClockStart(-kTimeStep); return;
+        case HotKeyAction::GiveTime: kit_.moveClockStart(kTimeStep); return;
         case HotKeyAction::Chat: {
             // Both screens show again what chat scrolled away.
-            const ScreenCopy before = kit_.repaint.copy();
+            const ScreenCopy before = kit_.copyScreens();
             chat_.sysopChat();
-            kit_.repaint.repaint(before);
+            kit_.repaintScreens(before);
             return;
         }
         case HotKeyAction::Shell: {
-            const ScreenCopy before = kit_.repaint.copy();
+            const ScreenCopy before = kit_.copyScreens();
             shell_.dosShell();
-            kit_.repaint.repaint(before);
+            kit_.repaintScreens(before);
             return;
         }
         case HotKeyAction::ShellRefused:
-            kit_.status.statusMessage("The shell is off: start the door with --sysop-shell to allow it.");
+            kit_.statusMessage("The shell is off: start the door with --sysop-shell to allow it.");
             return;
         case HotKeyAction::ShellRefusedOnCallersConsole:
-            kit_.status.statusMessage("The shell is off: a BBS in local mode may relay this console.");
+            kit_.statusMessage("The shell is off: a BBS in local mode may relay this console.");
             return;
     }
 }
@@ -109,16 +110,16 @@ std::optional<std::int64_t> Supervisor::nextDeadline() const {
 
 void Supervisor::inactivityCheck() {
     const SupervisionDecision decision = decideSupervision(policyState(), nowSeconds(), false, 0);
-    const int limit = kit_.state.settings.inactivitySeconds();
+    const int limit = kit_.settings().inactivitySeconds();
     if (decision.warnInactive) {
-        kit_.out.kitBeep();
-        kit_.out.kitPrintLine(kit_.state.texts.inactivityWarning());
+        kit_.kitBeep();
+        kit_.kitPrintLine(kit_.texts().inactivityWarning());
         inactivityWarned_ = true;
     }
     if (decision.hangUpInactive) {
-        kit_.log.write("inactivity: the caller was hung up after " + std::to_string(limit) + " seconds");
-        kit_.out.kitPrintLine(kit_.state.texts.inactivityHangUp());
-        if (state_.phase == CallPhase::Running) kit_.input.waitTicks(54);
+        kit_.logToSysop("inactivity: the caller was hung up after " + std::to_string(limit) + " seconds");
+        kit_.kitPrintLine(kit_.texts().inactivityHangUp());
+        if (state_.phase == CallPhase::Running) kit_.waitTicks(54);
         hangUp();
         returnToBbs(EndReason::Inactivity);
     }
@@ -130,26 +131,26 @@ void Supervisor::inactivityCheck() {
 // A BBS that hangs up on the door's marker keeps the line for itself.
 void Supervisor::hangUp() {
     hungUp_ = true;
-    kit_.status.statusMessage(kit_.state.texts.hangingUp());
-    if (kit_.state.localMode) return;
-    if (leaveHangUpMarker(kit_.platform, kit_.log)) {
-        kit_.port.stopSending();
+    kit_.statusMessage(kit_.texts().hangingUp());
+    if (kit_.localMode()) return;
+    if (leaveHangUpMarker(kit_)) {
+        kit_.stopSending();
         return;
     }
-    kit_.port.setDtr(false);
-    kit_.port.stopSending();
-    if (kit_.port.hasDtrLine()) kit_.input.waitTicks(kit_.state.settings.hangUpTicks());
-    kit_.port.setDtr(true);
+    kit_.setDtr(false);
+    kit_.stopSending();
+    if (kit_.hasDtrLine()) kit_.waitTicks(kit_.settings().hangUpTicks());
+    kit_.setDtr(true);
 }
 
 void Supervisor::carrierLost() {
     // A hang-up of the door's own was logged with its reason; after the save
     // the same loss is seen again and ends the door, but it is one event. A
     // web request answered in HTTP (a file of the page) lost no call.
-    const bool logged = hungUp_ || state_.reason == EndReason::CarrierLost || kit_.port.servedWithoutCaller();
-    if (!logged) kit_.log.write(goneReason(kit_.platform.stopRequest()));
-    kit_.status.statusMessage(kit_.state.texts.noCarrier());
-    if (state_.phase == CallPhase::Running) kit_.input.waitTicks(kit_.state.settings.carrierLossTicks());
+    const bool logged = hungUp_ || state_.reason == EndReason::CarrierLost || kit_.servedWithoutCaller();
+    if (!logged) kit_.logToSysop(goneReason(kit_.stopRequest()));
+    kit_.statusMessage(kit_.texts().noCarrier());
+    if (state_.phase == CallPhase::Running) kit_.waitTicks(kit_.settings().carrierLossTicks());
     returnToBbs(EndReason::CarrierLost);
 }
 
@@ -158,27 +159,26 @@ void Supervisor::timeUsedUp(ClockLook look) {
     // the key wait that follows the save.
     if (state_.phase == CallPhase::Exiting) return;
     if (state_.phase == CallPhase::Leaving && look != ClockLook::KeyWaitPass) return;
-    kit_.log.write("the time limit was reached");
-    kit_.status.fastWrite(kit_.state.texts.exceeded(), kit_.state.settings.screenRows() + 1, 70,
-                          kit_.state.settings.statusAttribute());
-    kit_.out.kitBeep();
-    kit_.out.kitPrintUnclocked(kit_.state.texts.timeLimit());
+    kit_.logToSysop("the time limit was reached");
+    kit_.writeStatus(kit_.texts().exceeded(), kit_.settings().screenRows() + 1, 70, kit_.settings().statusAttribute());
+    kit_.kitBeep();
+    kit_.kitPrintUnclocked(kit_.texts().timeLimit());
     hangUp();
     returnToBbs(EndReason::TimeLimit);
 }
 
 void Supervisor::showLeaveNotice() {
     kit_.clearLocalScreen();
-    kit_.screen.show("\x1b[1;1HLoss of Carrier has been detected.");
+    kit_.showLocally("\x1b[1;1HLoss of Carrier has been detected.");
 }
 
 void Supervisor::returnToBbs(EndReason reason) {
-    if (kit_.state.emulation != Emulation::Ascii) kit_.out.kitPrintUnclocked("\x1b[0m");
-    if (kit_.state.localMode) {
+    if (kit_.emulation() != Emulation::Ascii) kit_.kitPrintUnclocked("\x1b[0m");
+    if (kit_.localMode()) {
         kit_.clearLocalScreen();
-        kit_.screen.show("\x1b[1;1H");
+        kit_.showLocally("\x1b[1;1H");
     } else {
-        kit_.status.statusMessage(kit_.state.texts.returningToBbs());
+        kit_.statusMessage(kit_.texts().returningToBbs());
     }
     if (state_.phase == CallPhase::Running) {
         state_.reason = reason;
@@ -190,7 +190,7 @@ void Supervisor::returnToBbs(EndReason reason) {
         }
     }
     state_.phase = CallPhase::Exiting;
-    kit_.port.close();
+    kit_.closeLink();
     throw DoorExit{};
 }
 

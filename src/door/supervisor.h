@@ -11,13 +11,13 @@
 #include "door/sysop_shell.h"
 #include "door/visit_supervision.h"
 #include "term/call_supervision.h"
-#include "term/kit.h"
+#include "term/supervised_terminal.h"
 
 namespace dw {
 
 class Supervisor : public CallSupervision, public VisitSupervision {
 public:
-    explicit Supervisor(Kit& kit) : kit_(kit) {}
+    explicit Supervisor(SupervisedTerminal& kit) : kit_(kit) {}
 
     void lookAtCall(int hotKey) override;
     bool takesHotKeys() const override { return !shell_.inShell(); }
@@ -57,7 +57,7 @@ private:
     SupervisionState policyState() const;
     void sysopKey(HotKeyAction action);
 
-    Kit& kit_;
+    SupervisedTerminal& kit_;
     std::int64_t inactivityStart_ = 0;
     bool inactivityWarned_ = false;
     LeaveEvent leaveEvent_ = LeaveEvent::Off;

@@ -16,27 +16,27 @@ constexpr std::size_t kLineWidth = 80;
 // Chat's flags go back to normal however chat ends; a call abandoned during
 // chat must not keep the hot keys and the time field in their chat state.
 struct ChatFlags {
-    KitState& state;
+    SupervisedTerminal& kit;
     ~ChatFlags() {
-        state.chatActive = false;
-        state.clockRunning = true;
+        kit.setChatActive(false);
+        kit.setClockRunning(true);
     }
 };
 
 }  // namespace
 
 void SysopChat::sysopChat() {
-    const DoorTexts& texts = kit_.state.texts;
+    const DoorTexts& texts = kit_.texts();
     clock_.pauseClock(supervisor_.minutesLeftNow());
-    kit_.state.chatActive = true;
-    ChatFlags flags{kit_.state};
+    kit_.setChatActive(true);
+    ChatFlags flags{kit_};
     speaker_ = Speaker::None;
     line_.clear();
 
-    kit_.out.kitPrintLine(texts.chatEntered());
-    kit_.screen.show(texts.chatLocalHint());  // the sysop's reminder only
-    kit_.out.kitPrintLine(texts.chatHello());
-    kit_.input.purgeInput();
+    kit_.kitPrintLine(texts.chatEntered());
+    kit_.showLocally(texts.chatLocalHint());  // the sysop's reminder only
+    kit_.kitPrintLine(texts.chatHello());
+    kit_.purgeInput();
 
     while (!chatPass()) {
     }
@@ -44,23 +44,23 @@ void SysopChat::sysopChat() {
 }
 
 bool SysopChat::chatPass() {
-    kit_.input.pollSysopKeys();
+    kit_.pollSysopKeys();
     const std::string key = nextKey();
     if (key.empty()) {
-        kit_.input.lookAtClock(ClockLook::Elsewhere);  // nothing to echo, but the time limit holds
-        kit_.input.releaseTimeSlice();
+        kit_.lookAtClock(ClockLook::Elsewhere);  // nothing to echo, but the time limit holds
+        kit_.releaseTimeSlice();
         return false;
     }
     if (key.size() != 1) return false;  // a local key without a character
     switch (key[0]) {
         case kCarriageReturn:
             line_.clear();
-            kit_.out.kitNewLines(1);
+            kit_.kitNewLines(1);
             return false;
         case kBackspaceKey:
             if (!line_.empty()) {
                 line_.pop_back();
-                kit_.out.kitBackspaces(1);
+                kit_.kitBackspaces(1);
             }
             return false;
         case kEscapeKey:
@@ -71,12 +71,12 @@ bool SysopChat::chatPass() {
 }
 
 std::string SysopChat::nextKey() {
-    const DoorTexts& texts = kit_.state.texts;
+    const DoorTexts& texts = kit_.texts();
     // A key typed with Alt held stays for the hot-key poll of the next pass.
-    if (!kit_.input.altHeld()) {
-        if (const auto local = kit_.platform.readKey()) {
+    if (!kit_.altHeld()) {
+        if (const auto local = kit_.readLocalKey()) {
             if (speaker_ != Speaker::Sysop) {
-                kit_.out.kitPrint(texts.chatSysopColour());
+                kit_.kitPrint(texts.chatSysopColour());
                 speaker_ = Speaker::Sysop;
             }
             return keyText(*local);
@@ -84,12 +84,12 @@ std::string SysopChat::nextKey() {
     }
     // The caller's byte is only taken when the sysop typed nothing, so a key
     // from each side at once loses neither.
-    if (kit_.keys.keyWaiting()) {
+    if (kit_.callerKeyWaiting()) {
         if (speaker_ != Speaker::Caller) {
-            kit_.out.kitPrint(texts.chatCallerColour());
+            kit_.kitPrint(texts.chatCallerColour());
             speaker_ = Speaker::Caller;
         }
-        return std::string(1, *kit_.keys.readKey());
+        return std::string(1, *kit_.readCallerKey());
     }
     return {};
 }
@@ -97,28 +97,28 @@ std::string SysopChat::nextKey() {
 void SysopChat::typeCharacter(char key) {
     line_ += key;
     if (line_.size() < kLineWidth) {
-        kit_.out.kitPrint(std::string_view(&key, 1));
+        kit_.kitPrint(std::string_view(&key, 1));
         return;
     }
     const std::size_t blank = line_.rfind(' ');
     if (blank == std::string::npos) {
         // One unbroken word: the terminal wraps it by itself.
         line_.clear();
-        kit_.out.kitPrint(std::string_view(&key, 1));
+        kit_.kitPrint(std::string_view(&key, 1));
         return;
     }
     // The word being typed moves to the next line: rub out what of it is
     // on the screen already, then show it whole below.
     const int position = static_cast<int>(blank) + 1;
-    kit_.out.kitBackspaces(static_cast<int>(kLineWidth) - 1 - position);
-    kit_.out.kitNewLines(1);
+    kit_.kitBackspaces(static_cast<int>(kLineWidth) - 1 - position);
+    kit_.kitNewLines(1);
     line_.erase(0, blank + 1);
-    kit_.out.kitPrint(line_);
+    kit_.kitPrint(line_);
 }
 
 void SysopChat::endChat() {
-    kit_.out.kitPrintLine(kit_.state.texts.chatEnded());
-    kit_.state.chatActive = false;
+    kit_.kitPrintLine(kit_.texts().chatEnded());
+    kit_.setChatActive(false);
     clock_.resumeClock();
     supervisor_.resetInactivity();
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "door/chat_clock.h"
-#include "term/kit.h"
+#include "term/supervised_terminal.h"
 
 namespace dw {
 
@@ -12,7 +12,7 @@ class Supervisor;
 
 class SysopChat {
 public:
-    SysopChat(Kit& kit, Supervisor& supervisor) : kit_(kit), supervisor_(supervisor), clock_(kit) {}
+    SysopChat(SupervisedTerminal& kit, Supervisor& supervisor) : kit_(kit), supervisor_(supervisor), clock_(kit) {}
 
     // Runs a chat until the sysop presses ESC.
     void sysopChat();
@@ -33,7 +33,7 @@ private:
     void typeCharacter(char key);
     void endChat();
 
-    Kit& kit_;
+    SupervisedTerminal& kit_;
     Supervisor& supervisor_;
     ChatClock clock_;
     std::string line_;

@@ -19,38 +19,38 @@ struct ShellFlag {
 };
 
 // Moves the sysop's cursor without sending anything to the caller.
-void placeLocalCursor(LocalScreen& screen, int row, int column) {
-    screen.show("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
+void placeLocalCursor(SupervisedTerminal& kit, int row, int column) {
+    kit.showLocally("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
 }
 
 }  // namespace
 
 void SysopShell::dosShell() {
     const ShellFlag flag(inShell_);
-    const DoorTexts& texts = kit_.state.texts;
+    const DoorTexts& texts = kit_.texts();
     std::string line(kCrLf);
     line += texts.shelled();
-    kit_.out.kitPrintLine(line);
+    kit_.kitPrintLine(line);
 
     // The sysop's screen alone shows how to get back.
-    kit_.screen.clearWindow();
+    kit_.clearLocalWindow();
     std::string hint(kCrLf);
     hint += texts.shellHint();
-    kit_.screen.show(hint);
-    placeLocalCursor(kit_.screen, kit_.state.settings.shellRow(), 1);
+    kit_.showLocally(hint);
+    placeLocalCursor(kit_, kit_.settings().shellRow(), 1);
     kit_.present();
     // Without a local terminal there is no shell to run; the caller still
     // gets both messages.
-    kit_.platform.runShell();
+    kit_.runShell();
 
-    kit_.status.repaintStatus();
+    kit_.repaintStatus();
     // Time used up in the shell ends the call as the door comes back.
-    kit_.input.lookAtClock(ClockLook::Elsewhere);
-    placeLocalCursor(kit_.screen, 1, 1);
+    kit_.lookAtClock(ClockLook::Elsewhere);
+    placeLocalCursor(kit_, 1, 1);
     line.assign(kCrLf);
     line += texts.backFromShell();
     line += kCrLf;
-    kit_.out.kitPrintLine(line);
+    kit_.kitPrintLine(line);
 }
 
 }  // namespace dw

@@ -1,13 +1,13 @@
 #pragma once
 // The sysop's shell (Alt-J): the caller is told to wait while the sysop
 // works in $SHELL (or /bin/sh); the caller's clock keeps running.
-#include "term/kit.h"
+#include "term/supervised_terminal.h"
 
 namespace dw {
 
 class SysopShell {
 public:
-    explicit SysopShell(Kit& kit) : kit_(kit) {}
+    explicit SysopShell(SupervisedTerminal& kit) : kit_(kit) {}
 
     // Runs the sysop's command interpreter and returns when the sysop leaves it.
     void dosShell();
@@ -15,7 +15,7 @@ public:
     bool inShell() const { return inShell_; }
 
 private:
-    Kit& kit_;
+    SupervisedTerminal& kit_;
     bool inShell_ = false;
 };
 

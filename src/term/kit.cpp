@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace dw {
 
@@ -14,6 +15,18 @@ void Kit::setSupervision(CallSupervision* supervision) {
 }
 
 void Kit::clearLocalScreen() { video.cells.fill(Cell{' ', 7}); }
+
+void Kit::resetLocalScreen(int screenRows, bool avatarLocal) { screen.reset(screenRows, avatarLocal); }
+
+void Kit::setLogNode(int node) { log.setNode(node); }
+
+void Kit::setLogCaller(std::string name) { log.setCaller(std::move(name)); }
+
+bool Kit::linkOpen() const { return port.isOpen(); }
+
+const std::string& Kit::linkOpenFailure() const { return port.openFailure(); }
+
+void Kit::setText(int entry, std::string text) { state.texts[entry] = std::move(text); }
 
 void Kit::startClock() {
     clock.clockStart = platform.steadyTicks();

@@ -1,8 +1,8 @@
 #pragma once
 // The terminal kit of one call: the local screen, the link, the printers,
 // the input, the status line and the clock, composed around a Platform.
-// The screens see it only as their Terminal; its parts are for the kit
-// itself and for the door's supervision.
+// The screens see it only as their Terminal, the door's supervision as its
+// SupervisedTerminal; its parts are for the kit itself.
 #include "platform/platform.h"
 #include "term/call_supervision.h"
 #include "term/caller_keys.h"
@@ -14,13 +14,13 @@
 #include "term/local_screen.h"
 #include "term/screen_repaint.h"
 #include "term/status_line.h"
+#include "term/supervised_terminal.h"
 #include "term/sysop_log.h"
-#include "term/terminal.h"
 #include "term/terminal_profile.h"
 
 namespace dw {
 
-class Kit final : public Terminal {
+class Kit final : public SupervisedTerminal {
 public:
     explicit Kit(Platform& machine) : platform(machine) {}
     Kit(const Kit&) = delete;
@@ -41,12 +41,22 @@ public:
     // The caller's allowance from DoorTexts entry 35, counted from now.
     void startClock();
     // The minutes the drop file gave, as the clock holds them.
-    std::int32_t minutesAllowed() const;
+    std::int32_t minutesAllowed() const override;
     // Brings the sysop's screen up to date.
-    void present() { platform.present(video); }
+    void present() override { platform.present(video); }
     // Blanks every cell of the sysop's screen, the status area too; the
     // caller's screen and the cursor are left as they are.
-    void clearLocalScreen();
+    void clearLocalScreen() override;
+    // The sysop's screen as it is before the link starts.
+    void resetLocalScreen(int screenRows, bool avatarLocal);
+    // Whom and which node the sysop's log lines name.
+    void setLogNode(int node);
+    void setLogCaller(std::string name);
+    // Whether the link start opened the caller's connection, and if not, why.
+    bool linkOpen() const;
+    const std::string& linkOpenFailure() const;
+    // A text of the kit's own copy, changed once the login knows the caller.
+    void setText(int entry, std::string text);
 
     void kitPrint(std::string_view text) override;
     void kitPrintLine(std::string_view text) override;
@@ -66,6 +76,66 @@ public:
     NodeFiles& files() override;
     std::uint32_t biosTicks() override;
 
+    const DoorTexts& texts() const override;
+    const DoorSettings& settings() const override;
+    Emulation emulation() const override;
+    bool localMode() const override;
+    std::int64_t steadyTicks() override;
+    std::int64_t clockElapsed() override;
+    void moveClockStart(std::int64_t ticks) override;
+    void setAllowedTicks(std::int32_t ticks) override;
+    void clockCheck() override;
+    void lookAtClock(ClockLook look) override;
+    bool clockRunning() const override;
+    void setClockRunning(bool running) override;
+    bool chatActive() const override;
+    void setChatActive(bool active) override;
+    void statusMessage(std::string_view text) override;
+    void writeStatus(std::string_view text, int row, int column, int attribute) override;
+    void repaintStatus() override;
+    void showLocally(std::string_view bytes) override;
+    void clearLocalWindow() override;
+    ScreenCopy copyScreens() const override;
+    void repaintScreens(const ScreenCopy& copy) override;
+    void kitPrintUnclocked(std::string_view text) override;
+    void kitNewLines(int count) override;
+    void kitBackspaces(int count) override;
+    void waitTicks(int count) override;
+    void releaseTimeSlice() override;
+    void pollSysopKeys() override;
+    void purgeInput() override;
+    bool altHeld() override;
+    std::optional<LocalKey> readLocalKey() override;
+    bool callerKeyWaiting() override;
+    std::optional<char> readCallerKey() override;
+    bool carrierLost() override;
+    bool hasDtrLine() const override;
+    void setDtr(bool high) override;
+    void stopSending() override;
+    bool servedWithoutCaller() const override;
+    void closeLink() override;
+    StopRequest stopRequest() override;
+    std::optional<std::string> environmentValue(const std::string& name) override;
+    bool runShell() override;
+
+    // What a test looks at inside the kit: the sysop's screen, its cursor
+    // and colour, the call's clock, the seconds left, what the last clock
+    // check found, the caller's terminal profile; the keys as the kit's own
+    // reads take them; and a clock check of the test's own in place of the
+    // status line's (nullptr gives the status line's back); the local
+    // screen's limits on repeats, which a fuzzer keeps small.
+    const VideoMemory& localVideo() const { return video; }
+    const LocalScreen& localScreen() const { return screen; }
+    const KitClock& callClock() const { return clock; }
+    long remainingSeconds() { return status.remainingSeconds(); }
+    bool timeUp() const { return status.timeUp(); }
+    TerminalProfile callerTerminalProfile() const { return port.terminalProfile(); }
+    std::string readKeyNow() { return input.readKeyNow(); }
+    std::size_t keyPending() { return input.keyPending(); }
+    void setClockCheck(ClockCheck* check) { out.setClockCheck(check != nullptr ? check : &status); }
+    void setLocalRepeatLimits(LocalScreen::RepeatLimits limits) { screen.setRepeatLimits(limits); }
+
+private:
     Platform& platform;
     VideoMemory video;
     KitState state;
@@ -79,7 +149,6 @@ public:
     KitInput input{platform, port, keys, video, status, repaint};
     SysopLog log{platform};
 
-private:
     // The profile for this caller: AVATAR callers and local mode keep the
     // BBS profile, whatever was asked for.
     TerminalProfile callerProfile(const std::optional<LinkRequest>& link);

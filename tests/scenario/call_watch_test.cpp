@@ -146,8 +146,8 @@ TEST(CallWatch, NoMinutesEndsAtTheFirstCheckAndHugeMinutesAreHeld) {
         SimulatedPlatform machine;
         Kit kit(machine);
         openKit(kit, remoteCaller("99999999"));
-        EXPECT_EQ(screenRow(kit.video, 25, 72, 80), " 1440 min");  // the field runs off the screen's edge
-        EXPECT_GT(kit.status.remainingSeconds(), 86'000);
+        EXPECT_EQ(screenRow(kit.localVideo(), 25, 72, 80), " 1440 min");  // the field runs off the screen's edge
+        EXPECT_GT(kit.remainingSeconds(), 86'000);
     }
 }
 

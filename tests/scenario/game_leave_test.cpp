@@ -17,7 +17,7 @@ struct LeaveFixture {
         openKit(kit, remoteCaller());
         load.startDay();
     }
-    std::string row(int r, int from, int to) const { return screenRow(kit.video, r, from, to); }
+    std::string row(int r, int from, int to) const { return screenRow(kit.localVideo(), r, from, to); }
 
     SimulatedPlatform machine;
     Kit kit{machine};

@@ -21,13 +21,13 @@ struct PlayFixture {
         panel.topScoreShown = 900;
         panel.callerName = "John Smith";
         load.startDay();
-        kit.out.kitClearScreen();
-        drawFrame(kit.out);
+        kit.kitClearScreen();
+        drawFrame(kit);
     }
     void keys(const std::vector<std::string>& typed) {
         for (const std::string& key : typed) machine.callerWhenIdle(key);
     }
-    std::string row(int r, int from, int to) const { return screenRow(kit.video, r, from, to); }
+    std::string row(int r, int from, int to) const { return screenRow(kit.localVideo(), r, from, to); }
     // What the caller received since the last time it received `anchor`.
     std::string receivedAfterLast(const std::string& anchor) const {
         const std::string& all = machine.callerReceived();
@@ -69,7 +69,7 @@ TEST(GamePlay, PlacingKillingDecliningAndDone) {
     // The pieces on the grid, the start pipe, the panel and the counters.
     EXPECT_EQ(p.row(4, 28, 32), truck.PieceGlyph(120).top);
     EXPECT_EQ(p.row(5, 28, 32), truck.PieceGlyph(120).bottom);
-    EXPECT_EQ(p.kit.video.at(4, 28).attribute, 0x3F);
+    EXPECT_EQ(p.kit.localVideo().at(4, 28).attribute, 0x3F);
     EXPECT_EQ(p.row(21, 73, 77), truck.PieceGlyph(118).bottom);
     EXPECT_EQ(p.row(RowTop(start.row), ColumnLeft(start.column), ColumnLeft(start.column) + 4),
               StartGlyph(start.kind).top);
@@ -206,7 +206,7 @@ TEST(GamePlay, LimitOfNoLoadsWarnsAndPlaysAllTheSame) {
     p.keys({"x", "y"});
     EXPECT_EQ(p.play.playLoad(p.panel), LoadOutcome::Done);
     EXPECT_EQ(p.row(21, 43, 59), " LIMIT  0 REACHED");
-    EXPECT_EQ(p.kit.video.at(21, 44).attribute, 0x0C);
+    EXPECT_EQ(p.kit.localVideo().at(21, 44).attribute, 0x0C);
     EXPECT_EQ(p.row(4, 3, 15), "Game  1 of 0 ");
     const std::string& sent = p.machine.callerReceived();
     // The grid labels left the colours bright.

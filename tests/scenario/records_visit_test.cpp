@@ -70,7 +70,7 @@ TEST(RecordsVisit, DamagedDataFileIsToldOnlyToTheSysop) {
     NodeVisit visit(machine, "Ann");
     EXPECT_EQ(visit.problem, DataFileProblem::WrongSize);
     const std::string line = "DUCTW.DAT is not 4275 bytes: left untouched, scores not saved";
-    EXPECT_EQ(screenRow(visit.kit.video, 25, 1, 71), std::string(8, ' ') + line + "  ");
+    EXPECT_EQ(screenRow(visit.kit.localVideo(), 25, 1, 71), std::string(8, ' ') + line + "  ");
     EXPECT_EQ(machine.callerReceived().find("DUCTW"), std::string::npos);
 
     machine.callerWhenIdle("n");
@@ -78,7 +78,7 @@ TEST(RecordsVisit, DamagedDataFileIsToldOnlyToTheSysop) {
     EXPECT_EQ(report.dataFile, DataFileProblem::WrongSize);
     EXPECT_EQ(machine.files.at("DUCTW.DAT"), std::string(57, 'x'));
     EXPECT_EQ(machine.callerReceived().find("DUCTW"), std::string::npos);
-    EXPECT_EQ(screenRow(visit.kit.video, 21, 2, 24), "WANT TO SEE THE SCORES?");
+    EXPECT_EQ(screenRow(visit.kit.localVideo(), 21, 2, 24), "WANT TO SEE THE SCORES?");
 }
 
 TEST(RecordsVisit, FullDiskLeavesTheOldFileAndTheVisitEnds) {
@@ -99,8 +99,8 @@ TEST(RecordsVisit, FullDiskLeavesTheOldFileAndTheVisitEnds) {
     EXPECT_EQ(machine.files.at("DUCTW.DAT"), before);
     EXPECT_EQ(machine.files.at("DUCTW.ASC"), bulletin);
     // The board still shows Bob's day from memory.
-    EXPECT_EQ(screenRow(second.kit.video, 9, 3, 5), "Bob");
-    EXPECT_EQ(screenRow(second.kit.video, 20, 32, 44), "Press Any Key");
+    EXPECT_EQ(screenRow(second.kit.localVideo(), 9, 3, 5), "Bob");
+    EXPECT_EQ(screenRow(second.kit.localVideo(), 20, 32, 44), "Press Any Key");
 }
 
 }  // namespace

@@ -18,20 +18,20 @@ namespace dw::test {
 class LeaveWhen : public ClockCheck {
 public:
     LeaveWhen(Kit& kit, std::function<bool()> condition) : kit_(kit), condition_(std::move(condition)) {
-        kit_.out.setClockCheck(this);
+        kit_.setClockCheck(this);
     }
-    ~LeaveWhen() override { kit_.out.setClockCheck(&kit_.status); }
+    ~LeaveWhen() override { kit_.setClockCheck(nullptr); }
     LeaveWhen(const LeaveWhen&) = delete;
     LeaveWhen& operator=(const LeaveWhen&) = delete;
 
     bool left() const { return left_; }
 
     void clockCheck() override {
-        kit_.status.clockCheck();
+        kit_.clockCheck();
         leaveWhenDue();
     }
     void repaintStatus() override {
-        kit_.status.repaintStatus();
+        kit_.repaintStatus();
         leaveWhenDue();
     }
 
@@ -59,7 +59,7 @@ public:
     void inactivityCheck() override {}
     void timeUsedUp(ClockLook) override {}
     void watchCarrier() override {
-        if (!left_ && kit_.port.carrierLost()) {
+        if (!left_ && kit_.carrierLost()) {
             left_ = true;
             throw LeaveCall{};
         }

@@ -24,7 +24,7 @@ struct SupervisedCall {
     // Presses a hot key now and runs the poll that acts on it.
     void hotKey(LocalKey key) {
         machine.localKeyAt(machine.elapsedMillis(), key);
-        kit.input.pollSysopKeys();
+        kit.pollSysopKeys();
     }
 
     Machine machine;

@@ -16,21 +16,21 @@ TEST(Supervisor, TimeUsedUpInAPrintEndsTheCallAtTheNextWait) {
     call.supervisor.enableLeaveEvent(true);
     call.machine.sleep(62'000);
 
-    call.kit.out.kitPrint("one");
-    call.kit.out.kitPrintLine("two");
-    EXPECT_TRUE(call.kit.status.timeUp());
+    call.kit.kitPrint("one");
+    call.kit.kitPrintLine("two");
+    EXPECT_TRUE(call.kit.timeUp());
     EXPECT_EQ(call.supervisor.callState().phase, CallPhase::Running);
-    EXPECT_THROW(call.kit.input.waitKey(), LeaveCall);
+    EXPECT_THROW(call.kit.waitKey(), LeaveCall);
     EXPECT_EQ(call.machine.callerReceived(), "onetwo\r\n" + kTimeLimitBytes);
     EXPECT_EQ(call.supervisor.callState().phase, CallPhase::Leaving);
     EXPECT_EQ(call.supervisor.callState().reason, EndReason::TimeLimit);
-    EXPECT_EQ(screenRow(call.kit.video, 25, 1, 80), std::string(28, ' ') + "  Returning to BBS..." + std::string(31, ' '));
+    EXPECT_EQ(screenRow(call.kit.localVideo(), 25, 1, 80), std::string(28, ' ') + "  Returning to BBS..." + std::string(31, ' '));
 
     const std::int64_t saveBegan = call.machine.elapsedMillis();
-    call.kit.out.kitPrint("saved");
-    call.kit.input.pauseSeconds(5);
+    call.kit.kitPrint("saved");
+    call.kit.pauseSeconds(5);
     EXPECT_EQ(call.machine.elapsedMillis(), saveBegan);
-    EXPECT_THROW(call.kit.input.waitKey(), DoorExit);
+    EXPECT_THROW(call.kit.waitKey(), DoorExit);
     EXPECT_EQ(call.supervisor.callState().phase, CallPhase::Exiting);
     EXPECT_EQ(call.supervisor.callState().reason, EndReason::TimeLimit);
     EXPECT_EQ(call.machine.callerReceived(), "onetwo\r\n" + kTimeLimitBytes);  // hung up: nothing more
@@ -40,8 +40,8 @@ TEST(Supervisor, TimeUsedUpInAPrintEndsTheCallAtTheNextWait) {
 TEST(Supervisor, APauseEndsTheCallWhenTimeIsUp) {
     SupervisedCall<> call(remoteCaller("1"));
     call.machine.sleep(62'000);
-    call.kit.out.kitPrint("one");
-    EXPECT_THROW(call.kit.input.pauseSeconds(2), DoorExit);
+    call.kit.kitPrint("one");
+    EXPECT_THROW(call.kit.pauseSeconds(2), DoorExit);
     EXPECT_EQ(call.machine.callerReceived(), "one" + kTimeLimitBytes);
     EXPECT_EQ(call.supervisor.callState().reason, EndReason::TimeLimit);
 }

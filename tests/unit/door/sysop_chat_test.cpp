@@ -49,8 +49,8 @@ TEST(SysopChat, ConversationReachesTheCallerByteForByte) {
                                                  kRubOut + kChatClosing);
     // The way out is shown to the sysop alone.
     EXPECT_EQ(screenRow(call.machine.presentedScreen(), 4), "\xfe ESC to End Chat Mode" + std::string(58, ' '));
-    EXPECT_FALSE(call.kit.state.chatActive);
-    EXPECT_TRUE(call.kit.state.clockRunning);
+    EXPECT_FALSE(call.kit.chatActive());
+    EXPECT_TRUE(call.kit.clockRunning());
 }
 
 // A key from each side at the same moment: the sysop's goes first and the
@@ -127,12 +127,12 @@ TEST(SysopChat, MinutesLeftWhenChatBeganAreGivenBack) {
 
     // The last picture the sysop saw during chat.
     EXPECT_EQ(screenRow(call.machine.presentedScreen(), 25, 72, 80), " Paused  ");
-    EXPECT_EQ(call.kit.status.remainingSeconds(), 599);
-    call.kit.status.clockCheck();
-    EXPECT_EQ(screenRow(call.kit.video, 25, 72, 80), " 10 min. ");
+    EXPECT_EQ(call.kit.remainingSeconds(), 599);
+    call.kit.clockCheck();
+    EXPECT_EQ(screenRow(call.kit.localVideo(), 25, 72, 80), " 10 min. ");
 
     const std::int64_t chatEnded = call.machine.elapsedMillis();
-    EXPECT_THROW(call.kit.input.waitKey(), DoorExit);
+    EXPECT_THROW(call.kit.waitKey(), DoorExit);
     const std::int64_t lasted = call.machine.elapsedMillis() - chatEnded;
     EXPECT_GE(lasted, 600'000);
     EXPECT_LE(lasted, 604'000);  // the hang-up's DTR drop takes three seconds
@@ -144,11 +144,11 @@ TEST(SysopChatClock, HugeAllowanceSurvivesTheChat) {
     SupervisedCall<> call;
     ChatClock clock(call.kit);
     clock.pauseClock(40'000);
-    EXPECT_FALSE(call.kit.state.clockRunning);
+    EXPECT_FALSE(call.kit.clockRunning());
     clock.resumeClock();
     EXPECT_EQ(clock.savedMinutes(), 32'767);
-    EXPECT_EQ(call.kit.status.remainingSeconds(), (32'767L * 1092 - 18) * 10 / 182);
-    EXPECT_TRUE(call.kit.state.clockRunning);
+    EXPECT_EQ(call.kit.remainingSeconds(), (32'767L * 1092 - 18) * 10 / 182);
+    EXPECT_TRUE(call.kit.clockRunning());
 }
 
 // The clock counts on underneath: a chat longer than the caller's time ends
@@ -163,15 +163,15 @@ TEST(SysopChat, ChatPastTheCallersTimeEndsTheCall) {
     EXPECT_LE(call.machine.elapsedMillis(), 124'000);
     EXPECT_EQ(call.machine.callerReceived(),
               kChatOpening + "\a\r\n\r\n**** Time Limit Exceeded. Call Back Tomorrow ****\r\n\r\n");
-    EXPECT_FALSE(call.kit.state.chatActive);
-    EXPECT_TRUE(call.kit.state.clockRunning);
+    EXPECT_FALSE(call.kit.chatActive());
+    EXPECT_TRUE(call.kit.clockRunning());
 }
 
 // Alt-C again does nothing, and the sysop cannot change the caller's time
 // while it stands still; after chat Alt-minus works again.
 TEST(SysopChat, HotKeysThatDoNothingDuringChat) {
     SupervisedCall<> call;
-    const std::int32_t clockStart = call.kit.clock.clockStart;
+    const std::int32_t clockStart = call.kit.callClock().clockStart;
     call.machine.localKeyWhenIdle(kAltCKey);
     call.machine.localKeyWhenIdle(kAltMinusKey);
     call.machine.localKeyWhenIdle(kAltEqualsKey);
@@ -181,9 +181,9 @@ TEST(SysopChat, HotKeysThatDoNothingDuringChat) {
     call.hotKey(kAltCKey);
 
     EXPECT_EQ(call.machine.callerReceived(), kChatOpening + "ok" + kChatClosing);
-    EXPECT_EQ(call.kit.clock.clockStart, clockStart);
+    EXPECT_EQ(call.kit.callClock().clockStart, clockStart);
     call.hotKey(kAltMinusKey);
-    EXPECT_EQ(call.kit.clock.clockStart, clockStart - 60);
+    EXPECT_EQ(call.kit.callClock().clockStart, clockStart - 60);
 }
 
 // The sysop's Alt-H still ends the call from inside chat.
@@ -196,7 +196,7 @@ TEST(SysopChat, HangUpDuringChatLeavesTheCall) {
 
     // Hung up: not even the colour reset follows.
     EXPECT_EQ(call.machine.callerReceived(), kChatOpening + "bye");
-    EXPECT_FALSE(call.kit.state.chatActive);
+    EXPECT_FALSE(call.kit.chatActive());
 }
 
 }  // namespace

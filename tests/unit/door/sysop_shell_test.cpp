@@ -36,18 +36,16 @@ class DosShellRun : public ::testing::TestWithParam<bool> {};
 TEST_P(DosShellRun, MessagesHintAndStatusArea) {
     SupervisedCall<ShellMachine> call;
     call.machine.shellAvailable = GetParam();
-    const std::string row24 = screenRow(call.kit.video, 24);
-    const std::string row25 = screenRow(call.kit.video, 25);
+    const std::string row24 = screenRow(call.kit.localVideo(), 24);
+    const std::string row25 = screenRow(call.kit.localVideo(), 25);
     VideoMemory shown;
     call.machine.duringShell = [&] {
         shown = call.machine.presentedScreen();
-        for (int column = 1; column <= 80; ++column) {
-            call.kit.video.at(24, column) = Cell{'#', 7};
-            call.kit.video.at(25, column) = Cell{'#', 7};
-        }
+        call.kit.writeStatus(std::string(80, '#'), 24, 1, 7);
+        call.kit.writeStatus(std::string(80, '#'), 25, 1, 7);
     };
 
-    const VideoMemory before = call.kit.video;
+    const VideoMemory before = call.kit.localVideo();
     call.hotKey(kAltJKey);
 
     EXPECT_EQ(call.machine.shellCount(), 1);
@@ -59,12 +57,12 @@ TEST_P(DosShellRun, MessagesHintAndStatusArea) {
     EXPECT_EQ(shown.cursorRow, 23);
     EXPECT_EQ(shown.cursorColumn, 1);
 
-    EXPECT_EQ(screenRow(call.kit.video, 24), row24);
-    EXPECT_EQ(screenRow(call.kit.video, 25), row25);
+    EXPECT_EQ(screenRow(call.kit.localVideo(), 24), row24);
+    EXPECT_EQ(screenRow(call.kit.localVideo(), 25), row25);
     // Back from the shell, the screen is the one from before it.
-    EXPECT_EQ(call.kit.video.cells, before.cells);
-    EXPECT_EQ(call.kit.video.cursorRow, before.cursorRow);
-    EXPECT_EQ(call.kit.video.cursorColumn, before.cursorColumn);
+    EXPECT_EQ(call.kit.localVideo().cells, before.cells);
+    EXPECT_EQ(call.kit.localVideo().cursorRow, before.cursorRow);
+    EXPECT_EQ(call.kit.localVideo().cursorColumn, before.cursorColumn);
 }
 
 INSTANTIATE_TEST_SUITE_P(, DosShellRun, ::testing::Bool(),
@@ -86,7 +84,7 @@ TEST(SysopShell, HotKeysWaitUntilTheShellEnds) {
     EXPECT_TRUE(inShellMeanwhile);
     EXPECT_FALSE(call.supervisor.inShell());
     EXPECT_EQ(call.machine.callerReceived(), kShelled + kBack + kBlankRepaint);
-    EXPECT_THROW(call.kit.input.pollSysopKeys(), DoorExit);  // Alt-H, once the shell is over
+    EXPECT_THROW(call.kit.pollSysopKeys(), DoorExit);  // Alt-H, once the shell is over
     EXPECT_EQ(call.machine.callerReceived(), kShelled + kBack + kBlankRepaint);
 }
 
@@ -98,7 +96,7 @@ TEST(SysopShell, ClockKeepsRunning) {
 
     call.hotKey(kAltJKey);
 
-    EXPECT_EQ(screenRow(call.kit.video, 25, 72, 80), " 25 min. ");
+    EXPECT_EQ(screenRow(call.kit.localVideo(), 25, 72, 80), " 25 min. ");
 }
 
 // Time that runs out during the shell ends the call when the door comes

@@ -22,7 +22,7 @@ struct BulletinCall {
         records = VisitRecords{week, tableWith({playerRow("Ann Smith", 1000, "22200000")}), {}};
         records.values.championName = nameField("Champ");
         records.values.championScore = 77;
-        kit.out.kitSetColour(7, 0);
+        kit.kitSetColour(7, 0);
         machine.clearCallerReceived();
     }
 
@@ -110,7 +110,7 @@ TEST(RecordsBulletins, FailedWriteIsToldToTheSysopAndPlayGoesOn) {
     EXPECT_EQ(sent.substr(sent.size() - 22), "Writing ANSI Bulletin ");
     EXPECT_EQ(sent.find("cannot"), std::string::npos);
     const std::string line = "Bulletin DUCTW.ANS cannot be written";
-    EXPECT_EQ(screenRow(call.kit.video, 25, 1, 80), sp(21) + line + sp(23));
+    EXPECT_EQ(screenRow(call.kit.localVideo(), 25, 1, 80), sp(21) + line + sp(23));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ struct EndOfDayCall {
         machine.files["DUCTW.DAT"] = encodeScoreTable(
             tableWith({playerRow("Ann", 900, "22000000", 500), playerRow("John Smith", 300, "22000000", 200)}));
         loadPlayerRecords(machine, thursdayVisit(), "John Smith", records);
-        kit.out.kitSetColour(7, 0);
+        kit.kitSetColour(7, 0);
         machine.clearCallerReceived();
     }
 
@@ -49,9 +49,9 @@ TEST(RecordsEndOfVisit, PromptRowFollowsTheColourBulletin) {
         EndOfDayCall call("NONE", c.ansiPath);
         call.machine.callerWhenIdle("n");
         afterSave(call.kit, call.config, call.records);
-        EXPECT_EQ(screenRow(call.kit.video, c.promptRow, 2, 25), "WANT TO SEE THE SCORES? ") << c.ansiPath;
-        EXPECT_EQ(call.kit.video.at(c.promptRow, 2).attribute, 0x0E);
-        EXPECT_EQ(screenRow(call.kit.video, c.promptRow == 21 ? 22 : 21, 2, 25), c.otherRow);
+        EXPECT_EQ(screenRow(call.kit.localVideo(), c.promptRow, 2, 25), "WANT TO SEE THE SCORES? ") << c.ansiPath;
+        EXPECT_EQ(call.kit.localVideo().at(c.promptRow, 2).attribute, 0x0E);
+        EXPECT_EQ(screenRow(call.kit.localVideo(), c.promptRow == 21 ? 22 : 21, 2, 25), c.otherRow);
     }
 }
 
@@ -78,11 +78,11 @@ TEST(RecordsEndOfVisit, YesShowsTheBoardAndWaitsForAnyKey) {
                         call.records.values.championScore, call.records.table, call.records.calendar.thisWeekStart);
     for (int r = 1; r <= 19; ++r) {
         const std::string& line = board[static_cast<std::size_t>(r - 1)];
-        EXPECT_EQ(screenRow(call.kit.video, r, 1, static_cast<int>(line.size())), line) << r;
+        EXPECT_EQ(screenRow(call.kit.localVideo(), r, 1, static_cast<int>(line.size())), line) << r;
     }
-    EXPECT_EQ(screenRow(call.kit.video, 20, 32, 45), "Press Any Key ");
+    EXPECT_EQ(screenRow(call.kit.localVideo(), 20, 32, 45), "Press Any Key ");
     const int attributes[] = {0x0D, 0x05, 0x05, 0x05, 0x05, 0x05, 0x0D, 0x05, 0x05, 0x05, 0x0D, 0x05, 0x05};
-    for (int i = 0; i < 13; ++i) EXPECT_EQ(call.kit.video.at(20, 32 + i).attribute, attributes[i]) << i;
+    for (int i = 0; i < 13; ++i) EXPECT_EQ(call.kit.localVideo().at(20, 32 + i).attribute, attributes[i]) << i;
     const std::string sent = call.machine.callerReceived();
     const std::string press =
         "\x1b[20;32H\x1b[1m\x1b[35mP\x1b[0m\x1b[35mress \x1b[1m\x1b[35mA\x1b[0m\x1b[35mny "
@@ -129,7 +129,7 @@ TEST(RecordsEndOfVisit, EndOfPlayThanksSavesAndOffers) {
               scoreBoardFile(scoreBoardLines(ScoreBoardMode::AsciiBulletin, call.records.values.championName,
                                              call.records.values.championScore, call.records.table,
                                              week.thisWeekStart)));
-    EXPECT_EQ(screenRow(call.kit.video, 21, 2, 24), "WANT TO SEE THE SCORES?");
+    EXPECT_EQ(screenRow(call.kit.localVideo(), 21, 2, 24), "WANT TO SEE THE SCORES?");
 }
 
 TEST(RecordsEndOfVisit, SaveAfterCarrierLossMarksTheDayWithoutItsPoints) {
@@ -156,7 +156,7 @@ TEST(RecordsEndOfVisit, AfterSaveWritesNoRecordButTheBulletins) {
     EXPECT_EQ(call.machine.files.at("DUCTW.DAT"), before);
     EXPECT_EQ(call.machine.files.count("DUCTW.ASC"), 1u);
     EXPECT_EQ(call.machine.files.count("DUCTW.ANS"), 1u);
-    EXPECT_EQ(screenRow(call.kit.video, 21, 2, 24), "WANT TO SEE THE SCORES?");
+    EXPECT_EQ(screenRow(call.kit.localVideo(), 21, 2, 24), "WANT TO SEE THE SCORES?");
 }
 
 TEST(RecordsEndOfVisit, DamagedDataFileIsReportedAndTheVisitGoesOn) {

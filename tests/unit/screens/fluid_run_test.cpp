@@ -14,7 +14,7 @@ struct ScoringFixture {
         openKit(kit, remoteCaller());
         machine.clearCallerReceived();
     }
-    std::string row(int r, int from, int to) const { return screenRow(kit.video, r, from, to); }
+    std::string row(int r, int from, int to) const { return screenRow(kit.localVideo(), r, from, to); }
 
     SimulatedPlatform machine;
     Kit kit{machine};
@@ -53,8 +53,8 @@ TEST(GameScoring, OneHorizontalAfterTheStartScores25AndTurnsBlue) {
 
     EXPECT_EQ(s.load.values.LoadScore, 25);
     EXPECT_EQ(s.row(9, 2, 17), "Score :    25   ");
-    EXPECT_EQ(s.kit.video.at(10, 48).attribute, 0x39);
-    EXPECT_EQ(s.kit.video.at(11, 57).attribute, 0x39);
+    EXPECT_EQ(s.kit.localVideo().at(10, 48).attribute, 0x39);
+    EXPECT_EQ(s.kit.localVideo().at(11, 57).attribute, 0x39);
     expectBoardEmpty(s.load.board());
 }
 

@@ -14,8 +14,8 @@ struct ScreenFixture {
         openKit(kit, remoteCaller());
         machine.clearCallerReceived();
     }
-    std::string row(int r, int from, int to) const { return screenRow(kit.video, r, from, to); }
-    int attribute(int r, int c) const { return kit.video.at(r, c).attribute; }
+    std::string row(int r, int from, int to) const { return screenRow(kit.localVideo(), r, from, to); }
+    int attribute(int r, int c) const { return kit.localVideo().at(r, c).attribute; }
 
     SimulatedPlatform machine;
     Kit kit{machine};
@@ -26,7 +26,7 @@ std::string shades(std::size_t count) { return std::string(count, '\xB1'); }
 
 TEST(GameScreen, FrameOfShadesAndTheRainbowTitle) {
     ScreenFixture s;
-    drawFrame(s.kit.out);
+    drawFrame(s.kit);
 
     std::string expected = "\x1b[32m" + at(1, 1) + shades(79) + at(22, 1) + shades(79) + at(23, 1) + shades(79) +
                            at(3, 1) + shades(26) + at(2, 1) + shades(1) + at(2, 78) + shades(1) + at(11, 20) +
@@ -58,7 +58,7 @@ TEST(GameScreen, FrameOfShadesAndTheRainbowTitle) {
 
 TEST(GameScreen, GridLabelsShowEveryCellsCoordinates) {
     ScreenFixture s;
-    drawGridLabels(s.kit.out);
+    drawGridLabels(s.kit);
     const std::string firstTop = at(2, 28) + "  A :  A :  A :  A :  A :  A :  A :  A :  A :  A :";
     const std::string firstBottom = at(3, 28) + "...0....1....2....3....4....5....6....7....8....9.";
     EXPECT_EQ(s.machine.callerReceived().substr(0, firstTop.size() + firstBottom.size()), firstTop + firstBottom);
@@ -79,7 +79,7 @@ TEST(GameScreen, SidePanelLabelsValuesAndNamesCutTo20) {
     values.topScorerName = "Bartholomew Fitzgerald-Smythe";
     values.topScoreShown = 4500;
     values.callerName = "John Smith";
-    drawSidePanel(s.kit.out, values);
+    drawSidePanel(s.kit, values);
     EXPECT_EQ(s.machine.callerReceived(),
               at(11, 2) + "Top Scorer:" + at(13, 2) + "Top Score :" + at(6, 2) + "Pipes Used:" + at(7, 2) +
                   "Pipes Left:" + at(8, 2) + "Grids Used:" + at(14, 2) + "Player Now:" + at(4, 3) +
@@ -115,9 +115,9 @@ TEST(GameScreen, QueueBoxesShowTheCurrentAndTheNextPiece) {
         // The boxes as the load left them one piece earlier.
         const Truck truck = truckWith(c.left);
         const Truck before = truckWith(c.left + 1);
-        if (c.left < 120) showQueueBoxes(s.kit.out, before, c.left + 1);
+        if (c.left < 120) showQueueBoxes(s.kit, before, c.left + 1);
         s.machine.clearCallerReceived();
-        showQueueBoxes(s.kit.out, truck, c.left);
+        showQueueBoxes(s.kit, truck, c.left);
 
         std::string expected;
         if (c.current) {
@@ -162,8 +162,8 @@ TEST(GameScreen, QueueBoxesShowTheCurrentAndTheNextPiece) {
 TEST(GameScreen, CellsOneAndHundredAndTheClearedBoxes) {
     ScreenFixture s;
     const Picture& cross = piecePicture(PieceKind::Cross);
-    drawCell(s.kit.out, 1, cross, "@X3F");
-    drawCell(s.kit.out, 100, cross, "@X39");
+    drawCell(s.kit, 1, cross, "@X3F");
+    drawCell(s.kit, 100, cross, "@X39");
     EXPECT_EQ(s.machine.callerReceived(), at(2, 28) + "\x1b[1m\x1b[37m\x1b[46m" + cross.top + at(3, 28) +
                                               cross.bottom + at(20, 73) + "\x1b[34m" + cross.top + at(21, 73) +
                                               cross.bottom);
@@ -175,7 +175,7 @@ TEST(GameScreen, CellsOneAndHundredAndTheClearedBoxes) {
     EXPECT_EQ(s.attribute(21, 73), 0x39);
 
     s.machine.clearCallerReceived();
-    clearQueueBoxes(s.kit.out);
+    clearQueueBoxes(s.kit);
     const std::string blank = "\x1b[0m\x1b[30m     \x1b[1m\x1b[33m";
     const std::string blankAgain = "\x1b[0m\x1b[30m     \x1b[1m\x1b[33m";
     EXPECT_EQ(s.machine.callerReceived(),
@@ -184,9 +184,9 @@ TEST(GameScreen, CellsOneAndHundredAndTheClearedBoxes) {
 
 TEST(GameScreen, PromptRowsAreBlanked) {
     ScreenFixture s;
-    printWithCodes(s.kit.out, "Grid Column(0-9) ? 4", 21, 2);
+    printWithCodes(s.kit, "Grid Column(0-9) ? 4", 21, 2);
     s.machine.clearCallerReceived();
-    clearPromptRows(s.kit.out, 2);
+    clearPromptRows(s.kit, 2);
     const std::string blanks(24, ' ');
     EXPECT_EQ(s.machine.callerReceived(),
               at(20, 2) + "\x1b[1m\x1b[33m" + blanks + at(21, 2) + blanks + at(22, 2) + blanks);

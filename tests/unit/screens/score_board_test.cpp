@@ -135,8 +135,8 @@ TEST(RecordsScoreBoard, ScreenModeClearsAndPaintsNineteenRows) {
     const VisitCalendar week = thursdayVisit();
     VisitRecords records{week, blankTable(week.thisWeekStart, week.thisWeekStart), {}};
     records.values.championName = records.table.row(1).name;
-    kit.out.kitLocate(24, 1);
-    kit.out.kitPrint("left over");
+    kit.kitLocate(24, 1);
+    kit.kitPrint("left over");
     machine.clearCallerReceived();
     showScores(kit, records);
 
@@ -144,9 +144,9 @@ TEST(RecordsScoreBoard, ScreenModeClearsAndPaintsNineteenRows) {
     const std::vector<std::string> plain = freshPlainBoard();
     for (int r = 1; r <= 19; ++r) {
         const std::string& line = plain[static_cast<std::size_t>(r - 1)];
-        EXPECT_EQ(screenRow(kit.video, r, 1, static_cast<int>(line.size())), line) << r;
+        EXPECT_EQ(screenRow(kit.localVideo(), r, 1, static_cast<int>(line.size())), line) << r;
     }
-    EXPECT_EQ(screenRow(kit.video, 20), sp(80));
+    EXPECT_EQ(screenRow(kit.localVideo(), 20), sp(80));
     struct Cell {
         int row, column, attribute;
     } cells[] = {
@@ -156,7 +156,7 @@ TEST(RecordsScoreBoard, ScreenModeClearsAndPaintsNineteenRows) {
         {9, 79, 0x05},
     };
     for (const Cell& c : cells) {
-        EXPECT_EQ(kit.video.at(c.row, c.column).attribute, c.attribute) << c.row << "," << c.column;
+        EXPECT_EQ(kit.localVideo().at(c.row, c.column).attribute, c.attribute) << c.row << "," << c.column;
     }
 }
 
@@ -173,10 +173,10 @@ TEST(RecordsScoreBoard, AtSignsInNamesShowOnTheScreen) {
     records.table.row(2).name = nameField("@@Hi");
     records.values.championName = nameField("Bo@X0C");
     showScores(kit, records);
-    EXPECT_EQ(screenRow(kit.video, 3), V + " Bo@X0C" + sp(40) + "@@Hi" + sp(25) + V + sp(2));
-    EXPECT_EQ(screenRow(kit.video, 9, 1, 42), V + " Ann @home X@y" + sp(12) + " " + V + " 12/17/2026 " + V);
-    EXPECT_EQ(screenRow(kit.video, 10, 1, 42), V + " @X4Fred @" + sp(16) + " " + V + " 12/17/2026 " + V);
-    EXPECT_EQ(kit.video.at(10, 3).attribute, 0x0C);  // the name's own colour, not its "code"
+    EXPECT_EQ(screenRow(kit.localVideo(), 3), V + " Bo@X0C" + sp(40) + "@@Hi" + sp(25) + V + sp(2));
+    EXPECT_EQ(screenRow(kit.localVideo(), 9, 1, 42), V + " Ann @home X@y" + sp(12) + " " + V + " 12/17/2026 " + V);
+    EXPECT_EQ(screenRow(kit.localVideo(), 10, 1, 42), V + " @X4Fred @" + sp(16) + " " + V + " 12/17/2026 " + V);
+    EXPECT_EQ(kit.localVideo().at(10, 3).attribute, 0x0C);  // the name's own colour, not its "code"
 
     const std::vector<std::string> plain =
         scoreBoardLines(ScoreBoardMode::AsciiBulletin, records.values.championName, 0, records.table,

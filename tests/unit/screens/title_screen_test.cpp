@@ -104,7 +104,7 @@ TEST(ScreensTitle, CallerGetsTheFrameFirstAndTheRainbowLinesLast) {
 TEST(ScreensTitle, FrameRainbowLinesAndBlankMargins) {
     AnsiCall call;
     showTitle(call.kit);
-    const VideoMemory& video = call.kit.video;
+    const VideoMemory& video = call.kit.localVideo();
     expectRainbowCells(video, " A Game by Ned Vantrel ", 2, 29);
     expectRainbowCells(video, " Version 6.17 ", 21, 33);
     for (int row = 1; row <= 23; ++row) {
@@ -117,8 +117,8 @@ TEST(ScreensTitle, FrameRainbowLinesAndBlankMargins) {
             EXPECT_EQ(video.at(row, column), expected) << "row " << row << " column " << column;
         }
     }
-    EXPECT_EQ(call.kit.screen.cursorRow(), 21);
-    EXPECT_EQ(call.kit.screen.cursorColumn(), 47);
+    EXPECT_EQ(call.kit.localScreen().cursorRow(), 21);
+    EXPECT_EQ(call.kit.localScreen().cursorColumn(), 47);
 }
 
 TEST(ScreensTitle, PictureLinesFitTheirRowsAndHoldNoControlBytes) {
@@ -141,7 +141,7 @@ TEST(ScreensTitle, PictureLinesFitTheirRowsAndHoldNoControlBytes) {
 TEST(ScreensTitle, LetteringBesideAPictureInRedLightBlueAndGrey) {
     AnsiCall call;
     showTitle(call.kit);
-    const VideoMemory& video = call.kit.video;
+    const VideoMemory& video = call.kit.localVideo();
     int lastLetterColumn = 0;
     int firstPictureColumn = 80;
     std::set<int> pictureColours;
@@ -183,7 +183,7 @@ TEST(ScreensTitle, DrawsWithoutWaitingOrReadingKeys) {
     const std::int64_t before = call.machine.elapsedMillis();
     showTitle(call.kit);
     EXPECT_EQ(call.machine.elapsedMillis(), before);
-    EXPECT_EQ(call.kit.input.readKeyNow(), "3");
+    EXPECT_EQ(call.kit.readKeyNow(), "3");
 }
 
 // --------------------------------------------------------- instructions --
@@ -284,7 +284,7 @@ struct InstructionsCall : AnsiCall {
         supervision.onKeyWait = [this] {
             ++keyWaits;
             pageOneBytes = machine.callerReceived();
-            pageOneScreen = kit.video;
+            pageOneScreen = kit.localVideo();
             keyWaitStart = machine.elapsedMillis();
         };
         kit.setSupervision(&supervision);
@@ -339,8 +339,8 @@ TEST(ScreensInstructions, AnyKeyTurnsThePageAndNoKeyIsReadAfterIt) {
         EXPECT_LT(call.machine.elapsedMillis(), 5000 + 60) << c.name;
         EXPECT_EQ(call.machine.callerReceived().substr(call.pageOneBytes.size()), pageBytes(kPageTwo)) << c.name;
         // The first key is used up; the next one is left for the menu.
-        EXPECT_EQ(call.kit.input.keyPending(), 0u) << c.name;
-        EXPECT_EQ(call.kit.input.waitKey(), "2") << c.name;
+        EXPECT_EQ(call.kit.keyPending(), 0u) << c.name;
+        EXPECT_EQ(call.kit.waitKey(), Key("2")) << c.name;
     }
 }
 

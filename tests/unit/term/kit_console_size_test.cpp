@@ -33,7 +33,7 @@ TEST(KitConsoleSize, OneLineOnTheLogForAConsoleSmallerThanTheScreen) {
         SimulatedPlatform machine;
         machine.console = c.console;
         Kit kit(machine);
-        kit.log.setCaller("John Smith");
+        kit.setLogCaller("John Smith");
         openKit(kit, remoteCaller());
         EXPECT_EQ(machine.logLines, c.log);
     }

@@ -50,7 +50,7 @@ TEST_P(KitTerminalProfileChoice, ChosenAtLinkStart) {
     kit.setTerminalProfile(c.wanted);
     openOn(kit, c.graphics, c.link);
 
-    EXPECT_EQ(kit.port.terminalProfile(), c.expected);
+    EXPECT_EQ(kit.callerTerminalProfile(), c.expected);
     EXPECT_EQ(machine.callerReceived().find(kTerminalProbe) != std::string::npos, c.probed);
 }
 
@@ -85,10 +85,10 @@ TEST(KitTerminalProfile, Utf8CallerGetsUtf8AndTheLocalScreenKeepsCodePage437) {
     EXPECT_EQ(machine.callerReceived(), "\x1b[0m\x1b[2J\x1b[H");
     machine.clearCallerReceived();
 
-    kit.out.kitLocate(2, 3);
-    kit.out.kitPrint("\xC9\xCD\xBB");
+    kit.kitLocate(2, 3);
+    kit.kitPrint("\xC9\xCD\xBB");
     EXPECT_EQ(machine.callerReceived(), "\x1b[2;3H\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97");
-    EXPECT_EQ(screenRow(kit.video, 2, 3, 5), "\xC9\xCD\xBB");
+    EXPECT_EQ(screenRow(kit.localVideo(), 2, 3, 5), "\xC9\xCD\xBB");
 }
 
 // A key the caller typed while the probe waited is the door's first key.
@@ -98,8 +98,8 @@ TEST(KitTerminalProfile, KeyTypedDuringTheProbeIsRead) {
     Kit kit(machine);
     kit.setTerminalProfile(TerminalProfile::Auto);
     openOn(kit, "1", kStandardIo);
-    EXPECT_EQ(kit.port.terminalProfile(), TerminalProfile::Vt);
-    EXPECT_EQ(kit.input.readKeyNow(), "3");
+    EXPECT_EQ(kit.callerTerminalProfile(), TerminalProfile::Vt);
+    EXPECT_EQ(kit.readKeyNow(), "3");
 }
 
 }  // namespace

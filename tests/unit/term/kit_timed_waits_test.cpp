@@ -49,13 +49,13 @@ TEST(KitTimedWaits, AKeyBeforeTheDeadlineOrNoneAtIt) {
         TimedKit t;
         const std::int64_t begun = t.machine.elapsedMillis();
         t.machine.callerBytesAt(begun + c.keyAt, "a");
-        const std::int64_t tick = t.kit.platform.steadyTicks() + c.deadlineTicks;
+        const std::int64_t tick = t.kit.steadyTicks() + c.deadlineTicks;
         const std::optional<Key> key = t.kit.waitKeyUntil(tick);
         EXPECT_EQ(key ? std::optional<std::string>(key->text()) : std::nullopt, c.key) << c.name;
         if (c.key) {
             EXPECT_EQ(t.machine.elapsedMillis() - begun, c.keyAt) << c.name;
         } else {
-            EXPECT_EQ(t.kit.platform.steadyTicks(), tick) << c.name;  // not a tick early nor late
+            EXPECT_EQ(t.kit.steadyTicks(), tick) << c.name;  // not a tick early nor late
         }
         EXPECT_EQ(t.watch.watches > 0, c.watched) << c.name;
     }
@@ -66,9 +66,9 @@ TEST(KitTimedWaits, AKeyBeforeTheDeadlineOrNoneAtIt) {
 TEST(KitTimedWaits, AHoldLastsToItsTickAndKeepsTheKeys) {
     TimedKit t;
     t.machine.callerBytesAt(t.machine.elapsedMillis() + 100, "b");
-    const std::int64_t tick = t.kit.platform.steadyTicks() + 46;  // 2.53 s
+    const std::int64_t tick = t.kit.steadyTicks() + 46;  // 2.53 s
     t.kit.holdUntil(tick);
-    EXPECT_EQ(t.kit.platform.steadyTicks(), tick);
+    EXPECT_EQ(t.kit.steadyTicks(), tick);
     EXPECT_EQ(t.watch.watches, 3);
     const std::optional<Key> key = t.kit.waitKeyUntil(tick);
     ASSERT_TRUE(key.has_value());

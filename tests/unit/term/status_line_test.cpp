@@ -22,13 +22,13 @@ TEST(StatusLine, PaintsNameConnectionTimeAndBanner) {
     SimulatedPlatform machine;
     Kit kit(machine);
     openKit(kit, remoteCaller("30"));
-    EXPECT_EQ(screenRow(kit.video, 25),
+    EXPECT_EQ(screenRow(kit.localVideo(), 25),
               " John Smith                              2400 Baud                      30 min. ");
-    EXPECT_EQ(screenRow(kit.video, 24),
+    EXPECT_EQ(screenRow(kit.localVideo(), 24),
               " Fernbright Doors                      Ductwright v 6.17          (ANSI)  (DOS) ");
     for (int c = 1; c <= 80; ++c) {
-        EXPECT_EQ(kit.video.at(25, c).attribute, 0x2F);
-        EXPECT_EQ(kit.video.at(24, c).attribute, 0x2F);
+        EXPECT_EQ(kit.localVideo().at(25, c).attribute, 0x2F);
+        EXPECT_EQ(kit.localVideo().at(24, c).attribute, 0x2F);
     }
     EXPECT_EQ(machine.callerReceived().find("John"), std::string::npos);  // never sent to the caller
 }
@@ -47,10 +47,10 @@ TEST(StatusLine, TimeFieldFigures) {
         SimulatedPlatform machine;
         Kit kit(machine);
         openKit(kit, remoteCaller("30"));
-        kit.clock.allowedTicks = static_cast<std::int32_t>(kit.clock.elapsed(machine.steadyTicks())) + c.allowed;
-        kit.video.cells.fill(Cell{});
-        kit.status.clockCheck();
-        EXPECT_EQ(screenRow(kit.video, 25, 72, 71 + static_cast<int>(std::string(c.field).size())), c.field)
+        kit.setAllowedTicks(static_cast<std::int32_t>(kit.clockElapsed()) + c.allowed);
+        kit.clearLocalScreen();
+        kit.clockCheck();
+        EXPECT_EQ(screenRow(kit.localVideo(), 25, 72, 71 + static_cast<int>(std::string(c.field).size())), c.field)
             << c.allowed;
     }
 }
@@ -61,17 +61,17 @@ TEST(StatusLine, StatusRowsFollowTheWindowHeight) {
         Kit kit(machine);
         openKit(kit, CallerInfo{"", DropFileKind::Local, "Unknown", "Nowhere", "0 BAUD,N,8,1", "0", "1", "20", {}},
                 [rows](DoorTexts&, DoorSettings& s) { s[setting::kScreenRows] = static_cast<std::int16_t>(rows); });
-        const std::string row24 = screenRow(kit.video, 24);
+        const std::string row24 = screenRow(kit.localVideo(), 24);
         if (rows == 23) {
             EXPECT_EQ(row24.substr(0, 17), " Fernbright Doors");
         } else {
             EXPECT_EQ(row24, std::string(80, ' '));
         }
         if (rows == 30) {
-            EXPECT_EQ(kit.state.settings.screenRows(), 25);
-            EXPECT_EQ(screenRow(kit.video, 25), std::string(80, ' '));  // no status area at all
+            EXPECT_EQ(kit.settings().screenRows(), 25);
+            EXPECT_EQ(screenRow(kit.localVideo(), 25), std::string(80, ' '));  // no status area at all
         } else {
-            EXPECT_EQ(screenRow(kit.video, 25, 42, 51), "Local Mode");
+            EXPECT_EQ(screenRow(kit.localVideo(), 25, 42, 51), "Local Mode");
         }
     }
 }
@@ -82,15 +82,15 @@ TEST(StatusLine, LongNameIsOverwrittenByTheConnection) {
     CallerInfo caller = remoteCaller();
     caller.userName = std::string(45, 'N');
     openKit(kit, caller);
-    EXPECT_EQ(screenRow(kit.video, 25, 2, 50), std::string(40, 'N') + "2400 Baud");
+    EXPECT_EQ(screenRow(kit.localVideo(), 25, 2, 50), std::string(40, 'N') + "2400 Baud");
 }
 
 TEST(StatusLine, MessageIsCentred) {
     SimulatedPlatform machine;
     Kit kit(machine);
     openKit(kit, remoteCaller());
-    kit.status.statusMessage(" Hanging Up...");
-    EXPECT_EQ(screenRow(kit.video, 25), std::string(32, ' ') + " Hanging Up..." + std::string(34, ' '));
+    kit.statusMessage(" Hanging Up...");
+    EXPECT_EQ(screenRow(kit.localVideo(), 25), std::string(32, ' ') + " Hanging Up..." + std::string(34, ' '));
 }
 
 TEST(StatusLine, LowTimeWarningOnlyWhenAThresholdIsSet) {
@@ -99,8 +99,8 @@ TEST(StatusLine, LowTimeWarningOnlyWhenAThresholdIsSet) {
         Kit kit(machine);
         openKit(kit, remoteCaller("2"),
                 [threshold](DoorTexts&, DoorSettings& s) { s[setting::kLowTimeSeconds] = threshold; });
-        kit.status.clockCheck();
-        kit.status.clockCheck();
+        kit.clockCheck();
+        kit.clockCheck();
         // Given once, by the first check at link start, before its clear screen.
         const std::string warning =
             threshold ? "\a\r\n\r\n**** Warning: Less than 2 minutes remaining this call.\r\n\r\n" : "";
@@ -117,13 +117,13 @@ TEST(StatusLine, TimeUpIsRecordedForTheNextWait) {
     kit.setSupervision(&supervision);
     openKit(kit, remoteCaller("1"));
     passTicks(machine, 1092 - 18 + 18);  // one second past the allowance: -1 still allowed
-    kit.status.clockCheck();
-    EXPECT_FALSE(kit.status.timeUp());
+    kit.clockCheck();
+    EXPECT_FALSE(kit.timeUp());
     passTicks(machine, 19);
-    kit.out.kitPrint("x");
-    EXPECT_TRUE(kit.status.timeUp());
+    kit.kitPrint("x");
+    EXPECT_TRUE(kit.timeUp());
     EXPECT_EQ(supervision.timeUps, 0);
-    EXPECT_EQ(kit.input.readKeyNow(), "");
+    EXPECT_EQ(kit.readKeyNow(), "");
     EXPECT_EQ(supervision.timeUps, 1);
 }
 
@@ -147,7 +147,7 @@ TEST(StatusLine, WallClockStepsLeaveTheCallersTime) {
     Kit referenceKit(reference);
     openKit(referenceKit, remoteCaller("30"));
     reference.sleep(120'000);
-    const long expected = referenceKit.status.remainingSeconds();
+    const long expected = referenceKit.remainingSeconds();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SimulatedPlatform machine(c.start);
@@ -158,11 +158,11 @@ TEST(StatusLine, WallClockStepsLeaveTheCallersTime) {
         openKit(kit, remoteCaller("30"));
         for (int second = 0; second < 120; ++second) {
             machine.sleep(1'000);
-            kit.status.clockCheck();
+            kit.clockCheck();
         }
-        EXPECT_EQ(kit.status.remainingSeconds(), expected);
+        EXPECT_EQ(kit.remainingSeconds(), expected);
         EXPECT_EQ(supervision.timeUps, 0);
-        EXPECT_EQ(screenRow(kit.video, 25, 72, 80), " 28 min. ");
+        EXPECT_EQ(screenRow(kit.localVideo(), 25, 72, 80), " 28 min. ");
     }
 }
 
