@@ -26,9 +26,9 @@ std::string configPathFor(const std::string& tailConfigPath) {
 
 bool bulletinOff(const std::string& path) { return upperCase(path) == "NONE"; }
 
-ConfigResult readGameConfig(NodeFiles& platform, const std::string& path) {
+ConfigResult readGameConfig(NodeFiles& files, const std::string& path) {
     ConfigResult result;
-    const auto bytes = readTextFile(platform, path);
+    const auto bytes = readTextFile(files, path);
     const std::vector<std::string> lines = bytes ? splitTextLines(*bytes) : std::vector<std::string>{};
     if (lines.size() < kConfigLines) {
         result.errorLine = "ERROR: " + path + (bytes ? " has fewer than 11 lines." : " not found.");

@@ -31,7 +31,7 @@ struct ConfigResult {
 // The configuration path of the command tail, or DUCTW.CFG when it names none.
 std::string configPathFor(const std::string& tailConfigPath);
 
-ConfigResult readGameConfig(NodeFiles& platform, const std::string& path);
+ConfigResult readGameConfig(NodeFiles& files, const std::string& path);
 
 // A bulletin path of "NONE", in any case, switches that bulletin off.
 bool bulletinOff(const std::string& path);

@@ -2,8 +2,8 @@
 
 namespace dw {
 
-std::optional<std::string> readTextFile(NodeFiles& platform, const std::string& path) {
-    std::optional<std::string> bytes = platform.readFile(path, kMostTextFileBytes + 1);
+std::optional<std::string> readTextFile(NodeFiles& files, const std::string& path) {
+    std::optional<std::string> bytes = files.readFile(path, kMostTextFileBytes + 1);
     if (bytes && bytes->size() > kMostTextFileBytes) return std::nullopt;
     return bytes;
 }

@@ -15,6 +15,6 @@ inline constexpr std::size_t kMostTextFileBytes = std::size_t{4} << 20;
 
 // The file's bytes; nullopt, as for a file that cannot be read, when it
 // holds more than kMostTextFileBytes.
-std::optional<std::string> readTextFile(NodeFiles& platform, const std::string& path);
+std::optional<std::string> readTextFile(NodeFiles& files, const std::string& path);
 
 }  // namespace dw

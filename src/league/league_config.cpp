@@ -72,9 +72,9 @@ std::optional<std::map<std::string, std::string>> keyValues(std::string_view tex
 
 }  // namespace
 
-LeagueConfigResult readLeagueConfig(NodeFiles& platform, const std::string& path) {
+LeagueConfigResult readLeagueConfig(NodeFiles& files, const std::string& path) {
     LeagueConfigResult result;
-    const std::optional<std::string> text = platform.readFile(path, kMostConfigBytes + 1);
+    const std::optional<std::string> text = files.readFile(path, kMostConfigBytes + 1);
     if (!text) return result;
     result.present = true;
     auto fail = [&](const std::string& why) {
@@ -114,8 +114,8 @@ LeagueConfigResult readLeagueConfig(NodeFiles& platform, const std::string& path
     return result;
 }
 
-std::string readSecretKey(NodeFiles& platform, const LeagueConfig& config, std::string& error) {
-    const std::optional<unsigned> mode = platform.filePermissions(config.secretKey);
+std::string readSecretKey(NodeFiles& files, const LeagueConfig& config, std::string& error) {
+    const std::optional<unsigned> mode = files.filePermissions(config.secretKey);
     if (!mode) {
         error = "secret key " + config.secretKey + " cannot be read";
         return {};
@@ -124,7 +124,7 @@ std::string readSecretKey(NodeFiles& platform, const LeagueConfig& config, std::
         error = "secret key " + config.secretKey + " may be read by others: it must be mode 0600";
         return {};
     }
-    const std::optional<std::string> text = platform.readFile(config.secretKey, 256);
+    const std::optional<std::string> text = files.readFile(config.secretKey, 256);
     const auto key = text ? keyBytes(trimmed(*text), kSecretKeyBytes) : std::nullopt;
     if (!key) {
         error = "secret key " + config.secretKey + " is not a league key";

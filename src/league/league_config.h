@@ -36,10 +36,10 @@ struct LeagueConfigResult {
     std::string error;     // why a present file cannot be used
 };
 
-LeagueConfigResult readLeagueConfig(NodeFiles& platform, const std::string& path);
+LeagueConfigResult readLeagueConfig(NodeFiles& files, const std::string& path);
 
 // The secret key at config.secretKey; empty with error set when it is
 // missing, damaged, or may be read by anyone but its owner.
-std::string readSecretKey(NodeFiles& platform, const LeagueConfig& config, std::string& error);
+std::string readSecretKey(NodeFiles& files, const LeagueConfig& config, std::string& error);
 
 }  // namespace dw

@@ -36,17 +36,17 @@ LeagueStanding standingOf(const ScoreTable& table, std::int64_t week, const std:
     return standing;
 }
 
-bool exportStanding(NodeFiles& platform, const LeagueConfig& config, const ScoreTable& table) {
+bool exportStanding(NodeFiles& files, const LeagueConfig& config, const ScoreTable& table) {
     std::string error;
-    const std::string secretKey = readSecretKey(platform, config, error);
+    const std::string secretKey = readSecretKey(files, config, error);
     if (secretKey.empty()) {
-        platform.logLine("League standing not sent: " + error);
+        files.logLine("League standing not sent: " + error);
         return false;
     }
-    LeagueStore store(platform, config);
+    LeagueStore store(files, config);
     const auto held = store.lock();
     if (!held) {
-        platform.logLine("League standing not sent: " + config.ownFile(kLeagueLockName) + " cannot be locked");
+        files.logLine("League standing not sent: " + config.ownFile(kLeagueLockName) + " cannot be locked");
         return false;
     }
     LeagueState state = store.loadState();
@@ -60,14 +60,14 @@ bool exportStanding(NodeFiles& platform, const LeagueConfig& config, const Score
     const std::string bytes = signedLeagueFile(message, secretKey);
 
     const std::string name = standingFileName(config.address, message.standing.week, message.sequence);
-    platform.removeStaleTemporaries(config.ownFile(kLeagueStateName));
-    if (!putInOutbox(platform, config.outbound, name, bytes)) {
-        platform.logLine("League standing not sent: " + config.outbound + "/" + name + " cannot be written");
+    files.removeStaleTemporaries(config.ownFile(kLeagueStateName));
+    if (!putInOutbox(files, config.outbound, name, bytes)) {
+        files.logLine("League standing not sent: " + config.outbound + "/" + name + " cannot be written");
         return false;
     }
     takeStanding(state, {message.sequence, bytes, message});
     if (!store.writeState(state))
-        platform.logLine("League file " + config.ownFile(kLeagueStateName) + " cannot be written");
+        files.logLine("League file " + config.ownFile(kLeagueStateName) + " cannot be written");
     store.writeBulletins(state);
     return true;
 }

@@ -16,6 +16,6 @@ LeagueStanding standingOf(const ScoreTable& table, std::int64_t week, const std:
 // (the earlier files of the week removed) and takes it into this BBS's own
 // league file. False, with the sysop's
 // log told why, when it could not.
-bool exportStanding(NodeFiles& platform, const LeagueConfig& config, const ScoreTable& table);
+bool exportStanding(NodeFiles& files, const LeagueConfig& config, const ScoreTable& table);
 
 }  // namespace dw

@@ -13,22 +13,21 @@ namespace dw {
 namespace {
 
 // Puts a file in a member's box; false when it cannot.
-bool putInBox(NodeFiles& platform, const LeagueConfig& config, const std::string& address, const std::string& name,
+bool putInBox(NodeFiles& files, const LeagueConfig& config, const std::string& address, const std::string& name,
               const std::string& bytes) {
     const std::string box = memberBox(config, address);
-    return platform.makeFolder(box) && putInOutbox(platform, box, name, bytes);
+    return files.makeFolder(box) && putInOutbox(files, box, name, bytes);
 }
 
 // The hub's members' list held under the lock, changed and signed again.
 class MembersEdit {
 public:
-    MembersEdit(NodeFiles& platform, const LeagueConfig& config)
-        : platform_(platform), config_(config), store_(platform, config) {}
+    MembersEdit(NodeFiles& files, const LeagueConfig& config) : files_(files), config_(config), store_(files, config) {}
 
     // False with error set when the hub's key or lock cannot be had.
     bool open(std::string& error) {
         if (!config_.isHub()) return (error = "this league file is not the hub's (address differs from hub)"), false;
-        secretKey_ = readSecretKey(platform_, config_, error);
+        secretKey_ = readSecretKey(files_, config_, error);
         if (secretKey_.empty()) return false;
         held_ = store_.lock();
         if (!held_) return (error = config_.ownFile(kLeagueLockName) + " cannot be locked"), false;
@@ -57,14 +56,13 @@ public:
         }
         list_.sequence = message.sequence;
         const std::string name = membersFileName(config_.hubAddress, message.sequence);
-        for (const LeagueMember& one : list_.members)
-            delivered_ &= putInBox(platform_, config_, one.address, name, bytes);
+        for (const LeagueMember& one : list_.members) delivered_ &= putInBox(files_, config_, one.address, name, bytes);
         return true;
     }
     bool delivered() const { return delivered_; }
 
 private:
-    NodeFiles& platform_;
+    NodeFiles& files_;
     const LeagueConfig& config_;
     LeagueStore store_;
     std::string secretKey_;
@@ -79,13 +77,13 @@ std::string boxProblem(const LeagueConfig& config) {
 
 }  // namespace
 
-std::optional<MemberChange> addLeagueMember(NodeFiles& platform, const LeagueConfig& config, const std::string& address,
+std::optional<MemberChange> addLeagueMember(NodeFiles& files, const LeagueConfig& config, const std::string& address,
                                             const std::string& publicKeyText, std::string& error) {
     const auto member = canonicalAddress(address);
     const auto key = keyBytes(publicKeyText, kPublicKeyBytes);
     if (!member) return (error = "'" + address + "' is not zone:net/node"), std::nullopt;
     if (!key) return (error = "'" + publicKeyText + "' is not a public key of --league-keygen"), std::nullopt;
-    MembersEdit edit(platform, config);
+    MembersEdit edit(files, config);
     if (!edit.open(error)) return std::nullopt;
 
     std::vector<LeagueMember>& members = edit.members();
@@ -104,17 +102,16 @@ std::optional<MemberChange> addLeagueMember(NodeFiles& platform, const LeagueCon
     for (const auto& [sender, standing] : edit.store().loadState().standings) {
         if (sender == *member) continue;
         const std::string name = standingFileName(sender, standing.message.standing.week, standing.sequence);
-        delivered &= putInBox(platform, config, *member, name, standing.bytes);
+        delivered &= putInBox(files, config, *member, name, standing.bytes);
     }
     if (!delivered) return (error = boxProblem(config)), std::nullopt;
     return change;
 }
 
-bool removeLeagueMember(NodeFiles& platform, const LeagueConfig& config, const std::string& address,
-                        std::string& error) {
+bool removeLeagueMember(NodeFiles& files, const LeagueConfig& config, const std::string& address, std::string& error) {
     const auto member = canonicalAddress(address);
     if (!member) return (error = "'" + address + "' is not zone:net/node"), false;
-    MembersEdit edit(platform, config);
+    MembersEdit edit(files, config);
     if (!edit.open(error)) return false;
     if (std::erase_if(edit.members(), [&](const LeagueMember& m) { return m.address == *member; }) == 0) {
         return (error = *member + " is not a member"), false;
@@ -126,12 +123,12 @@ bool removeLeagueMember(NodeFiles& platform, const LeagueConfig& config, const s
     }
     // Its standings still waiting in the others' boxes go too.
     for (const LeagueMember& other : edit.members()) {
-        removeFromBox(platform, memberBox(config, other.address),
+        removeFromBox(files, memberBox(config, other.address),
                       [&](const std::string& name) { return isStandingFileOf(name, *member); });
     }
     const std::string box = memberBox(config, *member);
-    removeFromBox(platform, box, [](const std::string&) { return true; });
-    if (!platform.removeFolder(box)) return (error = "the list is signed, but " + box + " cannot be removed"), false;
+    removeFromBox(files, box, [](const std::string&) { return true; });
+    if (!files.removeFolder(box)) return (error = "the list is signed, but " + box + " cannot be removed"), false;
     if (!edit.delivered()) return (error = boxProblem(config)), false;
     return true;
 }

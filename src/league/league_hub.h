@@ -20,13 +20,12 @@ enum class MemberChange {
 // Adds the member at address with the public key given as text, or gives
 // it that key. Nullopt with error set when it cannot; the list is then
 // unchanged.
-std::optional<MemberChange> addLeagueMember(NodeFiles& platform, const LeagueConfig& config, const std::string& address,
+std::optional<MemberChange> addLeagueMember(NodeFiles& files, const LeagueConfig& config, const std::string& address,
                                             const std::string& publicKeyText, std::string& error);
 
 // Takes the member out: the list signed again without it and delivered to
 // the others, its standing dropped from LEAGUE.DAT and its box removed.
 // False with error set when it cannot.
-bool removeLeagueMember(NodeFiles& platform, const LeagueConfig& config, const std::string& address,
-                        std::string& error);
+bool removeLeagueMember(NodeFiles& files, const LeagueConfig& config, const std::string& address, std::string& error);
 
 }  // namespace dw

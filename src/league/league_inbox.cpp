@@ -38,11 +38,11 @@ bool cutShort(const LeagueVerdict& verdict) {
            (verdict.refusal == Refusal::Malformed && verdict.detail == kCutShortDetail);
 }
 
-Received readReceived(NodeFiles& platform, const std::string& folder, const FolderEntry& entry) {
+Received readReceived(NodeFiles& files, const std::string& folder, const FolderEntry& entry) {
     Received file;
     file.name = entry.name;
     file.modifiedSeconds = entry.modifiedSeconds;
-    file.bytes = platform.readFile(folder + "/" + entry.name, kMostLeagueFileBytes + 1).value_or("");
+    file.bytes = files.readFile(folder + "/" + entry.name, kMostLeagueFileBytes + 1).value_or("");
     file.size = file.bytes.size();
     std::string problem;
     const auto message = parseLeagueBody(splitSignedFile(file.bytes).body, problem);
@@ -64,8 +64,7 @@ bool takenBefore(const Received& a, const Received& b) {
 
 class Inbox {
 public:
-    Inbox(NodeFiles& platform, const LeagueConfig& config)
-        : platform_(platform), config_(config), store_(platform, config) {}
+    Inbox(NodeFiles& files, const LeagueConfig& config) : files_(files), config_(config), store_(files, config) {}
 
     InboxReport run();
 
@@ -74,13 +73,13 @@ private:
     void refuse(const Received& file, const LeagueVerdict& verdict);
     void forward(const Received& file, const LeagueMessage& message);
     void cannotForward(const std::string& name, const std::string& box) {
-        platform_.logLine("League file " + name + " cannot be forwarded to " + box);
+        files_.logLine("League file " + name + " cannot be forwarded to " + box);
     }
     void removeTemporaries();
     std::vector<Received> readInbound();
     std::string inboundPath(const std::string& name) const { return config_.inbound + "/" + name; }
 
-    NodeFiles& platform_;
+    NodeFiles& files_;
     const LeagueConfig& config_;
     LeagueStore store_;
     std::string hubKey_;
@@ -94,11 +93,11 @@ private:
 
 InboxReport Inbox::run() {
     std::string error;
-    hubKey_ = hubPublicKey(platform_, config_, error);
+    hubKey_ = hubPublicKey(files_, config_, error);
     const auto held = hubKey_.empty() ? nullptr : store_.lock();
     if (!held) {
-        platform_.logLine("League inbox not read: " +
-                          (hubKey_.empty() ? error : config_.ownFile(kLeagueLockName) + " cannot be locked"));
+        files_.logLine("League inbox not read: " +
+                       (hubKey_.empty() ? error : config_.ownFile(kLeagueLockName) + " cannot be locked"));
         report_.failed = true;
         return report_;
     }
@@ -112,11 +111,11 @@ InboxReport Inbox::run() {
     bool written = !membersChanged_ || store_.writeMembers(members_.bytes);
     written = written && (!stateChanged_ || store_.writeState(state_));
     if (!written) {
-        platform_.logLine("League file " + config_.ownFile(kLeagueStateName) + " cannot be written: nothing taken");
+        files_.logLine("League file " + config_.ownFile(kLeagueStateName) + " cannot be written: nothing taken");
         report_.failed = true;
         return report_;
     }
-    for (const std::string& name : done_) platform_.removeFile(inboundPath(name));
+    for (const std::string& name : done_) files_.removeFile(inboundPath(name));
     if ((stateChanged_ || membersChanged_) && !config_.isHub()) store_.writeBulletins(state_);
     return report_;
 }
@@ -124,24 +123,24 @@ InboxReport Inbox::run() {
 // Writes killed part-way leave temporaries; every writer holds the lock we hold.
 void Inbox::removeTemporaries() {
     for (const char* name : {kLeagueStateName, kLeagueMembersName})
-        platform_.removeStaleTemporaries(config_.ownFile(name));
+        files_.removeStaleTemporaries(config_.ownFile(name));
     for (const std::string* bulletin : {&config_.asciiBulletin, &config_.ansiBulletin}) {
-        if (!bulletin->empty()) platform_.removeStaleTemporaries(*bulletin);
+        if (!bulletin->empty()) files_.removeStaleTemporaries(*bulletin);
     }
 }
 
 // The league's files of the box; anything else under their names is told of and left.
 std::vector<Received> Inbox::readInbound() {
     std::vector<Received> files;
-    for (const FolderEntry& entry : platform_.listEntries(config_.inbound)) {
+    for (const FolderEntry& entry : files_.listEntries(config_.inbound)) {
         // Dot names are files still being written, binkd's or anyone's.
         if (entry.name.starts_with('.') || !isLeagueFileName(entry.name)) continue;
         if (entry.kind == FolderEntry::Kind::Regular) {
-            files.push_back(readReceived(platform_, config_.inbound, entry));
+            files.push_back(readReceived(files_, config_.inbound, entry));
             continue;
         }
-        platform_.logLine("League file " + inboundPath(entry.name) + " is not a regular file but " +
-                          kindText(entry.kind) + ": left where it is");
+        files_.logLine("League file " + inboundPath(entry.name) + " is not a regular file but " + kindText(entry.kind) +
+                       ": left where it is");
     }
     return files;
 }
@@ -155,15 +154,15 @@ void Inbox::take(const Received& file) {
     if (verdict.refusal == Refusal::Replayed &&
         (file.bytes == members_.bytes || (held != state_.standings.end() && held->second.bytes == file.bytes))) {
         // The very file already held (sent twice, or binkd's renamed copy): LEAGUE.DAT keeps its bytes.
-        platform_.logLine("League file " + inboundPath(file.name) + " already taken from " + verdict.message.from +
-                          ", sequence " + std::to_string(verdict.message.sequence) + ": removed");
+        files_.logLine("League file " + inboundPath(file.name) + " already taken from " + verdict.message.from +
+                       ", sequence " + std::to_string(verdict.message.sequence) + ": removed");
         done_.push_back(file.name);
         return;
     }
-    const std::int64_t age = std::max<std::int64_t>(0, platform_.wallSeconds() - file.modifiedSeconds);
+    const std::int64_t age = std::max<std::int64_t>(0, files_.wallSeconds() - file.modifiedSeconds);
     if (cutShort(verdict) && age < kStillWritingSeconds) {
-        platform_.logLine("League file " + inboundPath(file.name) + " is cut short and changed " + std::to_string(age) +
-                          " s ago: left for the next run");
+        files_.logLine("League file " + inboundPath(file.name) + " is cut short and changed " + std::to_string(age) +
+                       " s ago: left for the next run");
         return;
     }
     if (verdict.refusal != Refusal::None) return refuse(file, verdict);
@@ -179,8 +178,8 @@ void Inbox::take(const Received& file) {
         if (config_.isHub()) forward(file, message);
     }
     ++report_.taken;
-    platform_.logLine("League file " + inboundPath(file.name) + " taken from " + message.from + ", sequence " +
-                      std::to_string(message.sequence));
+    files_.logLine("League file " + inboundPath(file.name) + " taken from " + message.from + ", sequence " +
+                   std::to_string(message.sequence));
     done_.push_back(file.name);
 }
 
@@ -188,14 +187,14 @@ void Inbox::refuse(const Received& file, const LeagueVerdict& verdict) {
     ++report_.refused;
     const std::string aside = config_.inbound + "/refused";
     std::string target = aside + "/" + file.name;
-    bool moved = platform_.makeFolder(aside);
+    bool moved = files_.makeFolder(aside);
     // Never over an earlier refused file of the same name.
-    for (int k = 1; moved && !platform_.moveFile(inboundPath(file.name), target); ++k) {
+    for (int k = 1; moved && !files_.moveFile(inboundPath(file.name), target); ++k) {
         moved = k < 1000;
         target = aside + "/" + file.name + "." + std::to_string(k);
     }
-    platform_.logLine("League file " + inboundPath(file.name) + " refused, " + refusalText(verdict) + "; " +
-                      (moved ? "moved to " + target : "left where it is"));
+    files_.logLine("League file " + inboundPath(file.name) + " refused, " + refusalText(verdict) + "; " +
+                   (moved ? "moved to " + target : "left where it is"));
 }
 
 // Under the sender's own name for the file, whatever binkd named the copy it received.
@@ -204,7 +203,7 @@ void Inbox::forward(const Received& file, const LeagueMessage& message) {
     for (const LeagueMember& member : members_.members) {
         if (member.address == message.from) continue;
         const std::string box = memberBox(config_, member.address);
-        if (platform_.makeFolder(box) && putInOutbox(platform_, box, name, file.bytes)) {
+        if (files_.makeFolder(box) && putInOutbox(files_, box, name, file.bytes)) {
             ++report_.forwarded;
         } else {
             cannotForward(name, box);
@@ -214,7 +213,7 @@ void Inbox::forward(const Received& file, const LeagueMessage& message) {
 
 }  // namespace
 
-InboxReport runLeagueInbox(NodeFiles& platform, const LeagueConfig& config) { return Inbox(platform, config).run(); }
+InboxReport runLeagueInbox(NodeFiles& files, const LeagueConfig& config) { return Inbox(files, config).run(); }
 
 std::string memberBox(const LeagueConfig& config, const std::string& address) {
     return config.outbound + "/" + addressStem(address);

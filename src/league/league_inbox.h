@@ -17,7 +17,7 @@ struct InboxReport {
     bool failed = false;  // the lock or a write failed: nothing was removed
 };
 
-InboxReport runLeagueInbox(NodeFiles& platform, const LeagueConfig& config);
+InboxReport runLeagueInbox(NodeFiles& files, const LeagueConfig& config);
 
 // Where the hub keeps the outbound box of a member.
 std::string memberBox(const LeagueConfig& config, const std::string& address);

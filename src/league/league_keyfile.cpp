@@ -4,9 +4,9 @@
 
 namespace dw {
 
-std::string writeLeagueKeyFile(NodeFiles& platform, const std::string& path, std::string& error) {
+std::string writeLeagueKeyFile(NodeFiles& files, const std::string& path, std::string& error) {
     const LeagueKeyPair pair = makeLeagueKeyPair();
-    if (!platform.createPrivateFile(path, keyText(pair.secretKey) + "\n")) {
+    if (!files.createPrivateFile(path, keyText(pair.secretKey) + "\n")) {
         error = path + " cannot be created (it must not exist yet)";
         return {};
     }

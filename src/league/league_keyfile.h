@@ -9,6 +9,6 @@ namespace dw {
 
 // The public key as text for the hub's sysop; empty with error set when
 // the secret key's file cannot be created.
-std::string writeLeagueKeyFile(NodeFiles& platform, const std::string& path, std::string& error);
+std::string writeLeagueKeyFile(NodeFiles& files, const std::string& path, std::string& error);
 
 }  // namespace dw

@@ -16,29 +16,28 @@ std::string pathIn(const std::string& box, const std::string& name) {
 // A killed write of a league file leaves ".NAME.XXXXXX" under a name no
 // later write uses again; the platform removes such leftovers once they are
 // too old to be a live write's.
-void removeLeftovers(NodeFiles& platform, const std::string& box) {
+void removeLeftovers(NodeFiles& files, const std::string& box) {
     constexpr std::size_t kRandomPart = 7;  // ".XXXXXX"
-    for (const FolderEntry& entry : platform.listEntries(box)) {
+    for (const FolderEntry& entry : files.listEntries(box)) {
         const std::string& name = entry.name;
         if (!name.starts_with('.') || name.size() <= kRandomPart + 1) continue;
         const std::string written = name.substr(1, name.size() - 1 - kRandomPart);
-        if (isLeagueFileName(written)) platform.removeStaleTemporaries(pathIn(box, written));
+        if (isLeagueFileName(written)) files.removeStaleTemporaries(pathIn(box, written));
     }
 }
 
 }  // namespace
 
-bool putInOutbox(NodeFiles& platform, const std::string& box, const std::string& name, std::string_view bytes) {
-    removeLeftovers(platform, box);
-    if (!platform.writeFileAtomic(pathIn(box, name), bytes)) return false;
-    removeFromBox(platform, box, [&](const std::string& other) { return supersededBy(other, name); });
+bool putInOutbox(NodeFiles& files, const std::string& box, const std::string& name, std::string_view bytes) {
+    removeLeftovers(files, box);
+    if (!files.writeFileAtomic(pathIn(box, name), bytes)) return false;
+    removeFromBox(files, box, [&](const std::string& other) { return supersededBy(other, name); });
     return true;
 }
 
-void removeFromBox(NodeFiles& platform, const std::string& box,
-                   const std::function<bool(const std::string&)>& matches) {
-    for (const std::string& name : platform.listFiles(box)) {
-        if (matches(name)) platform.removeFile(pathIn(box, name));
+void removeFromBox(NodeFiles& files, const std::string& box, const std::function<bool(const std::string&)>& matches) {
+    for (const std::string& name : files.listFiles(box)) {
+        if (matches(name)) files.removeFile(pathIn(box, name));
     }
 }
 

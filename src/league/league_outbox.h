@@ -12,9 +12,9 @@
 namespace dw {
 
 // False, with the box as it was, when the file cannot be written.
-bool putInOutbox(NodeFiles& platform, const std::string& box, const std::string& name, std::string_view bytes);
+bool putInOutbox(NodeFiles& files, const std::string& box, const std::string& name, std::string_view bytes);
 
 // Removes the regular files of the box whose names match.
-void removeFromBox(NodeFiles& platform, const std::string& box, const std::function<bool(const std::string&)>& matches);
+void removeFromBox(NodeFiles& files, const std::string& box, const std::function<bool(const std::string&)>& matches);
 
 }  // namespace dw

@@ -21,21 +21,21 @@ std::string boardFile(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-std::unique_ptr<FileLock> LeagueStore::lock() { return platform_.lockFile(config_.ownFile(kLeagueLockName)); }
+std::unique_ptr<FileLock> LeagueStore::lock() { return files_.lockFile(config_.ownFile(kLeagueLockName)); }
 
 LeagueState LeagueStore::loadState() {
-    const std::optional<std::string> bytes = platform_.readFile(config_.ownFile(kLeagueStateName), kMostStateBytes);
+    const std::optional<std::string> bytes = files_.readFile(config_.ownFile(kLeagueStateName), kMostStateBytes);
     return bytes ? decodeLeagueState(*bytes) : LeagueState{};
 }
 
 bool LeagueStore::writeState(const LeagueState& state) {
-    return platform_.writeFileAtomic(config_.ownFile(kLeagueStateName), encodeLeagueState(state));
+    return files_.writeFileAtomic(config_.ownFile(kLeagueStateName), encodeLeagueState(state));
 }
 
 MembersList LeagueStore::loadMembers(const std::string& hubKey) {
     MembersList list;
     const std::optional<std::string> bytes =
-        platform_.readFile(config_.ownFile(kLeagueMembersName), kMostLeagueFileBytes + 1);
+        files_.readFile(config_.ownFile(kLeagueMembersName), kMostLeagueFileBytes + 1);
     if (!bytes || bytes->size() > kMostLeagueFileBytes) return list;
     const SignedParts parts = splitSignedFile(*bytes);
     std::string problem;
@@ -48,7 +48,7 @@ MembersList LeagueStore::loadMembers(const std::string& hubKey) {
 }
 
 bool LeagueStore::writeMembers(const std::string& bytes) {
-    return platform_.writeFileAtomic(config_.ownFile(kLeagueMembersName), bytes);
+    return files_.writeFileAtomic(config_.ownFile(kLeagueMembersName), bytes);
 }
 
 void LeagueStore::writeBulletins(const LeagueState& state) {
@@ -59,23 +59,23 @@ void LeagueStore::writeBulletins(const LeagueState& state) {
         {&config_.asciiBulletin, LeagueBoardForm::Plain}, {&config_.ansiBulletin, LeagueBoardForm::CodedBulletin}};
     for (const auto& [path, form] : bulletins) {
         if (path->empty()) continue;
-        if (!platform_.writeFileAtomic(*path, boardFile(leagueBoardLines(form, config_.league, ranking, week)))) {
-            platform_.logLine("League bulletin " + *path + " cannot be written");
+        if (!files_.writeFileAtomic(*path, boardFile(leagueBoardLines(form, config_.league, ranking, week)))) {
+            files_.logLine("League bulletin " + *path + " cannot be written");
         }
     }
 }
 
-std::int64_t LeagueStore::currentWeek() { return wholeDay(visitCalendar(platform_.now()).thisWeekStart); }
+std::int64_t LeagueStore::currentWeek() { return wholeDay(visitCalendar(files_.now()).thisWeekStart); }
 
 std::uint64_t LeagueStore::nextSequence(std::uint64_t last) {
-    const double seconds = std::floor(serialDateOf(platform_.now()) * 86400.0);
+    const double seconds = std::floor(serialDateOf(files_.now()) * 86400.0);
     const auto clock = seconds > 0 ? static_cast<std::uint64_t>(seconds) : 0;
     return std::max(last + 1, clock);
 }
 
-std::string hubPublicKey(NodeFiles& platform, const LeagueConfig& config, std::string& error) {
+std::string hubPublicKey(NodeFiles& files, const LeagueConfig& config, std::string& error) {
     if (!config.hubKey.empty()) return config.hubKey;
-    return publicKeyOf(readSecretKey(platform, config, error));
+    return publicKeyOf(readSecretKey(files, config, error));
 }
 
 }  // namespace dw

@@ -28,7 +28,7 @@ struct MembersList {
 
 class LeagueStore {
 public:
-    LeagueStore(NodeFiles& platform, const LeagueConfig& config) : platform_(platform), config_(config) {}
+    LeagueStore(NodeFiles& files, const LeagueConfig& config) : files_(files), config_(config) {}
 
     std::unique_ptr<FileLock> lock();
     LeagueState loadState();
@@ -46,12 +46,12 @@ public:
     std::uint64_t nextSequence(std::uint64_t last);
 
 private:
-    NodeFiles& platform_;
+    NodeFiles& files_;
     const LeagueConfig& config_;
 };
 
 // The hub's public key: the league file's hub-key, or on the hub itself
 // the public half of its secret key; empty with error set when neither.
-std::string hubPublicKey(NodeFiles& platform, const LeagueConfig& config, std::string& error);
+std::string hubPublicKey(NodeFiles& files, const LeagueConfig& config, std::string& error);
 
 }  // namespace dw

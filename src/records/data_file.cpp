@@ -31,21 +31,19 @@ std::optional<ScoreTable> decodeScoreTable(std::string_view bytes) {
 
 // A file that can be read is there, whatever the directory search said:
 // creating would write blank records over the players.
-bool DataFile::exists() {
-    return fileExists(platform_, kDataFileName) || platform_.readFile(kDataFileName, 0).has_value();
-}
+bool DataFile::exists() { return fileExists(files_, kDataFileName) || files_.readFile(kDataFileName, 0).has_value(); }
 
 std::unique_ptr<FileLock> DataFile::lock() {
-    std::unique_ptr<FileLock> held = platform_.lockFile(kDataLockName);
+    std::unique_ptr<FileLock> held = files_.lockFile(kDataLockName);
     // Saves killed part-way leave temporaries; only a lock holder may tell
     // that an old one is no other node's save in progress.
-    if (held) platform_.removeStaleTemporaries(kDataFileName);
+    if (held) files_.removeStaleTemporaries(kDataFileName);
     return held;
 }
 
 DataFileProblem DataFile::loadScoreTable(ScoreTable& table) {
     // One byte past the size tells a longer file from the right one.
-    const std::optional<std::string> bytes = platform_.readFile(kDataFileName, kDataFileSize + 1);
+    const std::optional<std::string> bytes = files_.readFile(kDataFileName, kDataFileSize + 1);
     if (!bytes) return DataFileProblem::Unreadable;
     std::optional<ScoreTable> loaded = decodeScoreTable(*bytes);
     if (!loaded) return DataFileProblem::WrongSize;
@@ -54,8 +52,8 @@ DataFileProblem DataFile::loadScoreTable(ScoreTable& table) {
 }
 
 DataFileProblem DataFile::writeScoreTable(const ScoreTable& table) {
-    return platform_.writeFileAtomic(kDataFileName, encodeScoreTable(table)) ? DataFileProblem::None
-                                                                             : DataFileProblem::WriteFailed;
+    return files_.writeFileAtomic(kDataFileName, encodeScoreTable(table)) ? DataFileProblem::None
+                                                                          : DataFileProblem::WriteFailed;
 }
 
 DataFileProblem DataFile::saveScoreTable(ScoreTable& table) {

@@ -37,7 +37,7 @@ std::optional<ScoreTable> decodeScoreTable(std::string_view bytes);
 
 class DataFile {
 public:
-    explicit DataFile(NodeFiles& platform) : platform_(platform) {}
+    explicit DataFile(NodeFiles& files) : files_(files) {}
 
     bool exists();
     // Held for the whole of a read-modify-write; null when it cannot be taken.
@@ -58,7 +58,7 @@ public:
     DataFileProblem startNewWeek(const VisitCalendar& calendar, ScoreTable& table);
 
 private:
-    NodeFiles& platform_;
+    NodeFiles& files_;
 };
 
 }  // namespace dw

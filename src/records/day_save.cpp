@@ -2,7 +2,7 @@
 
 namespace dw {
 
-DataFileProblem saveDayResult(NodeFiles& platform, VisitRecords& records, const DayEnd& dayEnd,
+DataFileProblem saveDayResult(NodeFiles& files, VisitRecords& records, const DayEnd& dayEnd,
                               const std::function<void(const ScoreTable&)>& afterSave) {
     ScoreTable& table = records.table;
     PlayerValues& values = records.values;
@@ -11,7 +11,7 @@ DataFileProblem saveDayResult(NodeFiles& platform, VisitRecords& records, const 
         mergePlayedDays(values.callerDayFlags, table.row(before.row).dayFlags);
     }
 
-    DataFile file(platform);
+    DataFile file(files);
     const auto lock = file.lock();
     DataFileProblem problem = DataFileProblem::NotLocked;
     if (lock) problem = file.loadScoreTable(table);

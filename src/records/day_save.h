@@ -15,7 +15,7 @@ namespace dw {
 // still recorded in the table in memory (the bulletins and the board show
 // it) and the file is left as it is. afterSave, when given, follows a
 // save that succeeded, under the same lock, with the table as saved.
-DataFileProblem saveDayResult(NodeFiles& platform, VisitRecords& records, const DayEnd& dayEnd,
+DataFileProblem saveDayResult(NodeFiles& files, VisitRecords& records, const DayEnd& dayEnd,
                               const std::function<void(const ScoreTable&)>& afterSave = {});
 
 }  // namespace dw

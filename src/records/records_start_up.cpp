@@ -23,14 +23,14 @@ DataFileProblem loadThisWeek(DataFile& file, const VisitCalendar& calendar, Scor
 
 }  // namespace
 
-DataFileProblem loadPlayerRecords(NodeFiles& platform, const VisitCalendar& calendar, const std::string& userName,
+DataFileProblem loadPlayerRecords(NodeFiles& files, const VisitCalendar& calendar, const std::string& userName,
                                   VisitRecords& records) {
     records.calendar = calendar;
     records.values = PlayerValues{};
     records.values.playerName = userName;
     DataFileProblem problem = DataFileProblem::NotLocked;
     {
-        DataFile file(platform);
+        DataFile file(files);
         if (const auto lock = file.lock()) {
             problem = loadThisWeek(file, calendar, records.table);
         } else {

@@ -14,7 +14,7 @@ namespace dw {
 // The steps on the file alone. On a problem the file is left as it is and
 // the visit goes on with what the file would have held (blank rows when
 // it could not be read).
-DataFileProblem loadPlayerRecords(NodeFiles& platform, const VisitCalendar& calendar, const std::string& userName,
+DataFileProblem loadPlayerRecords(NodeFiles& files, const VisitCalendar& calendar, const std::string& userName,
                                   VisitRecords& records);
 
 }  // namespace dw

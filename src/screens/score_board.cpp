@@ -123,9 +123,9 @@ std::string scoreBoardFile(const std::vector<std::string>& lines) {
 namespace {
 
 // Killed writes of a bulletin leave temporaries too; old ones go first.
-bool writeBulletinFile(NodeFiles& platform, const std::string& path, const std::vector<std::string>& board) {
-    platform.removeStaleTemporaries(path);
-    return platform.writeFileAtomic(path, scoreBoardFile(board));
+bool writeBulletinFile(NodeFiles& files, const std::string& path, const std::vector<std::string>& board) {
+    files.removeStaleTemporaries(path);
+    return files.writeFileAtomic(path, scoreBoardFile(board));
 }
 
 }  // namespace
