@@ -7,6 +7,8 @@
 //   --dw_seeds=N         seeds of the generated door streams, 1..N (3)
 //   --dw_rounds=N        alternating rounds on each door stream (7)
 //   --dw_callers=N       login-mode callers at once (10000)
+//   --dw_new_seconds=S   seconds of new players at 50 a second (60)
+//   --dw_burst=N         new players in the burst at 400 a second (2000)
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -37,6 +39,10 @@ bool takeOption(std::string_view arg, dw::bench::BenchOptions& options) {
         options.doorStreamRounds = std::atoi(value);
     } else if (const char* value = valueOf("--dw_callers=")) {
         options.loginCallers = std::atoi(value);
+    } else if (const char* value = valueOf("--dw_new_seconds=")) {
+        options.newPlayerSeconds = std::atof(value);
+    } else if (const char* value = valueOf("--dw_burst=")) {
+        options.newPlayerBurst = std::atoi(value);
     } else {
         return false;
     }
@@ -53,11 +59,11 @@ int main(int argc, char** argv) {
     }
     argc = kept;
     if (options.windowSeconds <= 0 || options.latencyKeys < 1 || options.starts < 1 || options.maxNodes < 1 ||
-        options.doorStreamSeeds < 1 || options.doorStreamRounds < 1 || options.loginCallers < 1) {
+        options.doorStreamSeeds < 1 || options.doorStreamRounds < 1 || options.loginCallers < 1 ||
+        options.newPlayerSeconds <= 0 || options.newPlayerBurst < 1) {
         std::fprintf(stderr,
-                     "dw_bench: --dw_window, --dw_keys, --dw_starts, --dw_max_nodes, --dw_seeds, --dw_rounds and "
-                     "--dw_callers must "
-                     "be positive\n");
+                     "dw_bench: --dw_window, --dw_keys, --dw_starts, --dw_max_nodes, --dw_seeds, --dw_rounds, "
+                     "--dw_callers, --dw_new_seconds and --dw_burst must be positive\n");
         return 2;
     }
     benchmark::Initialize(&argc, argv);

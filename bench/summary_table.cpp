@@ -288,6 +288,31 @@ std::string summaryTable(const Figures& figures) {
                                  " ms in all (the commit's flush): " + fixed(perCore, 0) + " a second per core",
                              "", "", verdict(perCore >= 50)};
               });
+    for (const char* phase : {"steady_", "burst_"}) {
+        const std::string p = phase;
+        const bool steady = p == "steady_";
+        table.add(
+            steady ? "New players at a steady rate over loopback, each from an address of its own, quotas raised "
+                     "by --new-players, --new-players-per-address and --new-players-per-network"
+                   : "A burst of new players over loopback, the same way",
+            {"newPlayers"}, steady ? "50 a second sustained, none refused" : "reported", [p, steady](const auto& f) {
+                const double callers = f[0]->counter(p + "callers");
+                const bool none = f[0]->counter(p + "refused") == 0 && f[0]->counter(p + "failed") == 0;
+                const bool allIn = none && f[0]->counter(p + "registered") == callers && callers > 0;
+                return Row{
+                    "",
+                    fixed(callers, 0) + " at " + fixed(f[0]->counter(p + "rate"), 0) +
+                        " a second: " + fixed(f[0]->counter(p + "registered"), 0) + " registered, " +
+                        fixed(f[0]->counter(p + "refused"), 0) + " refused, " + fixed(f[0]->counter(p + "failed"), 0) +
+                        " failed; second password to the menu median " +
+                        fixed(f[0]->counter(p + "register_p50_ms"), 1) + " ms, p99 " +
+                        fixed(f[0]->counter(p + "register_p99_ms"), 1) + " ms; connection to the menu " +
+                        fixed(f[0]->counter(p + "visit_p50_ms"), 1) + " / " +
+                        fixed(f[0]->counter(p + "visit_p99_ms"), 1) + " ms",
+                    "the last caller started " + fixed(f[0]->counter(p + "start_late_ms"), 1) + " ms behind the rate",
+                    "", steady ? verdict(allIn) : "—"};
+            });
+    }
     return table.text();
 }
 

@@ -41,6 +41,25 @@ inline void mergeEight(Cell* cells, const Cell* held, std::uint64_t glyphs, std:
     _mm_storeu_si128(reinterpret_cast<__m128i*>(cells),
                      _mm_or_si128(_mm_and_si128(kept, old), _mm_andnot_si128(kept, fresh)));
 }
+
+// The eight glyphs beside the attribute in every byte of attributes, over
+// the eight cells whatever they held; putBack then mends the cells after
+// the run before anything shows them.
+inline void storeEight(Cell* cells, std::uint64_t glyphs, std::uint64_t attributes) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells),
+                     _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(glyphs)),
+                                       _mm_cvtsi64_si128(static_cast<long long>(attributes))));
+}
+
+// The eight cells at cells, of which the first fresh keep what they hold and
+// the rest get back what held holds.
+inline void putBack(Cell* cells, const Cell* held, std::size_t fresh) {
+    const __m128i kept = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeptAfterRun[fresh].data()));
+    const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
+    const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(held));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(cells),
+                     _mm_or_si128(_mm_and_si128(kept, old), _mm_andnot_si128(kept, now)));
+}
 #else
 // Elsewhere, cell by cell: the run is known, and the cells after it stay.
 inline void mergeEight(Cell* cells, const Cell*, std::uint64_t glyphs, std::uint64_t attributes, std::size_t run) {

@@ -130,24 +130,31 @@ struct CursorPlace {
     int column;
 };
 
-constexpr std::optional<CursorPlace> cursorPlaceOf(std::uint64_t key, std::size_t last) {
+// Read from the key as one word, with no loop over its bytes: it comes
+// once a row in redrawn screens.
+[[gnu::noinline]] constexpr std::optional<CursorPlace> cursorPlaceOf(std::uint64_t key, std::size_t last) {
+    constexpr std::uint64_t kLowSeven = 0x7F7F7F7F7F7F7F7Fu;
+    constexpr std::uint64_t kTops = ~kLowSeven;
     const auto final = static_cast<std::uint8_t>(key >> (8 * last));
-    if (final != 'H' && final != 'f') return std::nullopt;
-    std::array<int, 2> values{};
-    std::size_t value = 0;
-    int digits = 0;
-    for (std::size_t at = 0; at < last; ++at) {
-        const auto byte = static_cast<std::uint8_t>(key >> (8 * at));
-        if (byte == ';') {
-            if (++value == values.size()) return std::nullopt;
-            digits = 0;
-        } else if (byte >= '0' && byte <= '9' && ++digits <= 2) {
-            values[value] = values[value] * 10 + (byte - '0');
-        } else {
-            return std::nullopt;
-        }
-    }
-    return CursorPlace{std::max(values[0], 1), std::max(values[1], 1)};
+    if (last > 7 || (final != 'H' && final != 'f')) return std::nullopt;
+    const std::uint64_t places = (std::uint64_t{1} << (8 * last)) - 1;  // the parameter bytes
+    // Each byte's top bit: set where it is ';', then where it is no digit.
+    const std::uint64_t semicolons = (key ^ 0x3B3B3B3B3B3B3B3Bu) & places;
+    const std::uint64_t isSemicolon = ~(((semicolons & kLowSeven) + kLowSeven) | semicolons) & kTops & places;
+    const std::uint64_t digits = (key ^ 0x3030303030303030u) & places;
+    const std::uint64_t noDigit = (((digits & kLowSeven) + 0x7676767676767676u) | digits) & kTops & places;
+    if ((isSemicolon & (isSemicolon - 1)) != 0 || (noDigit & ~isSemicolon) != 0) return std::nullopt;
+    const auto split = isSemicolon != 0 ? static_cast<std::size_t>(std::countr_zero(isSemicolon)) / 8 : last;
+    const std::size_t secondLength = isSemicolon != 0 ? last - split - 1 : 0;
+    if (split > 2 || secondLength > 2) return std::nullopt;
+    // A field of no, one or two digits at byte from; empty counts as 0.
+    const auto field = [digits](std::size_t from, std::size_t length) {
+        if (length == 0) return 0;
+        const auto first = static_cast<int>((digits >> (8 * from)) & 0xFF);
+        const auto second = static_cast<int>((digits >> (8 * from + 8)) & 0xFF);
+        return length == 1 ? first : first * 10 + second;
+    };
+    return CursorPlace{std::max(field(0, split), 1), std::max(field(split + 1, secondLength), 1)};
 }
 
 }  // namespace dw::local_screen

@@ -18,7 +18,6 @@ namespace {
 
 using local_screen::kEscape;
 using local_screen::kEveryByte;
-using local_screen::mergeEight;
 
 #if defined(__SSE2__)
 // The bytes of a key up to its final byte's place.
@@ -104,17 +103,29 @@ std::size_t LocalScreen::colouredRuns(Pen& pen, const std::uint8_t* bytes, std::
     const std::uint8_t* const lastBase = bytes + size - MarkWindow::kSize;
     MarkWindow window(bytes + at);
     std::size_t escape = 0;
-    // The pen's row as it was: the cells after the pen still hold it.
-    // Merging over this copy, not over the cells just written, keeps each
-    // step from waiting for the store of the one before.
+    // The control bytes from the sequence's ESC on. Each next ESC is the
+    // lowest of them once the one before is cleared: the steps from one
+    // sequence to the next wait for one AND, not for a count of the one
+    // before.
+    std::uint64_t pending = window.marks.controls;
+    // The pen's row as it was: the cells from the pen on still hold it.
+    // Each run is stored eight cells at a step whatever its length, up to
+    // stored; the next run overwrites the cells after it, and a move or the
+    // way out puts them back from this copy. No step reads the cells, so
+    // none waits for the store before it.
     std::array<Cell, VideoMemory::kColumns> held;
     std::copy_n(cells, held.size(), held.begin());
+    std::size_t stored = cell;
+    const auto putBack = [&] {
+        if (stored > cell) local_screen::putBack(cells + stored - 8, held.data() + stored - 8, cell + 8 - stored);
+    };
     for (;;) {
         // A sequence and its run take at most 20 bytes, inside the window.
         if (escape > MarkWindow::kSize - 24) {
             if (window.base + MarkWindow::kStep > lastBase) break;
             window.slide();
             escape -= MarkWindow::kStep;
+            pending = (pending >> MarkWindow::kStep) | (window.marks.controls & ~std::uint64_t{0} << MarkWindow::kStep);
         }
         const std::uint8_t* const here = window.base + escape;
         std::uint16_t lead;
@@ -125,18 +136,34 @@ std::size_t LocalScreen::colouredRuns(Pen& pen, const std::uint8_t* bytes, std::
         if (last > 7) break;
         const std::uint64_t key = local_screen::wordAt(here + 2) & kKeyMasks[last];
         const LearntSgr& learnt = learntSgr_[learntSlot(key)];
-        if (learnt.key == key) {
+        if (learnt.key == key) [[likely]] {
             attributes = (attributes & learnt.keep) | learnt.set;
         } else {
             const auto place = local_screen::cursorPlaceOf(key, last);
             if (!place) break;
+            putBack();
             pen.row = window_.clampRow(place->row + window_.top() - 1);
             cell = static_cast<std::size_t>(window_.clampColumn(place->column + window_.left() - 1) - 1);
             cells = window_.rowStart(pen.row);
             std::copy_n(cells, held.size(), held.begin());
+            stored = cell;
         }
         const std::size_t text = escape + 3 + last;
-        const auto run = static_cast<std::size_t>(std::countr_zero((window.marks.controls | kTop) >> text));
+        pending &= pending - 1;
+        // The first control byte after the ESC ends the run: the sequence
+        // holds none, or it would not have been known.
+        const auto next = static_cast<std::size_t>(std::countr_zero(pending | kTop));
+        const std::size_t run = next - text;
+        // Most runs take one step: eight cells from the pen, inside the
+        // row with the pen after them, and inside the window (the sequence
+        // began 40 bytes or less into it).
+        if ((run <= 8) & (cell + 9 <= right)) {
+            local_screen::storeEight(cells + cell, local_screen::wordAt(window.base + text), attributes);
+            stored = cell + 8;
+            cell += run;
+            escape = next;
+            continue;
+        }
         // The run's eight-cell steps inside the row and the window, and the
         // pen inside the row after it: one that wraps, or whose end the
         // marks do not show, is the byte machine's.
@@ -146,14 +173,15 @@ std::size_t LocalScreen::colouredRuns(Pen& pen, const std::uint8_t* bytes, std::
             break;
         }
         std::size_t done = 0;
-        for (; run - done > 8; done += 8)
-            mergeEight(cells + cell + done, held.data() + cell + done, local_screen::wordAt(window.base + text + done),
-                       attributes, 8);
-        mergeEight(cells + cell + done, held.data() + cell + done, local_screen::wordAt(window.base + text + done),
-                   attributes, run - done);
+        do {
+            local_screen::storeEight(cells + cell + done, local_screen::wordAt(window.base + text + done), attributes);
+            done += 8;
+        } while (done < run);
+        stored = cell + done;
         cell += run;
         escape = text + run;
     }
+    putBack();
     pen.column = static_cast<int>(cell) + 1;
     pen.attribute = static_cast<std::uint8_t>(attributes);
     pen.rowCells = cells;
