@@ -5,6 +5,7 @@
 #include "door/drop_file_reader.h"
 #include "door/link_choice.h"
 #include "login/caller_login.h"
+#include "login/rlogin_login.h"
 #include "term/kit_control_texts.h"
 #include "text/printable_name.h"
 #include "text/proper_case.h"
@@ -20,16 +21,10 @@ constexpr const char* kNobodyToPlay =
 
 // A caller with no drop file, whose name the login will give.
 CallerInfo loginCaller(const DoorOptions& options) {
-    const bool telnet = options.login == LoginMode::Telnet;
-    return CallerInfo{"",
-                      DropFileKind::Local,
-                      "",
-                      "",
-                      telnet ? "Telnet" : "WebSocket",
-                      "1",
-                      "1",
-                      std::to_string(options.loginMinutes),
-                      {}};
+    const char* kind = options.login == LoginMode::Telnet   ? "Telnet"
+                       : options.login == LoginMode::Rlogin ? "Rlogin"
+                                                            : "WebSocket";
+    return CallerInfo{"", DropFileKind::Local, "", "", kind, "1", "1", std::to_string(options.loginMinutes), {}};
 }
 
 }  // namespace
@@ -112,7 +107,9 @@ std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
 
 // The caller's name comes from the login; the minutes start once it is in.
 bool StartUp::logIn(StartedCall& call) {
-    LoginResult result = CallerLogin(kit_, kit_.platform, options_.newPlayers).run();
+    LoginResult result = options_.login == LoginMode::Rlogin
+                             ? RloginLogin(kit_, kit_.platform).run()
+                             : CallerLogin(kit_, kit_.platform, options_.newPlayers).run();
     if (result.name) {
         call.caller.userName = *result.name;
         call.playing = std::move(result.playing);

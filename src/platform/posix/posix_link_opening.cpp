@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "platform/posix/outgoing_connection.h"
 #include "platform/posix/posix_platform.h"
 #include "platform/posix/serial_link.h"
+#include "platform/rlogin_link.h"
 #include "platform/telnet_link.h"
 #include "platform/telnet_session_link.h"
 #include "platform/web_socket_link.h"
@@ -27,6 +29,8 @@ namespace {
 
 // The page's files are small; a file past this is not the page's.
 constexpr std::size_t kMostPageFile = 8 << 20;
+// The rlogin handshake's minute.
+constexpr std::int64_t kRloginMicros = 60'000'000;
 
 // The address that limits count: an IPv4 address as it is (also one mapped
 // into IPv6), an IPv6 address by its /64, the least a single site is given.
@@ -132,7 +136,11 @@ std::unique_ptr<LinkDevice> PosixPlatform::openLink(const LinkRequest& request, 
     if (!link) return nullptr;
     if (request.telnetSession && telnetLibrary(&failure) == nullptr) return nullptr;
     if (request.webPort && webSocketLibrary(&failure) == nullptr) return nullptr;
-    if (request.webPort) {
+    if (request.rlogin) {
+        const std::optional<std::string> early = readRloginHandshake(*link, failure);
+        if (!early) return nullptr;
+        link = std::make_unique<RloginLink>(std::move(link), *early);
+    } else if (request.webPort) {
         webCaller_ = std::make_shared<std::string>();
         link = std::make_unique<WebSocketLink>(std::move(link), webPortSettings(*this, request), webCaller_);
     } else if (request.telnetSession) {
@@ -142,6 +150,36 @@ std::unique_ptr<LinkDevice> PosixPlatform::openLink(const LinkRequest& request, 
     }
     return std::make_unique<CoalescingLink>(std::move(link), links_);
 }
+
+// A refusal is the one line rlogin clients show: byte 1, then the text.
+std::optional<std::string> PosixPlatform::readRloginHandshake(LinkDevice& link, std::string& failure) {
+    RloginHandshakeReader reader;
+    const std::int64_t deadline = steadyMicros() + kRloginMicros;
+    char buffer[512];
+    std::string early;
+    while (reader.state() == RloginHandshakeReader::State::Reading) {
+        const std::int64_t left = deadline - steadyMicros();
+        if (left <= 0 || link.carrierLost()) break;
+        waitForActivity(&link, static_cast<int>(std::min<std::int64_t>(left / 1000 + 1, 1000)));
+        const std::size_t got = link.receive(buffer, sizeof buffer);
+        const std::string_view bytes(buffer, got);
+        const std::size_t used = reader.take(bytes);
+        if (reader.state() == RloginHandshakeReader::State::Done) early = bytes.substr(used);
+    }
+    if (reader.state() == RloginHandshakeReader::State::Done) {
+        link.send(std::string_view("\0", 1));
+        rlogin_ = reader.handshake();
+        return early;
+    }
+    failure = reader.state() == RloginHandshakeReader::State::Refused ? reader.refusal()
+                                                                      : std::string(RloginHandshakeReader::kCutShort);
+    link.send("\x01" + failure + ".\r\n");
+    return std::nullopt;
+}
+
+std::string PosixPlatform::connectionPeer() { return webCaller_ ? *webCaller_ : peerAddress(); }
+
+bool PosixPlatform::enterFolder(const std::string& path) { return ::chdir(path.c_str()) == 0; }
 
 // On the web port the caller is whom the WebSocket's request named; before
 // it opened he has no address yet.

@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+# Why a login test: a door server's rlogin port reaches the built program only through real sockets, as systemd runs it.
+"""The door server for many BBSes: the built door with --login=rlogin behind
+systemd-socket-activate, as ductwright-rlogin@.service starts it, reached on
+loopback by a small rlogin client from two BBSes' addresses (127.0.0.2 and
+127.0.0.3), each with its own tag in DUCTW.BBS.
+
+Run by CTest (tests/login/CMakeLists.txt) with DW_BUILD_DIR and DW_SOURCE_DIR
+set; the one argument names the suite to run.
+"""
+import sys
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "support"))
+from login_test import Node, TelnetCaller, ROW_PROMPT, WAIT_SECONDS  # noqa: E402
+import suite_outcome  # noqa: E402
+
+INSTANCE = "9-127.0.0.1:513-127.0.0.2:40000"
+TRUSTED = (b"# the door server's BBSes\n"
+           b"AAA | Alpha Board | 127.0.0.2\n"
+           b"BBB | Beta Board | 127.0.0.3/32\n")
+
+
+class RloginCaller(TelnetCaller):
+    """An rlogin client: the four fields, then the caller's bytes as they are."""
+
+    def __init__(self, port, source, server_user, terminal=b"ansi-bbs/38400", handshake=None):
+        super().__init__(port, source)
+        self.send_raw(handshake if handshake is not None
+                      else b"\0" + b"caller\0" + server_user + b"\0" + terminal + b"\0")
+
+    def _take(self, raw):
+        self.data += raw
+
+    def send(self, text):
+        self.send_raw(text.encode("latin-1") if isinstance(text, str) else text)
+
+    def all_bytes(self, seconds=WAIT_SECONDS):
+        self.wait_closed(seconds)
+        return bytes(self.data)
+
+
+def server(test):
+    node = Node(test, service="ductwright-rlogin@.service", instance=INSTANCE)
+    (node.folder / "DUCTW.BBS").write_bytes(TRUSTED)
+    return node
+
+
+def folder_state(node):
+    """Every file under the folder with its bytes, the listener's log left out."""
+    return {str(p.relative_to(node.folder)): p.read_bytes() for p in sorted(node.folder.rglob("*"))
+            if p.is_file() and p.name != "activate.log"}
+
+
+def play_and_leave(caller):
+    caller.expect(b"Your Choice ?")
+    caller.type_and_expect("3", ROW_PROMPT)
+    caller.type_and_expect("b0y", ROW_PROMPT)
+    caller.type_and_expect("xy", b"Play Another One? ")
+    caller.type_and_expect("n", b"WANT TO SEE THE SCORES?")
+    board = caller.type_and_expect("y", b"Press Any Key")
+    caller.send(" ")
+    caller.wait_closed()
+    return board
+
+
+class Rlogin(unittest.TestCase):
+    def test_two_bbses_two_callers_each_play_onto_their_own_boards(self):
+        node = server(self)
+        visits = [("127.0.0.2", b"[AAA]Ann"), ("127.0.0.2", b"AAABob"), ("127.0.0.3", b"[bbb]Ann"),
+                  ("127.0.0.3", b"Cy")]
+        for source, user in visits:
+            caller = RloginCaller(node.port, source, user)
+            self.addCleanup(caller.close)
+            caller.receive(WAIT_SECONDS)
+            self.assertEqual(bytes(caller.data[:1]), b"\0", "the handshake's answer")
+            play_and_leave(caller)
+        for tag, names, absent in (("AAA", [b"Ann", b"Bob"], b"Cy"), ("BBB", [b"Ann", b"Cy"], b"Bob")):
+            scores = node.read("BBSES/%s/DUCTW.DAT" % tag)
+            for name in names:
+                self.assertIn(name, scores, tag)
+            self.assertNotIn(absent, scores, tag)
+            self.assertEqual(len(scores), len(node.read("BBSES/AAA/DUCTW.DAT")))
+        self.assertFalse((node.folder / "DUCTW.DAT").exists(), "the server's own folder keeps no board")
+        log = node.door_log()
+        self.assertEqual([line.split(": ", 1)[1] for line in log if "rlogin from" in line],
+                         ["rlogin from BBS AAA (Alpha Board)", "rlogin from BBS AAA (Alpha Board)",
+                          "rlogin from BBS BBB (Beta Board)", "rlogin from BBS BBB (Beta Board)"])
+        self.assertFalse(any("assword" in line for line in log))
+
+    def test_hostile_connections_are_refused_and_nothing_is_written(self):
+        node = server(self)
+        long_name = b"a" * 65536
+        cases = [
+            ("no empty first field", "127.0.0.2", b"caller\0[AAA]Ann\0ansi\0",
+             b"\x01the rlogin handshake does not begin with an empty field.\r\n"),
+            ("64 KB of user name", "127.0.0.2", b"\0" + long_name + b"\0[AAA]Ann\0ansi\0",
+             b"\x01the client user name is longer than 64 bytes.\r\n"),
+            ("a control byte in the name", "127.0.0.2", b"\0c\0[AAA]A\x1bnn\0ansi\0",
+             b"\x01the server user name has a control byte.\r\n"),
+            ("cut short", "127.0.0.2", b"\0c\0[AAA]Ann", b""),
+            ("an address no BBS lists", "127.0.0.4", b"\0c\0[AAA]Ann\0ansi\0",
+             b"\0\x1b[0m\x1b[2J\x1b[0m\x1b[2J\r\nThis door server does not know your BBS. Goodbye.\r\n"),
+            ("a listed tag from the wrong address", "127.0.0.3", b"\0c\0[AAA]Ann\0ansi\0",
+             b"\0\x1b[0m\x1b[2J\x1b[0m\x1b[2J\r\nThis door server does not know your BBS. Goodbye.\r\n"),
+            ("an unknown tag", "127.0.0.2", b"\0c\0[ZZZ]Ann\0ansi\0",
+             b"\0\x1b[0m\x1b[2J\x1b[0m\x1b[2J\r\nThis door server does not know your BBS. Goodbye.\r\n"),
+        ]
+        before = folder_state(node)
+        for label, source, handshake, wanted in cases:
+            with self.subTest(label):
+                caller = RloginCaller(node.port, source, b"", handshake=handshake)
+                self.addCleanup(caller.close)
+                if label == "cut short":
+                    caller.socket.shutdown(1)
+                self.assertEqual(caller.all_bytes(), wanted)
+        self.assertEqual(folder_state(node), before)
+
+    def test_a_second_call_of_a_player_in_play_is_refused(self):
+        node = server(self)
+        first = RloginCaller(node.port, "127.0.0.2", b"[AAA]Ann")
+        self.addCleanup(first.close)
+        first.expect(b"Your Choice ?")
+        # The other BBS's Ann is another player and comes in.
+        other = RloginCaller(node.port, "127.0.0.3", b"[BBB]Ann")
+        self.addCleanup(other.close)
+        other.expect(b"Your Choice ?")
+        second = RloginCaller(node.port, "127.0.0.2", b"Ann")
+        self.addCleanup(second.close)
+        self.assertEqual(second.all_bytes(),
+                         b"\0\x1b[0m\x1b[2J\x1b[0m\x1b[2J\r\nAnn is playing on another line just now. Goodbye.\r\n")
+        for caller in (first, other):
+            caller.type_and_expect("4", b"Returning you to")
+            caller.wait_closed()
+
+
+if __name__ == "__main__":
+    suite_outcome.run(sys.argv)
