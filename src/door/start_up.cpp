@@ -68,7 +68,7 @@ std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
         showError(drop.errorLine);
         return std::nullopt;
     }
-    StartedCall call{std::move(*drop.caller), {}, {}};
+    StartedCall call{std::move(*drop.caller), {}, {}, {}};
     call.caller.userName = properCaseName(printableName(call.caller.userName));
     kit_.log.setCaller(call.caller.userName);
 
@@ -113,6 +113,7 @@ bool StartUp::logIn(StartedCall& call) {
     if (result.name) {
         call.caller.userName = *result.name;
         call.playing = std::move(result.playing);
+        call.bbs = std::move(result.bbs);
         kit_.log.setCaller(call.caller.userName);
         const DoorTexts texts = buildDoorTexts(call.caller);
         kit_.state.texts[text::kChatHello] = texts.chatHello();

@@ -54,16 +54,19 @@ def folder_state(node):
             if p.is_file() and p.name != "activate.log"}
 
 
-def play_and_leave(caller):
+def play_and_leave(caller, all_bbses=False):
+    """One load; the BBS's score board, and with all_bbses the board of every BBS after it."""
     caller.expect(b"Your Choice ?")
     caller.type_and_expect("3", ROW_PROMPT)
     caller.type_and_expect("b0y", ROW_PROMPT)
     caller.type_and_expect("xy", b"Play Another One? ")
     caller.type_and_expect("n", b"WANT TO SEE THE SCORES?")
-    board = caller.type_and_expect("y", b"Press Any Key")
-    caller.send(" ")
+    board = caller.type_and_expect("y", b"L for the League Board")
+    everyone = caller.type_and_expect("L" if all_bbses else " ", b"Press Any Key" if all_bbses else b"")
+    if all_bbses:
+        caller.send(" ")
     caller.wait_closed()
-    return board
+    return board, everyone
 
 
 class Rlogin(unittest.TestCase):
@@ -76,13 +79,28 @@ class Rlogin(unittest.TestCase):
             self.addCleanup(caller.close)
             caller.receive(WAIT_SECONDS)
             self.assertEqual(bytes(caller.data[:1]), b"\0", "the handshake's answer")
-            play_and_leave(caller)
+            board, everyone = play_and_leave(caller, all_bbses=user == b"Cy")
+        bar = b"\xb3"
+        # The last caller's own BBS's board: its two players, and no one of the other BBS.
+        self.assertIn(b"".join([bar, b" Ann".ljust(27), bar, b"  1/5/2027  "]), board)
+        self.assertIn(b"".join([bar, b" Cy".ljust(27), bar]), board)
+        self.assertNotIn(b" Bob ", board)
+        # The board of all BBSes: every player with his BBS, and each BBS by its best.
+        rows = [(b"  1 ", b" Ann", b" AAA"), (b"  2 ", b" Ann", b" BBB"), (b"  3 ", b" Bob", b" AAA"),
+                (b"  4 ", b" Cy", b" BBB")]
+        wanted = b"".join(bar + n + bar + name.ljust(27) + bar + bbs.ljust(33) + bar + b"       0 " + bar
+                          for n, name, bbs in rows)
+        self.assertIn(wanted, everyone)
+        best = b"".join(bar + n + bar + bbs.ljust(27) + bar + name.ljust(33) + bar + b"       0 " + bar
+                        for n, bbs, name in ((b"  1 ", b" AAA", b" Ann"), (b"  2 ", b" BBB", b" Ann")))
+        self.assertIn(best, everyone)
+        self.assertIn(b" All BBSes ", everyone)
         for tag, names, absent in (("AAA", [b"Ann", b"Bob"], b"Cy"), ("BBB", [b"Ann", b"Cy"], b"Bob")):
             scores = node.read("BBSES/%s/DUCTW.DAT" % tag)
+            self.assertEqual(len(scores), 75 * 57, tag)
             for name in names:
-                self.assertIn(name, scores, tag)
+                self.assertIn(name.ljust(25), scores, tag)
             self.assertNotIn(absent, scores, tag)
-            self.assertEqual(len(scores), len(node.read("BBSES/AAA/DUCTW.DAT")))
         self.assertFalse((node.folder / "DUCTW.DAT").exists(), "the server's own folder keeps no board")
         log = node.door_log()
         self.assertEqual([line.split(": ", 1)[1] for line in log if "rlogin from" in line],
