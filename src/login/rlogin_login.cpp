@@ -28,7 +28,8 @@ LoginResult RloginLogin::run() {
     if (!file) return refuse(kClosed, std::string("rlogin refused: ") + kTrustedBbsesName + " cannot be read");
     const TrustedBbsList list = parseTrustedBbses(*file);
     for (const std::string& problem : list.problems) term_.logToSysop(problem);
-    const Vouching vouched = vouchFor(list, machine_.connectionPeer(), "", handshake->serverUser);
+    const Vouching vouched =
+        vouchFor(list, machine_.connectionPeer(), machine_.connectionAccount(), handshake->serverUser);
     if (!vouched.vouched) return refuse(kNotTrusted, vouched.logLine);
 
     const CheckedName checked = checkName(vouched.name);

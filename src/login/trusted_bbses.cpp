@@ -28,7 +28,7 @@ bool isTag(std::string_view tag) {
 
 bool fromBbs(const TrustedBbs& bbs, std::string_view address, std::string_view sshAccount) {
     if (!bbs.sshAccount.empty()) return bbs.sshAccount == sshAccount;
-    return sshAccount.empty() && bbs.addresses.trusts(address);
+    return bbs.addresses.trusts(address);
 }
 
 // True when a line of the file makes a BBS of it.
@@ -78,7 +78,8 @@ TrustedBbsList parseTrustedBbses(std::string_view text) {
 
 Vouching vouchFor(const TrustedBbsList& list, std::string_view address, std::string_view sshAccount,
                   std::string_view serverUser) {
-    const std::string from = sshAccount.empty() ? std::string(address) : "SSH account " + std::string(sshAccount);
+    const std::string from =
+        std::string(address) + (sshAccount.empty() ? "" : " (SSH account " + std::string(sshAccount) + ")");
     std::vector<const TrustedBbs*> callers;
     for (const TrustedBbs& bbs : list.bbses) {
         if (fromBbs(bbs, address, sshAccount)) callers.push_back(&bbs);

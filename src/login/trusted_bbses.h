@@ -33,8 +33,10 @@ struct TrustedBbsList {
 
 TrustedBbsList parseTrustedBbses(std::string_view text);
 
-// What a connection from address (or through sshAccount, when sshd carried
-// it) that named serverUser in its handshake is vouched for.
+// What a connection from address, made by sshAccount where it came from
+// this machine (sshd's child of that account, for a tunnel), that named
+// serverUser in its handshake is vouched for. A BBS listed by its SSH
+// account is that account's alone; one listed by addresses is theirs.
 struct Vouching {
     bool vouched = false;
     std::string tag;      // the BBS's tag, upper case

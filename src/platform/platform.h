@@ -104,6 +104,9 @@ public:
     virtual std::string connectionPeer() { return {}; }
     // What the BBS sent in the rlogin handshake, once the link read it.
     virtual std::optional<RloginHandshake> rloginHandshake() { return std::nullopt; }
+    // The account that made a connection from this machine (sshd's, for a
+    // tunnel); empty for any other.
+    virtual std::string connectionAccount() { return {}; }
     // Makes the folder the node folder for the rest of the call; false when
     // it cannot be entered.
     virtual bool enterFolder(const std::string& /*path*/) { return false; }

@@ -8,6 +8,7 @@ loopback by a small rlogin client from two BBSes' addresses (127.0.0.2 and
 Run by CTest (tests/login/CMakeLists.txt) with DW_BUILD_DIR and DW_SOURCE_DIR
 set; the one argument names the suite to run.
 """
+import getpass
 import sys
 import unittest
 from pathlib import Path
@@ -135,6 +136,25 @@ class Rlogin(unittest.TestCase):
                     caller.socket.shutdown(1)
                 self.assertEqual(caller.all_bytes(), wanted)
         self.assertEqual(folder_state(node), before)
+
+    def test_a_bbs_known_by_its_ssh_account_is_whoever_connects_as_that_account(self):
+        # sshd's child of a BBS's account opens its tunnel's connection as that account: here the test's own.
+        node = server(self)
+        with open(node.folder / "DUCTW.BBS", "ab") as trusted:
+            trusted.write(b"TUN | Tunnelled Board | SSH account %s\n" % getpass.getuser().encode())
+        caller = RloginCaller(node.port, "127.0.0.1", b"Eve")
+        self.addCleanup(caller.close)
+        caller.expect(b"Your Choice ?")
+        caller.type_and_expect("4", b"Returning you to")
+        caller.wait_closed()
+        self.assertTrue((node.folder / "BBSES" / "TUN").is_dir())
+        self.assertIn("rlogin from BBS TUN (Tunnelled Board)", "\n".join(node.door_log()))
+        # Another account's connection from this machine is nobody's.
+        (node.folder / "DUCTW.BBS").write_bytes(TRUSTED + b"TUN | Tunnelled Board | SSH account dw-nobody\n")
+        other = RloginCaller(node.port, "127.0.0.1", b"[TUN]Eve")
+        self.addCleanup(other.close)
+        self.assertEqual(other.all_bytes(),
+                         b"\0\x1b[0m\x1b[2J\x1b[0m\x1b[2J\r\nThis door server does not know your BBS. Goodbye.\r\n")
 
     def test_a_second_call_of_a_player_in_play_is_refused(self):
         node = server(self)

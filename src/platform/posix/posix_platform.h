@@ -48,6 +48,7 @@ public:
     std::int64_t wallSeconds() override;
     std::string callerAddress() override;
     std::string connectionPeer() override;
+    std::string connectionAccount() override;
     std::optional<RloginHandshake> rloginHandshake() override { return rlogin_; }
     bool enterFolder(const std::string& path) override;
     Handover handover(int handle) override;

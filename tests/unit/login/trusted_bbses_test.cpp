@@ -74,7 +74,13 @@ TEST(TrustedBbses, WhoIsVouchedFor) {
          "rlogin refused: no tag in the server user name from 127.0.0.3, which more than one BBS calls from"},
         // The SSH account is the identity: its address alone is nobody's.
         {"127.0.0.1", "", "[SSHB]Di", false, "", "", "rlogin refused: 127.0.0.1 is no trusted BBS"},
-        {"127.0.0.2", "dw-other", "[DW]Di", false, "", "", "rlogin refused: SSH account dw-other is no trusted BBS"},
+        {"127.0.0.9", "dw-other", "[DW]Di", false, "", "",
+         "rlogin refused: 127.0.0.9 (SSH account dw-other) is no trusted BBS"},
+        {"127.0.0.1", "dw-other", "[SSHB]Di", false, "", "",
+         "rlogin refused: 127.0.0.1 (SSH account dw-other) is no trusted BBS"},
+        // A listed address is the BBS's, whoever made the connection there.
+        {"127.0.0.2", "dw-other", "[DW]Di", true, "DW", "Di", ""},
+        {"127.0.0.2", "dw-sshb", "[SSHB]Di", true, "SSHB", "Di", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.address) + " " + c.serverUser);
