@@ -195,8 +195,10 @@ CommandLine parseWords(int wordCount, char* givenWords[]) {
                     line.options.login = LoginMode::Raw;
                 } else if (mode == "web") {
                     line.options.login = LoginMode::Web;
+                } else if (mode == "rlogin") {
+                    line.options.login = LoginMode::Rlogin;
                 } else {
-                    return refused("--login takes telnet, raw or web, not '" + std::string(mode) + "'");
+                    return refused("--login takes telnet, raw, web or rlogin, not '" + std::string(mode) + "'");
                 }
                 break;
             }

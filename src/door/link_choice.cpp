@@ -13,6 +13,7 @@ std::optional<LinkRequest> chooseLink(const CallerInfo& caller, const DoorOption
     if (options.callerOnStandardIo) {
         LinkRequest link{Kind::StandardIo, port, false, {}, options.login == LoginMode::Telnet, caller.socketHandle};
         link.webPort = options.login == LoginMode::Web;
+        link.rlogin = options.login == LoginMode::Rlogin;
         link.trustedProxies = options.trustedProxies;
         link.webPageFolder = options.webPageFolder;
         return link;

@@ -7,6 +7,7 @@
 #include "door/drop_file_reader.h"
 #include "door/link_choice.h"
 #include "login/caller_login.h"
+#include "login/rlogin_login.h"
 #include "term/kit_control_texts.h"
 #include "text/printable_name.h"
 #include "text/proper_case.h"
@@ -22,16 +23,10 @@ constexpr const char* kNobodyToPlay =
 
 // A caller with no drop file, whose name the login will give.
 CallerInfo loginCaller(const DoorOptions& options) {
-    const bool telnet = options.login == LoginMode::Telnet;
-    return CallerInfo{"",
-                      DropFileKind::Local,
-                      "",
-                      "",
-                      telnet ? "Telnet" : "WebSocket",
-                      "1",
-                      "1",
-                      std::to_string(options.loginMinutes),
-                      {}};
+    const char* kind = options.login == LoginMode::Telnet   ? "Telnet"
+                       : options.login == LoginMode::Rlogin ? "Rlogin"
+                                                            : "WebSocket";
+    return CallerInfo{"", DropFileKind::Local, "", "", kind, "1", "1", std::to_string(options.loginMinutes), {}};
 }
 
 }  // namespace
@@ -75,7 +70,7 @@ std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
         showError(drop.errorLine);
         return std::nullopt;
     }
-    StartedCall call{std::move(*drop.caller), {}, {}};
+    StartedCall call{std::move(*drop.caller), {}, {}, {}};
     call.caller.userName = properCaseName(printableName(call.caller.userName));
     kit_.setLogCaller(call.caller.userName);
 
@@ -114,13 +109,15 @@ std::optional<StartedCall> StartUp::run(const std::string& commandTail) {
 
 // The caller's name comes from the login; the minutes start once it is in.
 bool StartUp::logIn(StartedCall& call) {
-    LoginResult result = CallerLogin(kit_, platform_, options_.newPlayers).run();
+    LoginResult result = options_.login == LoginMode::Rlogin ? RloginLogin(kit_, platform_).run()
+                                                             : CallerLogin(kit_, platform_, options_.newPlayers).run();
     // The hash's and the store's memory, freed, goes back to the system
     // rather than stay with the node for the whole visit.
     malloc_trim(0);
     if (result.name) {
         call.caller.userName = *result.name;
         call.playing = std::move(result.playing);
+        call.bbs = std::move(result.bbs);
         kit_.setLogCaller(call.caller.userName);
         const DoorTexts texts = buildDoorTexts(call.caller);
         kit_.setText(text::kChatHello, texts.chatHello());

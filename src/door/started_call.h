@@ -12,6 +12,7 @@ struct StartedCall {
     CallerInfo caller;  // userName proper-cased
     GameConfig config;
     std::unique_ptr<FileLock> playing;  // the login's player lock, held until the call ends
+    std::string bbs;                    // a door server's caller: his BBS's tag
 };
 
 }  // namespace dw

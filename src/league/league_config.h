@@ -24,6 +24,9 @@ struct LeagueConfig {
     std::string asciiBulletin;  // ascii-bulletin, or empty
     std::string ansiBulletin;   // ansi-bulletin, or empty
     std::string folder;         // the league file's folder, "" for the current one
+    // A door server's board of all its BBSes: the folder of their folders;
+    // such a league is on this machine alone and sends no standing.
+    std::string doorServerFolder;
 
     bool isHub() const { return address == hubAddress; }
     // A file of the league's own beside the league file.

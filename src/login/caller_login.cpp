@@ -144,7 +144,7 @@ LoginResult CallerLogin::enter(const std::string& name, std::string_view key, st
                              ": a second call of the same player is not kept out");
             break;
     }
-    return {name, std::move(logLine), std::move(held.lock)};
+    return {name, std::move(logLine), std::move(held.lock), {}};
 }
 
 // The wait counts against the login's minute; one that would end after it
@@ -214,7 +214,7 @@ LoginResult CallerLogin::timedOut() { return refuse("Time is up. Goodbye.", "log
 LoginResult CallerLogin::refuse(std::string_view message, std::string logLine) {
     term_.kitPrint(kCrLf);
     term_.kitPrintLine(message);
-    return {std::nullopt, std::move(logLine), nullptr};
+    return {std::nullopt, std::move(logLine), nullptr, {}};
 }
 
 }  // namespace dw

@@ -23,6 +23,7 @@ struct LoginResult {
     std::optional<std::string> name;    // the player, proper-cased; none when the call ends
     std::string logLine;                // what the sysop's log says of it; never a password
     std::unique_ptr<FileLock> playing;  // the player's lock, held for the rest of the call
+    std::string bbs;                    // a door server's caller: his BBS's tag
 };
 
 class CallerLogin {

@@ -9,6 +9,7 @@ enum class LoginMode {
     Telnet,  // a raw TCP connection: the door opens the telnet session
     Raw,     // bytes as they are, as a browser's WebSocket bridge passes them
     Web,     // the web port: the door serves the page and speaks its WebSocket
+    Rlogin,  // a door server's rlogin port: a trusted BBS names its caller
 };
 
 // New players of the login mode an hour may bring: from one address, from

@@ -26,6 +26,9 @@ struct LinkRequest {
     // With StandardIo: the connection came to the web port, where the door
     // is the web server of the page and its WebSocket (web_socket_link.h).
     bool webPort = false;
+    // With StandardIo: an rlogin connection, whose handshake the link reads
+    // first (rlogin_handshake.h).
+    bool rlogin = false;
     TrustedProxies trustedProxies{};
     std::string webPageFolder{};  // where the page's files are; empty: none are served
 };

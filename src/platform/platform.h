@@ -18,6 +18,7 @@
 #include "platform/link_request.h"
 #include "platform/local_key.h"
 #include "platform/node_files.h"
+#include "platform/rlogin_handshake.h"
 #include "platform/steady_ticks.h"
 #include "platform/video_memory.h"
 
@@ -98,6 +99,17 @@ public:
     // The caller's network address as text (such as "192.0.2.7"); empty
     // when the connection has none, as a pipe or a terminal.
     virtual std::string callerAddress() { return {}; }
+    // The address the connection came from, whole (an IPv6 one too);
+    // empty when it has none.
+    virtual std::string connectionPeer() { return {}; }
+    // What the BBS sent in the rlogin handshake, once the link read it.
+    virtual std::optional<RloginHandshake> rloginHandshake() { return std::nullopt; }
+    // The account that made a connection from this machine (sshd's, for a
+    // tunnel); empty for any other.
+    virtual std::string connectionAccount() { return {}; }
+    // Makes the folder the node folder for the rest of the call; false when
+    // it cannot be entered.
+    virtual bool enterFolder(const std::string& /*path*/) { return false; }
 
     // Sleeps until a local key, a byte on the link (when link is not null),
     // a stop request, or the timeout; at once when one is already there.

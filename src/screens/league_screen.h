@@ -20,6 +20,9 @@ std::optional<LeagueConfig> joinLeague(Terminal& term);
 // succeeded sends the standing, under the same lock.
 DataFileProblem saveDayResult(Terminal& term, VisitRecords& records, const DayEnd& dayEnd, const LeagueConfig* league);
 
+// The board of a door server's BBSes, whose folders are in bbsFolders.
+LeagueConfig doorServerLeague(const std::string& bbsFolders);
+
 void showLeagueBoard(Terminal& term, const LeagueConfig& config);
 
 // The key that leads from the score board to the league board.

@@ -24,7 +24,8 @@ Visit::Visit(Terminal& term, VisitSupervision& supervisor, const StartedCall& ca
     records_.calendar = visitCalendar(term.now());
     visit_.gamesPerTurn = call.config.gamesPerTurn;
     visit_.turnsPerCall = call.config.turnsPerCall;
-    league_ = joinLeague(term_);
+    // A door server's caller plays in his BBS's folder, beside the others'.
+    league_ = call.bbs.empty() ? joinLeague(term_) : doorServerLeague("..");
 }
 
 void Visit::run() {

@@ -47,6 +47,10 @@ TerminalProfile Kit::callerProfile(const std::optional<LinkRequest>& link) {
     const bool askable = link && (link->telnet || link->kind == LinkRequest::Kind::StandardIo ||
                                   link->kind == LinkRequest::Kind::Connection);
     if (state.emulation != Emulation::Ansi || !askable) return TerminalProfile::Bbs;
+    // An rlogin client names its terminal; only a name that says it all spares the caller the wait.
+    if (const std::optional<RloginHandshake> rlogin = platform.rloginHandshake()) {
+        if (const std::optional<TerminalProfile> named = profileForTerminalType(rlogin->terminalType)) return *named;
+    }
     return probeTerminal(platform, port);
 }
 

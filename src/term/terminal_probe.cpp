@@ -1,5 +1,7 @@
 #include "term/terminal_probe.h"
 
+#include "text/upper_case.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -99,6 +101,15 @@ TerminalProfile probeTerminal(Platform& platform, CallerLink& port) {
     }
     port.putBack(reader.typed());
     return profileFromReports(reader.report(0), reader.report(1));
+}
+
+std::optional<TerminalProfile> profileForTerminalType(std::string_view type) {
+    static constexpr std::string_view kBbsTypes[] = {"ANSI", "PCANSI", "SYNCTERM", "CTERM"};
+    const std::string upper = upperCase(type.substr(0, type.find_first_of("-/")));
+    for (const std::string_view bbs : kBbsTypes) {
+        if (upper == bbs) return TerminalProfile::Bbs;
+    }
+    return std::nullopt;
 }
 
 }  // namespace dw

@@ -4,6 +4,7 @@
 // column moved means a UTF-8 terminal) and one after a clear from row 3,
 // column 3 (a BBS terminal homes the cursor, a VT leaves it). A terminal
 // that does not answer within kProbeTicks keeps the BBS profile.
+#include <optional>
 #include <string_view>
 
 #include "platform/platform.h"
@@ -28,6 +29,12 @@ struct CursorReport {
     int row = 0;
     int column = 0;
 };
+
+// The profile a terminal type names outright: the ANSI of BBS terminals
+// ("ansi-bbs", "ansi", "pcansi", "syncterm") is the BBS profile; any other
+// type (xterm, vt100, linux) could be a UTF-8 terminal or not, and the
+// probe finds out. Case does not count.
+std::optional<TerminalProfile> profileForTerminalType(std::string_view type);
 
 // The profile that two answers (absent when row is 0) stand for.
 TerminalProfile profileFromReports(CursorReport afterCharacter, CursorReport afterClear);

@@ -45,7 +45,9 @@ INSTALLED_FILES = sorted(["bin/ductwright", "etc/ductwright/DUCTW.CFG", "share/d
                          + ["share/ductwright/web/" + name for name in ("index.html", "ductwright.js", "xterm.css")]
                          + ["lib/systemd/system/" + unit for unit in ("ductwright.socket", "ductwright@.service",
                                                                       "ductwright-web.socket",
-                                                                      "ductwright-web@.service")]
+                                                                      "ductwright-web@.service",
+                                                                      "ductwright-rlogin.socket",
+                                                                      "ductwright-rlogin@.service")]
                          + ["share/ductwright/dropfiles/" + name for name in SAMPLE_DROP_FILES])
 # The package's files: a game's program in /usr/games, Debian's own two
 # files, the account and the node folder for systemd, and the conffile.

@@ -108,17 +108,18 @@ class ServicePackage(unittest.TestCase):
         with self.subTest("the configuration, a conffile the units name"):
             self.assertEqual(root.run("dpkg-query", "-W", "-f=${Conffiles}", "ductwright").split()[0],
                              "/etc/ductwright/DUCTW.CFG")
-            for name in ("ductwright@.service", "ductwright-web@.service"):
+            for name in ("ductwright@.service", "ductwright-web@.service", "ductwright-rlogin@.service"):
                 self.assertEqual(unit_command(root.path(UNITS + name).read_text(), "1")[-1], "/etc/ductwright/DUCTW.CFG")
 
         with self.subTest("the units verify and stay off"):
             verify = root.path("/run/dw-verify")
             verify.mkdir()
-            for name in ("ductwright.socket", "ductwright-web.socket", "ductwright@.service", "ductwright-web@.service"):
+            for name in ("ductwright.socket", "ductwright-web.socket", "ductwright@.service", "ductwright-web@.service",
+                         "ductwright-rlogin.socket", "ductwright-rlogin@.service"):
                 shutil.copy(root.path(UNITS + name), verify / name.replace("@.", "@3."))
             units = ["/run/dw-verify/" + p.name for p in sorted(verify.iterdir())]
             self.assertEqual(root.run("systemd-analyze", "verify", "--man=no", *units), "")
-            for unit in ("ductwright.socket", "ductwright-web.socket"):
+            for unit in ("ductwright.socket", "ductwright-web.socket", "ductwright-rlogin.socket"):
                 done = subprocess.run(root.command("systemctl", "is-enabled", unit), capture_output=True, text=True)
                 self.assertEqual(done.stdout.strip(), "disabled", unit)
 

@@ -270,12 +270,14 @@ class Units(unittest.TestCase):
     """The socket units say what a sysop relies on."""
 
     def test_sockets_accept_each_connection_within_the_node_limit(self):
-        # Every browser caller comes from the proxy's one address.
-        for unit, listen, per_source in (("ductwright.socket", "2323", 8), ("ductwright-web.socket", "127.0.0.1:2324", 64)):
+        # Every browser caller comes from the proxy's one address; a BBS sends all its callers from its own.
+        for unit, listen, most, per_source in (("ductwright.socket", "2323", 64, 8),
+                                               ("ductwright-web.socket", "127.0.0.1:2324", 64, 64),
+                                               ("ductwright-rlogin.socket", "513", 256, 64)):
             lines = (SOURCE / "share" / "systemd" / unit).read_text().splitlines()
             self.assertIn("ListenStream=" + listen, lines)
             self.assertIn("Accept=yes", lines)
-            self.assertIn("MaxConnections=64", lines)
+            self.assertIn("MaxConnections=%d" % most, lines)
             self.assertIn("MaxConnectionsPerSource=%d" % per_source, lines)
 
     def test_services_run_the_door_sandboxed_in_the_node_folder(self):
@@ -283,7 +285,8 @@ class Units(unittest.TestCase):
         # The web port's door trusts the proxy on this machine to name the caller.
         web = "--trusted-proxy=127.0.0.1,::1 --web-page=%s" % self.installed("share/ductwright/web")
         for service, options, more in (("ductwright@.service", "--login=telnet --terminal=auto", ""),
-                                       ("ductwright-web@.service", "--login=web --terminal=bbs", " " + web)):
+                                       ("ductwright-web@.service", "--login=web --terminal=bbs", " " + web),
+                                       ("ductwright-rlogin@.service", "--login=rlogin --terminal=auto", "")):
             lines = (BUILD / "systemd" / service).read_text().splitlines()
             self.assertIn("ExecStart=%s %s --node=%%i%s %s" % (
                 self.installed("bin/ductwright"), options, more, self.installed("etc/ductwright/DUCTW.CFG")), lines)
@@ -297,15 +300,16 @@ class Units(unittest.TestCase):
     def test_systemd_reads_the_units_without_a_complaint(self):
         folder = Path(tempfile.mkdtemp(prefix="dw-units-"))
         self.addCleanup(shutil.rmtree, folder, True)
-        for unit in ("ductwright.socket", "ductwright-web.socket"):
+        for unit in ("ductwright.socket", "ductwright-web.socket", "ductwright-rlogin.socket"):
             shutil.copy(SOURCE / "share" / "systemd" / unit, folder)
-        for service in ("ductwright@.service", "ductwright-web@.service"):
+        for service in ("ductwright@.service", "ductwright-web@.service", "ductwright-rlogin@.service"):
             # The built program stands in for the installed one, which verify looks for.
             text = (BUILD / "systemd" / service).read_text().replace(self.installed("bin/ductwright"), str(DOOR))
             (folder / service).write_text(text)
             (folder / service.replace("@.", "@3.")).write_text(text)
         units = [str(folder / unit) for unit in ("ductwright.socket", "ductwright-web.socket", "ductwright@3.service",
-                                                  "ductwright-web@3.service")]
+                                                  "ductwright-web@3.service", "ductwright-rlogin.socket",
+                                                  "ductwright-rlogin@3.service")]
         result = subprocess.run(["systemd-analyze", "verify", "--man=no"] + units, capture_output=True, text=True,
                                 timeout=WAIT_SECONDS)
         self.assertEqual((result.returncode, result.stderr), (0, ""))

@@ -4,7 +4,8 @@
 port of its own with a throwaway host key and its own sshd_config, runs the
 door in login mode through the README's login script and Match block, as
 printed but for the paths, in the node folder a telnet listener shares;
-Debian's ssh with a throwaway key is the caller's program.
+Debian's ssh with a throwaway key is the caller's program. A door server's
+BBS tunnels to the rlogin port by ssh -W through the README's tunnel account.
 
 Run by CTest (tests/login/CMakeLists.txt) like login_test.py.
 """
@@ -61,8 +62,20 @@ class SshCaller:
 class Ssh(unittest.TestCase):
     """The door behind OpenSSH's sshd as the README's recipe sets it up, on a loopback port of its own."""
 
+    tunnel_port = None  # set: the door server's rlogin port, and sshd takes the README's tunnel account
+
+    def tunnel_recipe(self):
+        """The README's Match block of a BBS's tunnel account, for the test's account and rlogin port."""
+        readme = (SOURCE / "README.md").read_text()
+        match = re.search(r"\n(    Match User dw-tun\n(?:        .*\n)+)", readme)
+        self.assertIsNotNone(match, "no tunnel account's Match block in the README")
+        block = "".join(line[4:] + "\n" for line in match.group(1).splitlines())
+        return block.replace("dw-tun", self.user()).replace("127.0.0.1:513", "127.0.0.1:%d" % self.tunnel_port)
+
     def readme_recipe(self, folder, node_folder):
         """The README's login script and Match block, as printed but for the paths; the script's path."""
+        if self.tunnel_port is not None:
+            return self.tunnel_recipe()
         readme = (SOURCE / "README.md").read_text()
         script = re.search(r"    # cat >(\S+) <<'EOF'\n((?:    .*\n)*?)    EOF\n", readme)
         match = re.search(r"\n(    Match User ductwright\n(?:        .*\n)+)", readme)
@@ -164,6 +177,27 @@ class Ssh(unittest.TestCase):
         idle = self.ssh(folder, port, "-N")
         self.assertIsNotNone(idle.process.wait(timeout=WAIT_SECONDS))
         self.assertLess(time.monotonic() - start, 30)
+
+    def test_a_bbs_tunnels_to_the_rlogin_port_as_its_ssh_account(self):
+        import rlogin_test
+        node = rlogin_test.server(self)
+        with open(node.folder / "DUCTW.BBS", "ab") as trusted:
+            trusted.write(b"TUN | Tunnelled Board | SSH account %s\n" % self.user().encode())
+        self.tunnel_port = node.port
+        folder, _, port = self.ssh_folders()
+        caller = self.ssh(folder, port, "-W", "127.0.0.1:%d" % node.port)
+        caller.send("\0bbs\0Eve\0ansi-bbs/38400\0")
+        caller.expect(b"Your Choice ?")
+        caller.type_and_expect("4", b"Returning you to")
+        caller.wait_closed()
+        self.assertIn("rlogin from BBS TUN (Tunnelled Board)", "\n".join(node.door_log()))
+        # The account has no session and may open nothing but the rlogin port.
+        session = self.ssh(folder, port, "-T")
+        self.assertNotEqual(session.process.wait(timeout=WAIT_SECONDS), 0)
+        elsewhere = self.ssh(folder, port, "-W", "127.0.0.1:%d" % free_port())
+        elsewhere.send("\0bbs\0Eve\0ansi\0")
+        elsewhere.wait_closed()
+        self.assertEqual(bytes(elsewhere.data), b"")
 
     @staticmethod
     def user():

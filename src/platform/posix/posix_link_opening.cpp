@@ -6,9 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <pwd.h>
+#include <algorithm>
+
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string_view>
 
 #include "platform/coalescing_link.h"
@@ -17,6 +24,8 @@
 #include "platform/posix/outgoing_connection.h"
 #include "platform/posix/posix_platform.h"
 #include "platform/posix/serial_link.h"
+#include "platform/rlogin_link.h"
+#include "platform/socket_owner.h"
 #include "platform/telnet_link.h"
 #include "platform/telnet_session_link.h"
 #include "platform/web_socket_link.h"
@@ -27,6 +36,8 @@ namespace {
 
 // The page's files are small; a file past this is not the page's.
 constexpr std::size_t kMostPageFile = 8 << 20;
+// The rlogin handshake's minute.
+constexpr std::int64_t kRloginMicros = 60'000'000;
 
 // The address that limits count: an IPv4 address as it is (also one mapped
 // into IPv6), an IPv6 address by its /64, the least a single site is given.
@@ -87,6 +98,35 @@ WebPortSettings webPortSettings(Platform& platform, const LinkRequest& request) 
     return settings;
 }
 
+bool isLoopback(const sockaddr_storage& address) {
+    if (address.ss_family == AF_INET) {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+        return (ntohl(v4.sin_addr.s_addr) >> 24) == 127;
+    }
+    const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+    if (IN6_IS_ADDR_V4MAPPED(&v6.sin6_addr)) return v6.sin6_addr.s6_addr[12] == 127;
+    return IN6_IS_ADDR_LOOPBACK(&v6.sin6_addr);
+}
+
+// An address as Linux's socket table writes it: each 32-bit word of it in
+// the machine's own order, in hexadecimal, then the port.
+std::string tableAddress(const sockaddr_storage& address) {
+    char text[48] = {};
+    if (address.ss_family == AF_INET) {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+        std::uint32_t word = 0;
+        std::memcpy(&word, &v4.sin_addr, 4);
+        std::snprintf(text, sizeof text, "%08X:%04X", word, ntohs(v4.sin_port));
+        return text;
+    }
+    const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+    std::uint32_t words[4] = {};
+    std::memcpy(words, &v6.sin6_addr, 16);
+    std::snprintf(text, sizeof text, "%08X%08X%08X%08X:%04X", words[0], words[1], words[2], words[3],
+                  ntohs(v6.sin6_port));
+    return text;
+}
+
 }  // namespace
 
 std::unique_ptr<LinkDevice> PosixPlatform::openLink(const LinkRequest& request, std::string& failure) {
@@ -132,7 +172,11 @@ std::unique_ptr<LinkDevice> PosixPlatform::openLink(const LinkRequest& request, 
     if (!link) return nullptr;
     if (request.telnetSession && telnetLibrary(&failure) == nullptr) return nullptr;
     if (request.webPort && webSocketLibrary(&failure) == nullptr) return nullptr;
-    if (request.webPort) {
+    if (request.rlogin) {
+        const std::optional<std::string> early = readRloginHandshake(*link, failure);
+        if (!early) return nullptr;
+        link = std::make_unique<RloginLink>(std::move(link), *early);
+    } else if (request.webPort) {
         webCaller_ = std::make_shared<std::string>();
         link = std::make_unique<WebSocketLink>(std::move(link), webPortSettings(*this, request), webCaller_);
     } else if (request.telnetSession) {
@@ -142,6 +186,61 @@ std::unique_ptr<LinkDevice> PosixPlatform::openLink(const LinkRequest& request, 
     }
     return std::make_unique<CoalescingLink>(std::move(link), links_);
 }
+
+// A refusal is the one line rlogin clients show: byte 1, then the text.
+std::optional<std::string> PosixPlatform::readRloginHandshake(LinkDevice& link, std::string& failure) {
+    RloginHandshakeReader reader;
+    const std::int64_t deadline = steadyMicros() + kRloginMicros;
+    char buffer[512];
+    std::string early;
+    while (reader.state() == RloginHandshakeReader::State::Reading) {
+        const std::int64_t left = deadline - steadyMicros();
+        if (left <= 0 || link.carrierLost()) break;
+        waitForActivity(&link, static_cast<int>(std::min<std::int64_t>(left / 1000 + 1, 1000)));
+        const std::size_t got = link.receive(buffer, sizeof buffer);
+        const std::string_view bytes(buffer, got);
+        const std::size_t used = reader.take(bytes);
+        if (reader.state() == RloginHandshakeReader::State::Done) early = bytes.substr(used);
+    }
+    if (reader.state() == RloginHandshakeReader::State::Done) {
+        link.send(std::string_view("\0", 1));
+        rlogin_ = reader.handshake();
+        return early;
+    }
+    failure = reader.state() == RloginHandshakeReader::State::Refused ? reader.refusal()
+                                                                      : std::string(RloginHandshakeReader::kCutShort);
+    link.send("\x01" + failure + ".\r\n");
+    return std::nullopt;
+}
+
+// Only a peer on this machine has its socket in this machine's table.
+std::string PosixPlatform::connectionAccount() {
+    sockaddr_storage peer{};
+    sockaddr_storage own{};
+    socklen_t peerSize = sizeof peer;
+    socklen_t ownSize = sizeof own;
+    if (getpeername(STDIN_FILENO, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0 ||
+        getsockname(STDIN_FILENO, reinterpret_cast<sockaddr*>(&own), &ownSize) != 0 ||
+        peer.ss_family != own.ss_family) {
+        return {};
+    }
+    const bool v4 = peer.ss_family == AF_INET;
+    if (!v4 && peer.ss_family != AF_INET6) return {};
+    if (!isLoopback(peer)) return {};
+    std::ifstream file(v4 ? "/proc/net/tcp" : "/proc/net/tcp6");
+    const std::string table((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::optional<unsigned> uid = socketOwner(table, tableAddress(peer), tableAddress(own));
+    if (!uid) return {};
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[4096];
+    if (getpwuid_r(*uid, &entry, buffer, sizeof buffer, &found) != 0 || found == nullptr) return {};
+    return found->pw_name;
+}
+
+std::string PosixPlatform::connectionPeer() { return webCaller_ ? *webCaller_ : peerAddress(); }
+
+bool PosixPlatform::enterFolder(const std::string& path) { return ::chdir(path.c_str()) == 0; }
 
 // On the web port the caller is whom the WebSocket's request named; before
 // it opened he has no address yet.

@@ -47,6 +47,10 @@ public:
     int millisUntilTick(std::int64_t tick) override;
     std::int64_t wallSeconds() override;
     std::string callerAddress() override;
+    std::string connectionPeer() override;
+    std::string connectionAccount() override;
+    std::optional<RloginHandshake> rloginHandshake() override { return rlogin_; }
+    bool enterFolder(const std::string& path) override;
     Handover handover(int handle) override;
     std::optional<std::string> environmentValue(const std::string& name) override;
     std::optional<LocalKey> peekKey() override;
@@ -94,6 +98,9 @@ private:
 
     // Writes what the open links gathered; called before every sleep.
     void flushLinks();
+    // The rlogin handshake on the fresh link, within the login's minute;
+    // the client's bytes after it, or none when it was refused.
+    std::optional<std::string> readRloginHandshake(LinkDevice& link, std::string& failure);
     void readKeyboard();
     void writeScreen(std::string_view bytes);
     // The screen the last present gave, painted when it is due.
@@ -113,7 +120,8 @@ private:
     // The web port's caller, once its WebSocket is open: the peer, or whom
     // a trusted proxy named. Null on every other link.
     std::shared_ptr<std::string> webCaller_;
-    ProcessSignals signals_;  // before the terminal goes raw, gone after it is restored
+    std::optional<RloginHandshake> rlogin_;  // what the rlogin link's BBS sent
+    ProcessSignals signals_;                 // before the terminal goes raw, gone after it is restored
     TerminalMode terminal_;
     KeyDecoder decoder_;
     ConsolePainter painter_;

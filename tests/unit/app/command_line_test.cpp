@@ -230,7 +230,7 @@ TEST(CommandLine, RefusedWordsSayWhichOne) {
         {{"--serial="}, "--serial needs the path of a serial device"},
         {{"--terminal=ansi"}, "--terminal takes bbs, utf8, vt or auto, not 'ansi'"},
         {{"--help=yes"}, "unknown option '--help'"},
-        {{"--login=ssh"}, "--login takes telnet, raw or web, not 'ssh'"},
+        {{"--login=ssh"}, "--login takes telnet, raw, web or rlogin, not 'ssh'"},
         {{"--login=web", "--trusted-proxy=127.0.0.1,proxy.example"},
          "--trusted-proxy takes addresses or ADDRESS/BITS networks, not 'proxy.example'"},
         {{"--login=web", "--trusted-proxy=10.0.0.0/33"},

@@ -87,3 +87,33 @@ TEST(TerminalProbe, LateAnswerIsHandedOn) {
 
 }  // namespace
 }  // namespace dw::test
+
+namespace dw {
+namespace {
+
+// The type an rlogin client names, with its speed or variant after it.
+TEST(TerminalProbe, ProfileNamedByTheTerminalType) {
+    struct Case {
+        const char* type;
+        std::optional<TerminalProfile> profile;
+    };
+    const Case cases[] = {
+        {"ansi-bbs", TerminalProfile::Bbs},
+        {"ANSI", TerminalProfile::Bbs},
+        {"pcansi", TerminalProfile::Bbs},
+        {"syncterm", TerminalProfile::Bbs},
+        {"ansi/38400", TerminalProfile::Bbs},
+        {"xterm", std::nullopt},
+        {"xterm-256color", std::nullopt},
+        {"vt100", std::nullopt},
+        {"", std::nullopt},
+        {"ansiterm", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(profileForTerminalType(c.type), c.profile);
+    }
+}
+
+}  // namespace
+}  // namespace dw
