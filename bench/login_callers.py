@@ -120,15 +120,23 @@ class Caller:
         await self.writer.drain()
 
 
-async def door_caller(index, port, window, gap, timeout, results):
-    start_timing, end_timing, stop = window
+async def open_caller(index, port, results, count):
+    """A caller from a loopback address of its own; None, counted in
+    results[count], when the connection cannot be made."""
     try:
         reader, writer = await asyncio.open_connection("127.0.0.1", port, local_addr=(source_address(index), 0))
     except OSError as error:
-        results["refused"] += 1
+        results[count] += 1
         results["errors"].append("connect: %s" % error)
+        return None
+    return Caller(reader, writer)
+
+
+async def door_caller(index, port, window, gap, timeout, results):
+    start_timing, end_timing, stop = window
+    caller = await open_caller(index, port, results, "refused")
+    if caller is None:
         return
-    caller = Caller(reader, writer)
     try:
         await caller.expect(NAME_PROMPT, timeout)
         await caller.send(b"Player %d\r\n" % index)

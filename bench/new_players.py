@@ -21,8 +21,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from login_callers import (NAME_PROMPT, MENU, Caller, listener, free_port, quantile,  # noqa: E402
-                           source_address)
+from login_callers import NAME_PROMPT, MENU, listener, free_port, open_caller, quantile  # noqa: E402
 
 PASSWORD = b"secret1"
 CHOOSE = b"Choose a password (4 or more characters): "
@@ -32,13 +31,9 @@ MOST = "100000"  # the options' highest quota: none binds in an hour of this
 
 
 async def new_player(index, port, timeout, results):
-    try:
-        reader, writer = await asyncio.open_connection("127.0.0.1", port, local_addr=(source_address(index), 0))
-    except OSError as error:
-        results["failed"] += 1
-        results["errors"].append("connect: %s" % error)
+    caller = await open_caller(index, port, results, "failed")
+    if caller is None:
         return
-    caller = Caller(reader, writer)
     connected = time.monotonic()
     try:
         await caller.expect(NAME_PROMPT, timeout)
