@@ -18,7 +18,7 @@ for file in "$@"; do
     status=1
   fi
 done
-if grep -nwE 'Kit|KitOutput|KitInput|KitState|KitClock|StatusLine|LocalScreen|CallerLink|CallerKeys|ScreenRepaint|SysopLog|VideoMemory' "$@"; then
+if grep -nwE "$kit_parts|VideoMemory" "$@"; then
   status=1
 fi
 exit $status

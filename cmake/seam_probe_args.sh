@@ -20,3 +20,6 @@ headers_read() {
   }
   echo "$listed" | tr ' \\' '\n\n' | grep -E '\.h$' || true
 }
+
+# The kit and its parts, by name: what neither the screens nor door/ may name.
+kit_parts='Kit|KitOutput|KitInput|KitState|KitClock|StatusLine|LocalScreen|CallerLink|CallerKeys|ScreenRepaint|SysopLog'

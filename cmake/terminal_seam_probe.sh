@@ -30,7 +30,7 @@ for file in $(find "$@" -name '*.cpp' -o -name '*.h' | sort); do
     status=1
   fi
 done
-if grep -rnwE 'Platform|Kit|KitOutput|KitInput|KitState|KitClock|StatusLine|LocalScreen|CallerLink|CallerKeys|ScreenRepaint|SysopLog' "$@"; then
+if grep -rnwE "Platform|$kit_parts" "$@"; then
   status=1
 fi
 exit $status

@@ -1,15 +1,12 @@
 #include "login/player_lock.h"
 
+#include "text/hex_byte.h"
+
 namespace dw {
 
 std::string playerLockPath(std::string_view key) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string path = std::string(kPlayingFolder) + "/";
-    for (const char c : key) {
-        const auto byte = static_cast<unsigned char>(c);
-        path += kDigits[byte >> 4];
-        path += kDigits[byte & 0x0F];
-    }
+    for (const char c : key) appendHexByte(path, c);
     return path + ".LCK";
 }
 

@@ -13,6 +13,7 @@
 #include "login/player_store.h"
 #include "login/sqlite_statement.h"
 #include "login/sqlite_transaction.h"
+#include "text/hex_byte.h"
 
 namespace dw {
 namespace {
@@ -112,10 +113,8 @@ std::string uri(const std::string& path, const char* query) {
     std::string text = "file:";
     for (const char c : path) {
         if (c == '%' || c == '?' || c == '#') {
-            static constexpr char kDigits[] = "0123456789ABCDEF";
             text += '%';
-            text += kDigits[static_cast<unsigned char>(c) >> 4];
-            text += kDigits[static_cast<unsigned char>(c) & 0x0F];
+            appendHexByte(text, c);
         } else {
             text += c;
         }

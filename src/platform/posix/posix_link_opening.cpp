@@ -244,9 +244,7 @@ bool PosixPlatform::enterFolder(const std::string& path) { return ::chdir(path.c
 
 // On the web port the caller is whom the WebSocket's request named; before
 // it opened he has no address yet.
-std::string PosixPlatform::callerAddress() {
-    return countedAddress(webCaller_ ? webCaller_->c_str() : peerAddress().c_str());
-}
+std::string PosixPlatform::callerAddress() { return countedAddress(connectionPeer().c_str()); }
 
 // A socket handle counts only beyond the standard three, which the BBS
 // means as standard input and output, and only with a peer: a listening
