@@ -137,8 +137,7 @@ LoginResult CallerLogin::enter(const std::string& name, std::string_view key, st
     switch (held.outcome) {
         case TriedLock::Outcome::Taken: break;
         case TriedLock::Outcome::Held:
-            return refuse(name + " is playing on another line just now. Goodbye.",
-                          "login refused: " + name + " is in play on another node");
+            return refuse(playingElsewhere(name), "login refused: " + name + " is in play on another node");
         case TriedLock::Outcome::Unavailable:
             term_.logToSysop(std::string("WARNING: ") + kPlayingFolder + " cannot hold the lock of " + name +
                              ": a second call of the same player is not kept out");

@@ -20,4 +20,9 @@ std::string playerLockPath(std::string_view key);
 // That lock, taken when no other call holds it.
 TriedLock lockPlayer(Platform& platform, std::string_view key);
 
+// What a second call of a player in play is told before it ends.
+inline std::string playingElsewhere(const std::string& name) {
+    return name + " is playing on another line just now. Goodbye.";
+}
+
 }  // namespace dw

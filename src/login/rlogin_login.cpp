@@ -40,7 +40,7 @@ LoginResult RloginLogin::run() {
     const std::string& name = checked.name;
     TriedLock held = lockPlayer(machine_, bbsPlayerKey(vouched.tag, name));
     if (held.outcome == TriedLock::Outcome::Held) {
-        return refuse(name + " is playing on another line just now. Goodbye.",
+        return refuse(playingElsewhere(name),
                       "rlogin refused: " + name + " of BBS " + vouched.tag + " is in play on another node");
     }
     if (held.outcome == TriedLock::Outcome::Unavailable) {
