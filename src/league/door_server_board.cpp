@@ -5,19 +5,13 @@
 #include "records/serial_date.h"
 
 namespace dw {
-namespace {
-
-// A score file is 75 records of 57 bytes; more is not one.
-constexpr std::size_t kMostScoreFile = 1 << 16;
-
-}  // namespace
 
 LeagueState doorServerState(NodeFiles& files, const std::string& folder, std::int64_t week) {
     LeagueState state;
     for (const FolderEntry& entry : files.listEntries(folder)) {
         if (entry.kind != FolderEntry::Kind::Folder) continue;
         const std::optional<std::string> bytes =
-            files.readFile(folder + "/" + entry.name + "/DUCTW.DAT", kMostScoreFile);
+            files.readFile(folder + "/" + entry.name + "/" + kDataFileName, kDataFileSize + 1);
         const std::optional<ScoreTable> table = bytes ? decodeScoreTable(*bytes) : std::nullopt;
         if (!table) continue;
         // A BBS none of whose callers came this week keeps last week's table.
